@@ -1,0 +1,41 @@
+# make run   - install what is missing, build, pack the demo data and play it
+# make test  - the same set-up, then every test suite under ctest
+# make test-sanitize - the tests again in build-sanitize/ under ASan and UBSan
+
+BUILD    ?= build
+SANITIZE ?= build-sanitize
+JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build run test test-sanitize clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@if [ -x $(BUILD)/korvane2 ]; then \
+	  $(BUILD)/korvane2 --data $(BUILD)/demo; \
+	else \
+	  echo "korvane2 is not built yet; what exists in $(BUILD)/:"; \
+	  ls -1 $(BUILD) | grep -v -E '^(CMakeFiles|Makefile|cmake_install.cmake|CMakeCache.txt|CTestTestfile.cmake|compile_commands.json|DartConfiguration.tcl|Testing)$$' | sed 's/^/  /'; \
+	fi
+
+test: build
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+test-sanitize: deps
+	@cmake -S . -B $(SANITIZE) -DK2_SANITIZE=ON -DK2_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(SANITIZE) -j $(JOBS)
+	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD) $(SANITIZE)

@@ -1,0 +1,35 @@
+#pragma once
+// KitDisplay: the display and its RGB565 back buffer, and loading pictures onto it.
+#include <cstdint>
+
+#include "kit/surface.h"
+
+struct KitMesh;
+struct KitDriver;
+
+struct KitDisplay {
+    KitSurface backBuffer;           // screen-sized, RGB565, owned by the display
+    int32_t rotation = 1;            // 1 or 3: the two landscape orientations
+    KitDriver* driver = nullptr;     // where DisplayPresent sends the picture; not owned
+};
+
+// An owned width x height surface. Status 0, 2, 4.
+int DisplayCreateSurface(KitDisplay* display, KitSurface* surface, int32_t width, int32_t height);
+
+// Decodes PNG or BMP bytes into the surface (which is freed first). Loading from a
+// file is loading from memory after reading the file. Status 0; 1 file cannot be
+// opened; 2 picture larger than 4096 x 4096 or out of memory; 3 corrupt or
+// unrecognised data. On failure the surface is empty. The display may be null.
+int DisplayLoadSurface(KitDisplay* display, KitSurface* surface, const void* data, uint32_t size);
+int DisplayLoadSurfaceFile(KitDisplay* display, KitSurface* surface, const wchar_t* path);
+int DisplayLoadSurfaceFileA(KitDisplay* display, KitSurface* surface, const char* path);
+
+// Colour and per-pixel alpha from a PNG (alpha channel or transparency) or a 32-bit BMP;
+// pictures without alpha are opaque. Same statuses.
+int DisplayLoadAlphaSurface(KitDisplay* display, KitAlphaSurface* surface, const void* data, uint32_t size);
+
+// Allocates a mesh of the given vertex and face counts. Status 0, 2, 4.
+int DisplayCreateMesh(KitDisplay* display, KitMesh* mesh, int32_t vertexCount, int32_t faceCount);
+
+// Shows the back buffer now (start-up and scene loads present before the frame ends).
+int DisplayPresent(KitDisplay* display);

@@ -1,0 +1,83 @@
+#pragma once
+// KitFile: the kit's file object, for plain files and for EPK packages.
+//
+// Paths are game names (see kit/path.h). FileOpen recognises a package by its
+// first bytes; the package operations (epk/package.h) then work on the open file.
+// The file stays usable as a plain file whatever it holds.
+//
+// Status codes: 0 success, 1 cannot open or failed, 2 out of memory,
+// 3 data not recognised, 4 bad arguments, 5 package not usable, 7 entry not
+// found, 8 decompression failed, 9 entry exists.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// FileOpen modes. Write opens only an existing file and writes from its start
+// without shortening it. Mode 0 is taken as read.
+enum : int { KIT_FILE_READ = 1, KIT_FILE_WRITE = 2, KIT_FILE_READWRITE = 3 };
+
+enum : int { KIT_SEEK_SET = 0, KIT_SEEK_CUR = 1, KIT_SEEK_END = 2 };
+
+// What FileOpen learnt of a package; owned by the package code.
+struct KitPackageState {
+    uint32_t version = 0;        // 0: not a package; 100 or 200
+    bool usable = false;         // magic recognised and, for version 200, checksum right
+    uint32_t tag = 0;
+    uint32_t count = 0;          // entries
+    uint32_t headerSize = 0;     // version 200: the header's size field
+    const char* names = nullptr; // name table of 64-byte slots, or null; not owned
+};
+
+struct KitFile {
+    FILE* handle = nullptr;      // null when closed
+    int mode = 0;                // the FileOpen mode, or KIT_FILE_READWRITE after FileCreate
+    std::string hostPath;        // the translated path of the open file
+    KitPackageState package;
+};
+
+// Opens an existing file. Status 0, or 1 when it cannot be opened (the file is then closed).
+int FileOpen(KitFile* file, const wchar_t* path, int mode);
+int FileOpen(KitFile* file, const char* path, int mode);
+
+// Creates the file (or truncates an existing one) and opens it for reading and writing.
+int FileCreate(KitFile* file, const wchar_t* path);
+int FileCreate(KitFile* file, const char* path);
+
+// Closes the file and forgets its package state (a name table stays with its owner).
+// Closing a closed file does nothing. Status 0, or 1 when the close failed.
+int FileClose(KitFile* file);
+
+// Returns the number of bytes read or written (fewer at the end of the file or on error).
+uint32_t FileRead(KitFile* file, void* buffer, uint32_t size);
+uint32_t FileWrite(KitFile* file, const void* buffer, uint32_t size);
+
+// Moves to offset from origin (KIT_SEEK_*). Status 0, 1 on failure or a closed file.
+int FileSeek(KitFile* file, int64_t offset, int origin);
+int64_t FileTell(KitFile* file);
+
+// Size in bytes of the open file (0 when closed), or of the named file (0 when missing).
+uint64_t FileSize(KitFile* file);
+uint64_t FileSize(const wchar_t* path);
+uint64_t FileSize(const char* path);
+
+bool FileExists(const wchar_t* path);
+bool FileExists(const char* path);
+
+// Directory listing. FileFindFirst takes a directory name, optionally followed by
+// a pattern with '*' and '?' as its last component ("SAVE\*.*", "SAVE\"); it
+// returns true and the first matching name, or false when nothing matches.
+// FileFindNextA gives the following names; FileFindClose ends the listing.
+// Names are the bare entry names, without "." and "..".
+struct KitFileFind {
+    void* dir = nullptr;         // host directory stream
+    std::string pattern;
+};
+bool FileFindFirst(KitFileFind* find, const wchar_t* path, char* name, uint32_t nameSize);
+bool FileFindFirst(KitFileFind* find, const char* path, char* name, uint32_t nameSize);
+bool FileFindNextA(KitFileFind* find, char* name, uint32_t nameSize);
+void FileFindClose(KitFileFind* find);
+
+// Releases a block that the kit allocated (entry data, name tables). Null does nothing.
+void MemFree(void* block);
+// Allocates a block that MemFree releases; null when out of memory.
+void* MemAlloc(size_t size);
