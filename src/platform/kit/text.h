@@ -1,0 +1,34 @@
+#pragma once
+// The kit's string helpers, for 8-bit and wide (wchar_t) strings.
+//
+// Wide strings carry one character per byte of 8-bit text: widening copies each
+// byte into a character (0..255) and narrowing keeps each character's low 8 bits,
+// so 8-bit text survives a round trip unchanged.
+//
+// Copies and concatenations take the destination's capacity in characters,
+// terminator included, and cut the text to fit; a capacity of 0 writes nothing.
+// Null sources count as empty strings.
+#include <cstddef>
+#include <cstdint>
+
+size_t StrCopy(char* dst, const char* src, size_t capacity);
+size_t StrCopyW(wchar_t* dst, const wchar_t* src, size_t capacity);
+size_t StrCopyAtoW(wchar_t* dst, const char* src, size_t capacity);
+size_t StrCopyWtoA(char* dst, const wchar_t* src, size_t capacity);
+
+// Appends src; returns the new length.
+size_t StrCat(char* dst, const char* src, size_t capacity);
+size_t StrCat(wchar_t* dst, const wchar_t* src, size_t capacity);
+
+size_t StrLen(const char* text);
+size_t StrLen(const wchar_t* text);
+
+// Equality; with ignoreCase only the ASCII letters a-z and A-Z are folded.
+bool StrEqual(const char* a, const char* b, bool ignoreCase);
+bool StrEqual(const wchar_t* a, const wchar_t* b, bool ignoreCase);
+
+// The whole text as a number in base 2..36: an optional leading '-', then one or
+// more digits (0-9, then letters in either case). Anything else anywhere, an
+// empty text or a base outside 2..36 gives 0. Values wrap modulo 2^32.
+int32_t StrToInt(const char* text, int base);
+int32_t StrToInt(const wchar_t* text, int base);
