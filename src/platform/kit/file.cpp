@@ -24,6 +24,7 @@ int OpenHost(KitFile* file, const std::string& host, const char* cmode, int mode
     if (!file->handle)
         return 1;
     file->mode = mode;
+    file->lastAccess = 0;
     file->hostPath = host;
     return 0;
 }
@@ -88,6 +89,7 @@ int FileClose(KitFile* file)
     int rc = fclose(file->handle);
     file->handle = nullptr;
     file->mode = 0;
+    file->lastAccess = 0;
     file->hostPath.clear();
     file->package = KitPackageState();
     return rc == 0 ? 0 : 1;
@@ -97,6 +99,10 @@ uint32_t FileRead(KitFile* file, void* buffer, uint32_t size)
 {
     if (!file || !file->handle || !buffer || size == 0)
         return 0;
+    // The C library needs a positioning call between a write and a read.
+    if (file->lastAccess == 2)
+        fseeko(file->handle, 0, SEEK_CUR);
+    file->lastAccess = 1;
     return uint32_t(fread(buffer, 1, size, file->handle));
 }
 
@@ -104,10 +110,11 @@ uint32_t FileWrite(KitFile* file, const void* buffer, uint32_t size)
 {
     if (!file || !file->handle || !buffer || size == 0)
         return 0;
-    // A read followed by a write needs a positioning call in between (C library rule).
-    fseeko(file->handle, 0, SEEK_CUR);
-    uint32_t written = uint32_t(fwrite(buffer, 1, size, file->handle));
-    return written;
+    // ... and between a read and a write.
+    if (file->lastAccess == 1)
+        fseeko(file->handle, 0, SEEK_CUR);
+    file->lastAccess = 2;
+    return uint32_t(fwrite(buffer, 1, size, file->handle));
 }
 
 int FileSeek(KitFile* file, int64_t offset, int origin)
@@ -115,6 +122,7 @@ int FileSeek(KitFile* file, int64_t offset, int origin)
     if (!file || !file->handle)
         return 1;
     int whence = origin == KIT_SEEK_CUR ? SEEK_CUR : origin == KIT_SEEK_END ? SEEK_END : SEEK_SET;
+    file->lastAccess = 0;
     return fseeko(file->handle, off_t(offset), whence) == 0 ? 0 : 1;
 }
 

@@ -32,6 +32,7 @@ struct KitFile {
     FILE* handle = nullptr;      // null when closed
     int mode = 0;                // the FileOpen mode, or KIT_FILE_READWRITE after FileCreate
     std::string hostPath;        // the translated path of the open file
+    int lastAccess = 0;          // 0 none or positioned, 1 read, 2 write (see FileRead)
     KitPackageState package;
 };
 
