@@ -32,6 +32,13 @@ uint32_t LocalSecondOfDay()
     return uint32_t(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
 }
 
+// elapsed * rate / 1000, split so that the product cannot overflow for any
+// rate and any elapsed time below about fifty days at the highest rate.
+uint64_t Scale(uint64_t elapsed, uint32_t rate)
+{
+    return elapsed / 1000u * rate + elapsed % 1000u * rate / 1000u;
+}
+
 void EnsureStarted()
 {
     if (!g_clock.started)
@@ -64,14 +71,18 @@ uint64_t KitClockCount()
     EnsureStarted();
     if (g_clock.source == KitClockSource::Virtual)
         return g_clock.virtualCount;
-    uint64_t elapsed = SystemMicros() - g_clock.baseSystem;
-    return g_clock.baseCount + elapsed * g_clock.rate / 1000u;
+    return g_clock.baseCount + Scale(SystemMicros() - g_clock.baseSystem, g_clock.rate);
 }
 
 void KitClockAdvance(uint64_t microseconds)
 {
     EnsureStarted();
-    if (g_clock.source == KitClockSource::Virtual)
+    if (g_clock.source != KitClockSource::Virtual)
+        return;
+    // The count never wraps: it stops at the largest value.
+    if (microseconds > UINT64_MAX - g_clock.virtualCount)
+        g_clock.virtualCount = UINT64_MAX;
+    else
         g_clock.virtualCount += microseconds;
 }
 
@@ -84,7 +95,7 @@ void KitClockSetRate(uint32_t perMille)
         return;
     // Rebase so that the count continues from where it is at the old rate.
     uint64_t now = SystemMicros();
-    g_clock.baseCount += (now - g_clock.baseSystem) * g_clock.rate / 1000u;
+    g_clock.baseCount += Scale(now - g_clock.baseSystem, g_clock.rate);
     g_clock.baseSystem = now;
     g_clock.rate = perMille;
 }
