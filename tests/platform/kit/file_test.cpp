@@ -160,6 +160,7 @@ TEST_F(FileFindTest, Patterns)
     EXPECT_EQ(List("SAVE\\*.wav"), Names{});
     EXPECT_EQ(List("Nowhere\\*.*"), Names{});
     EXPECT_EQ(List("SAVE\\Old\\*"), Names{});
+    EXPECT_EQ(List("s*"), Names{"SAVE"}); // a bare pattern lists the application directory
 }
 
 TEST_F(FileFindTest, NamesAreCutToTheBuffer)

@@ -2,6 +2,8 @@
 // and components whose case differs from the entries on disk.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "kit/path.h"
 #include "platform/kit/temp_dir.h"
 
@@ -76,6 +78,18 @@ TEST_F(PathTest, ApplicationDirectory)
     EXPECT_EQ(KitGetAppDirectory(), "");
     EXPECT_EQ(KitHostPath(""), "");
     EXPECT_EQ(KitHostPath(static_cast<const char*>(nullptr)), "");
+}
+
+TEST_F(PathTest, WithoutApplicationDirectoryNamesStartAtTheWorkingDirectory)
+{
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    std::string host = KitHostPath("scene\\DEMO_SCENES.epk");
+    std::string kept = KitHostPath("Nowhere\\x");
+    ASSERT_EQ(chdir(previous), 0);
+    EXPECT_EQ(host, "SCENE/Demo_Scenes.epk");
+    EXPECT_EQ(kept, "Nowhere/x");
 }
 
 TEST(PathNarrow, KeepsTheLowByteOfEachCharacter)
