@@ -118,19 +118,19 @@ bool IniReadPair(KitIniReader* reader, char* key, size_t keySize, char* value, s
         // One pass over the line: its end, the comment start and the first and
         // last separator, each only where it stands outside quotes.
         const char* end = line;
-        const char* content = nullptr; // where the comment starts, if any
+        const char* contentEnd = nullptr; // where a comment starts, if any
         const char* firstEq = nullptr;
         const char* lastEq = nullptr;
         bool quoted = false;
         for (; end < textEnd && *end != '\n' && *end != '\0'; ++end) {
-            if (content)
+            if (contentEnd)
                 continue;
             char c = *end;
             if (c == '"') {
                 quoted = !quoted;
             } else if (!quoted) {
                 if (c == ';' || c == '#') {
-                    content = end;
+                    contentEnd = end;
                 } else if (c == '=') {
                     if (!firstEq)
                         firstEq = end;
@@ -139,13 +139,13 @@ bool IniReadPair(KitIniReader* reader, char* key, size_t keySize, char* value, s
             }
         }
         reader->position = size_t(end - text) + (end < textEnd ? 1 : 0);
-        if (!content)
-            content = end;
+        if (!contentEnd)
+            contentEnd = end;
 
-        Span k = Clean(Span{line, firstEq ? firstEq : content});
+        Span k = Clean(Span{line, firstEq ? firstEq : contentEnd});
         if (k.begin == k.end)
             continue; // blank, comment only, or no key
-        Span v = lastEq ? Clean(Span{lastEq + 1, content}) : Span{content, content};
+        Span v = lastEq ? Clean(Span{lastEq + 1, contentEnd}) : Span{contentEnd, contentEnd};
         Store(k, key, keySize);
         Store(v, value, valueSize);
         return true;
