@@ -49,29 +49,35 @@ bool QeStreamMemBuffer::Write(const void* in, uint32_t count)
     if (!in || count > UINT32_MAX - position)
         return false;
     const uint32_t end = position + count;
-    if (end > capacity || borrowed) {
+    if (end <= capacity && !borrowed) {
+        if (position > size)
+            memset(owned + size, 0, position - size);
+        memmove(owned + position, in, count); // in may lie in this buffer
+    } else {
         uint32_t grown = capacity;
         if (end > capacity) {
             // count + 2 x capacity, within 32 bits.
             const uint64_t wanted = (uint64_t)count + 2 * (uint64_t)capacity;
             grown = wanted > UINT32_MAX ? UINT32_MAX : (uint32_t)wanted;
-            if (grown < end)
-                grown = end;
         }
         uint8_t* fresh = QeNewArray<uint8_t>(grown);
         if (!fresh)
             return false;
-        if (size)
-            memcpy(fresh, buffer, size);
+        // The old bytes stay until the new ones are in: in may point into them.
+        const uint32_t kept = size < position ? size : position;
+        if (kept)
+            memcpy(fresh, buffer, kept);
+        if (position > size)
+            memset(fresh + size, 0, position - size);
+        memcpy(fresh + position, in, count);
+        if (size > end)
+            memcpy(fresh + end, buffer + end, size - end);
         QeDeleteArray(owned);
         owned = fresh;
         buffer = fresh;
         capacity = grown;
         borrowed = false;
     }
-    if (position > size)
-        memset(owned + size, 0, position - size);
-    memcpy(owned + position, in, count);
     position = end;
     if (end > size)
         size = end;

@@ -226,6 +226,22 @@ TEST(QeStreamMemBuffer, WritesGrowByCountPlusTwiceTheCapacity)
     EXPECT_EQ(s.Buffer()[2099], 'b');
 }
 
+TEST(QeStreamMemBuffer, WritingItsOwnBytesWhileGrowing)
+{
+    QeStreamMemBuffer s;
+    std::vector<uint8_t> first(2048);
+    for (size_t i = 0; i < first.size(); ++i)
+        first[i] = (uint8_t)i;
+    ASSERT_TRUE(s.Write(first.data(), 2048));
+    ASSERT_TRUE(s.Write(s.Buffer(), 2048)); // the source is the buffer being replaced
+    ASSERT_EQ(s.Size(), 4096u);
+    EXPECT_EQ(memcmp(s.Buffer() + 2048, first.data(), 2048), 0);
+    s.Seek(1);
+    ASSERT_TRUE(s.Write(s.Buffer() + 2, 3)); // overlapping, in place
+    EXPECT_EQ(s.Buffer()[1], 2);
+    EXPECT_EQ(s.Buffer()[3], 4);
+}
+
 TEST(QeStreamMemBuffer, WritingInsideTheDataKeepsItsEnd)
 {
     QeStreamMemBuffer s;
