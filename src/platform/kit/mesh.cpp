@@ -26,6 +26,7 @@ struct KitMeshWork {
     uint64_t* order;          // faceCount sort keys: depth above, face index in the low bits
 };
 
+static constexpr int32_t kMaxSide = 4096;   // the largest picture the kit makes
 static constexpr int kIndexBits = 21;   // face indices below kKitMeshMaxCount fit
 static_assert((int64_t(1) << kIndexBits) > kKitMeshMaxCount, "face index bits");
 
@@ -319,12 +320,15 @@ int SurfaceRenderMesh(KitSurface* target, KitMesh* mesh, int32_t offsetX, int32_
         return 4;
     if (mesh->updateDepth > 0)
         return 1;
+    // Sides up to the kit's largest picture keep the projection within 64 bits.
+    if (target->width > kMaxSide || target->height > kMaxSide)
+        return 4;
     if (!target->pixels || target->width <= 0 || target->height <= 0 || mesh->faceCount == 0)
         return 0;
     RasterView view;
     view.width = target->width;
     view.height = target->height;
-    view.focal = mesh->focalSide > 0 ? mesh->focalSide : std::min(target->width, target->height);
+    view.focal = std::min(mesh->focalSide > 0 ? mesh->focalSide : std::min(target->width, target->height), kMaxSide);
     view.offsetX = int64_t(offsetX) * 1024;
     view.offsetY = int64_t(offsetY) * 1024;
     PrepareVertices(mesh, view);

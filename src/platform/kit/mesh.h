@@ -120,5 +120,6 @@ int MeshTranslate(KitMesh* mesh, int32_t tx, int32_t ty, int32_t tz);
 
 // Draws the mesh into target, the projection moved by (offsetX, offsetY) pixels.
 // Status 0 (also when nothing is visible or the target is empty); 1 while an
-// update is open; 4 for a null target or mesh.
+// update is open; 4 for a null target or mesh, or a target wider or taller than
+// 4096 pixels.
 int SurfaceRenderMesh(KitSurface* target, KitMesh* mesh, int32_t offsetX, int32_t offsetY, uint32_t flags);

@@ -278,4 +278,33 @@ TEST(RasterClip, FaceCoveringTheWholeTargetFillsEveryPixel)
     EXPECT_TRUE(target.BorderIntact());
 }
 
+TEST(RasterClip, ExtremeMeshesStayInsideTheTarget)
+{
+    // Random meshes at the limits of every input: coordinates, scale, angles,
+    // translation and offset. Nothing may be written outside the target (and the
+    // sanitizer build checks that no arithmetic overflows).
+    std::mt19937 random(99);
+    auto any = [&](int64_t lo, int64_t hi) { return int32_t(lo + int64_t(random() % uint64_t(hi - lo + 1))); };
+    for (int round = 0; round < 300; round++) {
+        const bool extreme = round % 3 == 0;
+        const int32_t coord = extreme ? kKitMeshMaxCoord : 3000;
+        KitMesh mesh;
+        ASSERT_EQ(DisplayCreateMesh(nullptr, &mesh, 12, 20), 0);
+        for (int32_t i = 0; i < 12; i++)
+            ASSERT_EQ(MeshSetVertex(&mesh, i, any(-coord, coord), any(-coord, coord), any(-coord, coord)), 0);
+        for (int32_t f = 0; f < 20; f++)
+            ASSERT_EQ(MeshSetFace(&mesh, f, any(0, 11), any(0, 11), any(0, 11), 0xFFFFFF), 0);
+        const int32_t scale = extreme ? kKitMeshMaxScale : 1 << 17;
+        MeshScale(&mesh, any(-scale, scale), any(-scale, scale), any(-scale, scale));
+        MeshRotate(&mesh, any(INT32_MIN, INT32_MAX), any(INT32_MIN, INT32_MAX), any(INT32_MIN, INT32_MAX));
+        const int32_t move = extreme ? INT32_MAX : 1 << 20;
+        MeshTranslate(&mesh, any(-move, move), any(-move, move), any(-move, move));
+        GuardedTarget target(any(1, 90), any(1, 70));
+        const int32_t offset = extreme ? INT32_MAX : 40;
+        EXPECT_EQ(SurfaceRenderMesh(&target.surface, &mesh, any(-offset, offset), any(-offset, offset), 0), 0);
+        EXPECT_TRUE(target.BorderIntact()) << "round " << round;
+        MeshFree(&mesh);
+    }
+}
+
 }  // namespace
