@@ -44,7 +44,7 @@
 struct KitDisplay;
 struct KitMeshWork;
 
-// SurfaceRenderMesh flags.
+// SurfaceRenderMesh flags; other bits are ignored.
 enum : uint32_t {
     KIT_MESH_TEXTURED = 0x800,
 };

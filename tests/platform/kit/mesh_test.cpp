@@ -331,8 +331,8 @@ struct SquareScene {
     SquareScene()
     {
         SurfaceCreate(&target, 256, 256);
-        SurfaceCreate(&texture, 4, 4);
-        for (int32_t y = 0; y < 4; y++)
+        SurfaceCreate(&texture, 4, 2);   // not square, so that u and v scale apart
+        for (int32_t y = 0; y < 2; y++)
             for (int32_t x = 0; x < 4; x++)
                 texture.pixels[y * texture.pitch + x] = Texel(x, y);
         // Pixels 120 .. 135 on both axes, texture corners at the square's corners.
@@ -363,7 +363,7 @@ TEST(SurfaceRenderMesh, NearestTexelSampling)
     for (int32_t y = 116; y < 140; y++)
         for (int32_t x = 116; x < 140; x++) {
             const bool inside = x >= 120 && x < 136 && y >= 120 && y < 136;
-            const uint16_t expected = inside ? SquareScene::Texel((x - 120) / 4, (y - 120) / 4) : 0;
+            const uint16_t expected = inside ? SquareScene::Texel((x - 120) / 4, (y - 120) / 8) : 0;
             ASSERT_EQ(scene.At(x, y), expected) << "pixel " << x << "," << y;
         }
 }
@@ -383,7 +383,7 @@ TEST(SurfaceRenderMesh, FlatInTheFaceColourWithoutATexture)
         ASSERT_EQ(SurfaceRenderMesh(&scene.target, &scene.mesh, 0, 0, flags), 0);
         EXPECT_EQ(scene.At(121, 121), KitColorTo565(0x00FF00)) << "variant " << variant;
         if (variant == 1) {
-            EXPECT_EQ(scene.At(134, 134), SquareScene::Texel(3, 3));   // the other face keeps its texture
+            EXPECT_EQ(scene.At(134, 134), SquareScene::Texel(3, 1));   // the other face keeps its texture
         }
     }
 }
