@@ -1,0 +1,362 @@
+// KitMesh: creation, the setters, the model transform and the render loop that
+// transforms, projects, culls and sorts the faces before raster.cpp fills them.
+#include "kit/mesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "kit/display.h"
+#include "kit/raster.h"
+
+// A vertex of the current render: camera-space position, projection (1/1024 pixel,
+// offset applied) and where it lies against the view.
+struct RasterVertex {
+    int64_t x, y, z;
+    int64_t sx, sy;
+    uint32_t outcode;   // kBehind, or the sides of the target it lies beyond
+    bool guarded;       // in front and within the guard band: the face can be filled directly
+};
+
+constexpr uint32_t kLeft = 1, kRight = 2, kAbove = 4, kBelow = 8, kBehind = 16;
+
+// Scratch space of the renderer, sized once with the mesh so that a render allocates nothing.
+struct KitMeshWork {
+    RasterVertex* vertices;   // vertexCount
+    uint64_t* order;          // faceCount sort keys: depth above, face index in the low bits
+};
+
+static constexpr int32_t kMaxSide = 4096;   // the largest picture the kit makes
+static constexpr int kIndexBits = 21;   // face indices below kKitMeshMaxCount fit
+static_assert((int64_t(1) << kIndexBits) > kKitMeshMaxCount, "face index bits");
+
+int DisplayCreateMesh(KitDisplay* display, KitMesh* mesh, int32_t vertexCount, int32_t faceCount)
+{
+    if (!mesh)
+        return 4;
+    MeshFree(mesh);
+    if (vertexCount < 0 || faceCount < 0 || vertexCount > kKitMeshMaxCount || faceCount > kKitMeshMaxCount ||
+        (faceCount > 0 && vertexCount == 0))
+        return 4;
+    KitMeshVertex* vertices = static_cast<KitMeshVertex*>(calloc(size_t(vertexCount) + 1, sizeof(KitMeshVertex)));
+    KitMeshFace* faces = static_cast<KitMeshFace*>(calloc(size_t(faceCount) + 1, sizeof(KitMeshFace)));
+    KitMeshWork* work = static_cast<KitMeshWork*>(calloc(1, sizeof(KitMeshWork)));
+    RasterVertex* workVertices = static_cast<RasterVertex*>(calloc(size_t(vertexCount) + 1, sizeof(RasterVertex)));
+    uint64_t* order = static_cast<uint64_t*>(calloc(size_t(faceCount) + 1, sizeof(uint64_t)));
+    if (!vertices || !faces || !work || !workVertices || !order) {
+        free(vertices);
+        free(faces);
+        free(work);
+        free(workVertices);
+        free(order);
+        return 2;
+    }
+    for (int32_t i = 0; i < faceCount; i++)
+        faces[i].color = 0xFFFFFF;
+    work->vertices = workVertices;
+    work->order = order;
+    mesh->vertices = vertices;
+    mesh->faces = faces;
+    mesh->vertexCount = vertexCount;
+    mesh->faceCount = faceCount;
+    mesh->work = work;
+    if (display && display->backBuffer.pixels)
+        mesh->focalSide = std::min(display->backBuffer.width, display->backBuffer.height);
+    return 0;
+}
+
+void MeshFree(KitMesh* mesh)
+{
+    if (!mesh)
+        return;
+    free(mesh->vertices);
+    free(mesh->faces);
+    if (mesh->work) {
+        free(mesh->work->vertices);
+        free(mesh->work->order);
+        free(mesh->work);
+    }
+    *mesh = KitMesh();
+}
+
+static bool CoordInRange(int32_t c)
+{
+    return c >= -kKitMeshMaxCoord && c <= kKitMeshMaxCoord;
+}
+
+int MeshSetVertex(KitMesh* mesh, int32_t index, int32_t x, int32_t y, int32_t z)
+{
+    if (!mesh || index < 0 || index >= mesh->vertexCount || !CoordInRange(x) || !CoordInRange(y) ||
+        !CoordInRange(z))
+        return 4;
+    mesh->vertices[index] = {x, y, z};
+    return 0;
+}
+
+int MeshSetFace(KitMesh* mesh, int32_t face, int32_t v0, int32_t v1, int32_t v2, uint32_t color)
+{
+    if (!mesh || face < 0 || face >= mesh->faceCount)
+        return 4;
+    const int32_t n = mesh->vertexCount;
+    if (v0 < 0 || v0 >= n || v1 < 0 || v1 >= n || v2 < 0 || v2 >= n)
+        return 4;
+    KitMeshFace& f = mesh->faces[face];
+    f.index[0] = v0;
+    f.index[1] = v1;
+    f.index[2] = v2;
+    f.color = color & 0xFFFFFF;
+    return 0;
+}
+
+int MeshSetFaceTexture(KitMesh* mesh, int32_t face, const KitSurface* texture,
+                       int32_t u0, int32_t v0, int32_t u1, int32_t v1, int32_t u2, int32_t v2)
+{
+    if (!mesh || face < 0 || face >= mesh->faceCount)
+        return 4;
+    KitMeshFace& f = mesh->faces[face];
+    f.texture = texture;
+    const int32_t uv[6] = {u0, v0, u1, v1, u2, v2};
+    std::copy(uv, uv + 6, f.uv);
+    return 0;
+}
+
+int MeshBeginUpdate(KitMesh* mesh)
+{
+    if (!mesh)
+        return 4;
+    mesh->updateDepth++;
+    return 0;
+}
+
+int MeshEndUpdate(KitMesh* mesh)
+{
+    if (!mesh || mesh->updateDepth <= 0)
+        return 4;
+    mesh->updateDepth--;
+    return 0;
+}
+
+int MeshResetTransform(KitMesh* mesh)
+{
+    if (!mesh)
+        return 4;
+    for (int i = 0; i < 3; i++) {
+        mesh->scale[i] = 65536;
+        mesh->rotation[i] = 0;
+        mesh->translation[i] = 0;
+    }
+    return 0;
+}
+
+int MeshScale(KitMesh* mesh, int32_t sx, int32_t sy, int32_t sz)
+{
+    if (!mesh)
+        return 4;
+    const int32_t factor[3] = {sx, sy, sz};
+    int64_t result[3];
+    for (int i = 0; i < 3; i++) {
+        result[i] = (int64_t(mesh->scale[i]) * factor[i]) >> 16;
+        if (result[i] < -kKitMeshMaxScale || result[i] > kKitMeshMaxScale)
+            return 4;
+    }
+    for (int i = 0; i < 3; i++)
+        mesh->scale[i] = int32_t(result[i]);
+    return 0;
+}
+
+int MeshRotate(KitMesh* mesh, int32_t ax, int32_t ay, int32_t az)
+{
+    if (!mesh)
+        return 4;
+    const int32_t add[3] = {ax, ay, az};
+    for (int i = 0; i < 3; i++)
+        mesh->rotation[i] = int32_t((uint32_t(mesh->rotation[i]) + uint32_t(add[i])) & 4095u);
+    return 0;
+}
+
+int MeshTranslate(KitMesh* mesh, int32_t tx, int32_t ty, int32_t tz)
+{
+    if (!mesh)
+        return 4;
+    const int32_t add[3] = {tx, ty, tz};
+    for (int i = 0; i < 3; i++) {
+        const int64_t t = int64_t(mesh->translation[i]) + add[i];
+        mesh->translation[i] = int32_t(std::clamp<int64_t>(t, INT32_MIN, INT32_MAX));
+    }
+    return 0;
+}
+
+static constexpr double kPi = 3.14159265358979323846;
+
+// sin in 1/65536 for each 1/4096 of a turn, built once.
+struct SineTable {
+    int32_t value[4096];
+    SineTable()
+    {
+        for (int i = 0; i < 4096; i++)
+            value[i] = int32_t(std::lround(std::sin(double(i) * (2.0 * kPi / 4096.0)) * 65536.0));
+    }
+};
+
+int32_t KitSin(int32_t angle)
+{
+    static const SineTable table;
+    return table.value[uint32_t(angle) & 4095u];
+}
+
+int32_t KitCos(int32_t angle)
+{
+    return KitSin(int32_t(uint32_t(angle) + 1024u));
+}
+
+// a * b for 3 x 3 matrices in 1/65536.
+static void Multiply(const int64_t a[3][3], const int64_t b[3][3], int64_t out[3][3])
+{
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            out[i][j] = (a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j]) >> 16;
+}
+
+void RasterMakeTransform(const KitMesh* mesh, RasterTransform* out)
+{
+    const int64_t cx = KitCos(mesh->rotation[0]), sx = KitSin(mesh->rotation[0]);
+    const int64_t cy = KitCos(mesh->rotation[1]), sy = KitSin(mesh->rotation[1]);
+    const int64_t cz = KitCos(mesh->rotation[2]), sz = KitSin(mesh->rotation[2]);
+    // The rotations as matrices on column vectors (see kit/mesh.h); the vertex meets z first.
+    const int64_t rz[3][3] = {{cz, sz, 0}, {-sz, cz, 0}, {0, 0, 65536}};
+    const int64_t ry[3][3] = {{cy, 0, -sy}, {0, 65536, 0}, {sy, 0, cy}};
+    const int64_t rx[3][3] = {{65536, 0, 0}, {0, cx, sx}, {0, -sx, cx}};
+    int64_t yz[3][3], xyz[3][3];
+    Multiply(ry, rz, yz);
+    Multiply(rx, yz, xyz);
+    // Scale first: column j carries the scale of axis j. 1/65536 * 16.16 -> 2^-24.
+    for (int i = 0; i < 3; i++) {
+        for (int j = 0; j < 3; j++)
+            out->m[i][j] = (xyz[i][j] * mesh->scale[j]) >> 8;
+        out->t[i] = mesh->translation[i];
+    }
+}
+
+void RasterTransformPoint(const RasterTransform& transform, const KitMeshVertex& v, int64_t out[3])
+{
+    for (int i = 0; i < 3; i++)
+        out[i] = ((transform.m[i][0] * v.x + transform.m[i][1] * v.y + transform.m[i][2] * v.z) >> 16) +
+                 transform.t[i];
+}
+
+// Transforms and projects every vertex and classifies it against the view.
+static void PrepareVertices(KitMesh* mesh, const RasterView& view)
+{
+    RasterTransform transform;
+    RasterMakeTransform(mesh, &transform);
+    const int64_t right = int64_t(view.width) * 1024, bottom = int64_t(view.height) * 1024;
+    for (int32_t i = 0; i < mesh->vertexCount; i++) {
+        RasterVertex& out = mesh->work->vertices[i];
+        int64_t p[3];
+        RasterTransformPoint(transform, mesh->vertices[i], p);
+        out.x = p[0];
+        out.y = p[1];
+        out.z = p[2];
+        if (p[2] + (int64_t(1) << 19) < kRasterNearDepth) {
+            out.outcode = kBehind;
+            out.guarded = false;
+            continue;
+        }
+        RasterProject(p[0], p[1], p[2], view.width, view.height, view.focal, &out.sx, &out.sy);
+        out.sx += view.offsetX;
+        out.sy += view.offsetY;
+        out.outcode = (out.sx < 0 ? kLeft : 0) | (out.sx > right ? kRight : 0) | (out.sy < 0 ? kAbove : 0) |
+                      (out.sy > bottom ? kBelow : 0);
+        out.guarded = out.sx >= -kRasterGuard && out.sx <= kRasterGuard && out.sy >= -kRasterGuard &&
+                      out.sy <= kRasterGuard;
+    }
+}
+
+// Sort keys of the faces that may show: farther faces (larger depth sums) first,
+// equal depths in face order. Returns how many.
+static int32_t CollectFaces(const KitMesh* mesh)
+{
+    const RasterVertex* vertices = mesh->work->vertices;
+    uint64_t* order = mesh->work->order;
+    // Depth sums lie within +-2^41; the key keeps 42 bits of depth above the index.
+    const int64_t depthBias = int64_t(1) << 41;
+    int32_t count = 0;
+    for (int32_t f = 0; f < mesh->faceCount; f++) {
+        const KitMeshFace& face = mesh->faces[f];
+        const RasterVertex& a = vertices[face.index[0]];
+        const RasterVertex& b = vertices[face.index[1]];
+        const RasterVertex& c = vertices[face.index[2]];
+        if (a.outcode & b.outcode & c.outcode)
+            continue;   // wholly behind the camera or beyond one side of the target
+        if (a.guarded && b.guarded && c.guarded) {
+            const int64_t area = (b.sx - a.sx) * (c.sy - a.sy) - (b.sy - a.sy) * (c.sx - a.sx);
+            if (area <= 0)
+                continue;   // back face or edge-on
+        }
+        const int64_t depth = a.z + b.z + c.z;
+        const uint64_t farness = uint64_t((depthBias - 1) - depth);
+        order[count++] = (farness << kIndexBits) | uint64_t(f);
+    }
+    std::sort(order, order + count);
+    return count;
+}
+
+static RasterPaint FacePaint(const KitMeshFace& face, bool textured)
+{
+    RasterPaint paint = {KitColorTo565(face.color), nullptr, 0, 0, 0};
+    const KitSurface* texture = face.texture;
+    if (textured && texture && texture->pixels && texture->width > 0 && texture->height > 0) {
+        paint.texels = texture->pixels;
+        paint.width = texture->width;
+        paint.height = texture->height;
+        paint.pitch = texture->pitch;
+    }
+    return paint;
+}
+
+int SurfaceRenderMesh(KitSurface* target, KitMesh* mesh, int32_t offsetX, int32_t offsetY, uint32_t flags)
+{
+    if (!target || !mesh)
+        return 4;
+    if (mesh->updateDepth > 0)
+        return 1;
+    // Sides up to the kit's largest picture keep the projection within 64 bits.
+    if (target->width > kMaxSide || target->height > kMaxSide)
+        return 4;
+    if (!target->pixels || target->width <= 0 || target->height <= 0 || mesh->faceCount == 0)
+        return 0;
+    RasterView view;
+    view.width = target->width;
+    view.height = target->height;
+    view.focal = std::min(mesh->focalSide > 0 ? mesh->focalSide : std::min(target->width, target->height), kMaxSide);
+    view.offsetX = int64_t(offsetX) * 1024;
+    view.offsetY = int64_t(offsetY) * 1024;
+    PrepareVertices(mesh, view);
+    const int32_t count = CollectFaces(mesh);
+    const bool textured = (flags & KIT_MESH_TEXTURED) != 0;
+    const RasterVertex* vertices = mesh->work->vertices;
+    for (int32_t n = 0; n < count; n++) {
+        const KitMeshFace& face = mesh->faces[mesh->work->order[n] & ((uint64_t(1) << kIndexBits) - 1)];
+        const RasterPaint paint = FacePaint(face, textured);
+        const RasterVertex* corner[3] = {&vertices[face.index[0]], &vertices[face.index[1]],
+                                         &vertices[face.index[2]]};
+        double u[3] = {0, 0, 0}, v[3] = {0, 0, 0};
+        if (paint.texels)
+            for (int i = 0; i < 3; i++) {
+                u[i] = double(face.uv[2 * i]) * paint.width / 256.0;
+                v[i] = double(face.uv[2 * i + 1]) * paint.height / 256.0;
+            }
+        if (corner[0]->guarded && corner[1]->guarded && corner[2]->guarded) {
+            RasterScreenCorner screen[3];
+            for (int i = 0; i < 3; i++)
+                screen[i] = {corner[i]->sx, corner[i]->sy, u[i], v[i]};
+            RasterFillTriangle(target, screen, paint);
+        } else {
+            RasterCameraCorner camera[3];
+            for (int i = 0; i < 3; i++)
+                camera[i] = {corner[i]->x, corner[i]->y, corner[i]->z, u[i], v[i]};
+            RasterClippedFace(target, view, camera, paint);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,310 @@
+// The rasteriser: the projection formula, the fill rule against a per-pixel
+// reference, shared edges, and clipping at the near plane and the target's edges.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "kit/display.h"
+#include "kit/mesh.h"
+#include "kit/raster.h"
+#include "kit/surface.h"
+
+namespace {
+
+struct ProjectCase {
+    int64_t x, y, z;            // camera space, 1/256 model unit
+    int64_t sx, sy;             // expected, 1/1024 pixel, on 320 x 240 with F = 240
+};
+
+// Worked by hand from k = (F * trunc(2^27 / (z + 2^19))) >> 5 and
+// p = (W * 2^15 + k * (x >> 5)) / 2^16 (kept in 1/1024 pixel: / 2^6, rounded down).
+const ProjectCase kProjectCases[] = {
+    // z = 0: trunc(2^27 / 2^19) = 256, k = 240 * 256 >> 5 = 1920; the centre is (160, 120).
+    {0, 0, 0, 163840, 122880},
+    // x >> 5 = 800: (10485760 + 1920 * 800) >> 6 = 187840; y >> 5 = -400: (7864320 - 768000) >> 6 = 110880.
+    {25600, -12800, 0, 187840, 110880},
+    // -37 >> 5 = -2 (rounds down), 31 >> 5 = 0: (10485760 - 3840) >> 6 = 163780.
+    {-37, 31, 0, 163780, 122880},
+    // z = 2^19: trunc(2^27 / 2^20) = 128, k = 960; (10485760 + 960 * 8000) >> 6 = 283840.
+    {256000, 0, 524288, 283840, 122880},
+    // z = 10^6: trunc(2^27 / 1524288) = 88, k = 21120 >> 5 = 660; (10485760 + 660 * 8000) >> 6 = 246340.
+    {256000, 0, 1000000, 246340, 122880},
+    // z = -2^19: the divisor 0 counts as 1, k = 240 * 2^27 >> 5 = 1006632960;
+    // (10485760 + k * 8) >> 6 = 125992960 and (7864320 + k * 8) >> 6 = 125952000.
+    {256, 256, -524288, 125992960, 125952000},
+};
+
+TEST(RasterProject, FollowsTheFormula)
+{
+    for (const ProjectCase& c : kProjectCases) {
+        int64_t sx = 0, sy = 0;
+        RasterProject(c.x, c.y, c.z, 320, 240, 240, &sx, &sy);
+        EXPECT_EQ(sx, c.sx) << "x " << c.x << " z " << c.z;
+        EXPECT_EQ(sy, c.sy) << "y " << c.y << " z " << c.z;
+    }
+}
+
+// A target inside a larger block whose border holds a canary value, so that a
+// write outside the target shows even where the allocation would not catch it.
+class GuardedTarget {
+public:
+    GuardedTarget(int32_t width, int32_t height) : width_(width), height_(height)
+    {
+        block_.assign(size_t(width + 2 * kBorder) * size_t(height + 2 * kBorder), kCanary);
+        surface.pixels = block_.data() + kBorder * (width + 2 * kBorder) + kBorder;
+        surface.width = width;
+        surface.height = height;
+        surface.pitch = width + 2 * kBorder;
+        Clear();
+    }
+    void Clear()
+    {
+        for (int32_t y = 0; y < height_; y++)
+            for (int32_t x = 0; x < width_; x++)
+                surface.pixels[y * surface.pitch + x] = 0;
+    }
+    uint16_t At(int32_t x, int32_t y) const { return surface.pixels[y * surface.pitch + x]; }
+    bool BorderIntact() const
+    {
+        const int32_t pitch = width_ + 2 * kBorder;
+        for (int32_t y = 0; y < height_ + 2 * kBorder; y++)
+            for (int32_t x = 0; x < pitch; x++) {
+                const bool inside = x >= kBorder && x < kBorder + width_ && y >= kBorder && y < kBorder + height_;
+                if (!inside && block_[size_t(y) * size_t(pitch) + size_t(x)] != kCanary)
+                    return false;
+            }
+        return true;
+    }
+    int32_t Count(uint16_t value) const
+    {
+        int32_t n = 0;
+        for (int32_t y = 0; y < height_; y++)
+            for (int32_t x = 0; x < width_; x++)
+                n += At(x, y) == value;
+        return n;
+    }
+
+    KitSurface surface;
+
+private:
+    static constexpr int32_t kBorder = 8;
+    static constexpr uint16_t kCanary = 0xA5A5;
+    int32_t width_, height_;
+    std::vector<uint16_t> block_;
+};
+
+const RasterPaint kWhite = {0xFFFF, nullptr, 0, 0, 0};
+
+// The rule written per pixel: the centre inside every edge, or on a top or left edge.
+bool CentreInside(const RasterScreenCorner c[3], int32_t px, int32_t py)
+{
+    const int64_t area = (c[1].x - c[0].x) * (c[2].y - c[0].y) - (c[1].y - c[0].y) * (c[2].x - c[0].x);
+    if (area <= 0)
+        return false;
+    const int64_t x = 1024 * int64_t(px) + 512, y = 1024 * int64_t(py) + 512;
+    for (int i = 0; i < 3; i++) {
+        const RasterScreenCorner& a = c[i];
+        const RasterScreenCorner& b = c[(i + 1) % 3];
+        const int64_t dx = b.x - a.x, dy = b.y - a.y;
+        const int64_t e = dx * (y - a.y) - dy * (x - a.x);
+        const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+        if (e < 0 || (e == 0 && !topLeft))
+            return false;
+    }
+    return true;
+}
+
+TEST(RasterFillTriangle, DrawsExactlyThePixelsWhoseCentresAreInside)
+{
+    std::mt19937 random(20240611);
+    GuardedTarget target(48, 40);
+    auto coord = [&](int64_t lo, int64_t hi) { return lo + int64_t(random() % uint32_t(hi - lo)); };
+    for (int round = 0; round < 400; round++) {
+        RasterScreenCorner c[3];
+        for (RasterScreenCorner& corner : c) {
+            // Half of them on whole or half pixels, where the tie rules decide.
+            const bool snapped = round % 2 == 0;
+            const int64_t step = snapped ? 512 : 1;
+            corner.x = coord(-8 * 1024, 56 * 1024) / step * step;
+            corner.y = coord(-8 * 1024, 48 * 1024) / step * step;
+            corner.u = corner.v = 0;
+        }
+        target.Clear();
+        RasterFillTriangle(&target.surface, c, kWhite);
+        for (int32_t y = 0; y < 40; y++)
+            for (int32_t x = 0; x < 48; x++)
+                ASSERT_EQ(target.At(x, y) == 0xFFFF, CentreInside(c, x, y))
+                    << "round " << round << " pixel " << x << "," << y;
+    }
+    EXPECT_TRUE(target.BorderIntact());
+}
+
+TEST(RasterFillTriangle, SharedEdgesNeitherGapNorOverlap)
+{
+    // A grid of 8 x 8 cells, each split into two clockwise triangles, its inner
+    // points moved by up to half a pixel: every pixel is drawn by at most one
+    // triangle, and every pixel inside the grid by exactly one.
+    std::mt19937 random(7);
+    const int32_t n = 8, cell = 6 * 1024, origin = 4 * 1024;
+    std::vector<RasterScreenCorner> points;
+    for (int32_t j = 0; j <= n; j++)
+        for (int32_t i = 0; i <= n; i++) {
+            const bool edge = i == 0 || j == 0 || i == n || j == n;
+            const int64_t jitterX = edge ? 0 : int64_t(random() % 1024) - 512;
+            const int64_t jitterY = edge ? 0 : int64_t(random() % 1024) - 512;
+            points.push_back({origin + i * cell + jitterX, origin + j * cell + jitterY, 0, 0});
+        }
+    auto at = [&](int32_t i, int32_t j) { return points[size_t(j * (n + 1) + i)]; };
+    GuardedTarget target(56, 56);
+    std::vector<int> count(56 * 56, 0);
+    for (int32_t j = 0; j < n; j++)
+        for (int32_t i = 0; i < n; i++) {
+            const RasterScreenCorner first[3] = {at(i, j), at(i + 1, j), at(i, j + 1)};
+            const RasterScreenCorner second[3] = {at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
+            for (const RasterScreenCorner* triangle : {first, second}) {
+                target.Clear();
+                RasterFillTriangle(&target.surface, triangle, kWhite);
+                for (int32_t y = 0; y < 56; y++)
+                    for (int32_t x = 0; x < 56; x++)
+                        count[size_t(y * 56 + x)] += target.At(x, y) == 0xFFFF;
+            }
+        }
+    // The grid covers [4, 52) pixels on both axes.
+    for (int32_t y = 0; y < 56; y++)
+        for (int32_t x = 0; x < 56; x++) {
+            const bool inside = x >= 4 && x < 52 && y >= 4 && y < 52;
+            EXPECT_EQ(count[size_t(y * 56 + x)], inside ? 1 : 0) << "pixel " << x << "," << y;
+        }
+    EXPECT_TRUE(target.BorderIntact());
+}
+
+// A mesh of quads (two faces each) drawn flat without a display, so that F is the
+// target's smaller side.
+struct QuadMesh {
+    KitMesh mesh;
+    explicit QuadMesh(const std::vector<KitMeshVertex>& corners)   // four corners per quad, clockwise
+    {
+        const int32_t quads = int32_t(corners.size() / 4);
+        EXPECT_EQ(DisplayCreateMesh(nullptr, &mesh, quads * 4, quads * 2), 0);
+        for (int32_t i = 0; i < quads * 4; i++)
+            MeshSetVertex(&mesh, i, corners[size_t(i)].x, corners[size_t(i)].y, corners[size_t(i)].z);
+        for (int32_t q = 0; q < quads; q++) {
+            MeshSetFace(&mesh, 2 * q, 4 * q, 4 * q + 1, 4 * q + 2, 0xFFFFFF);
+            MeshSetFace(&mesh, 2 * q + 1, 4 * q, 4 * q + 2, 4 * q + 3, 0xFFFFFF);
+        }
+    }
+    ~QuadMesh() { MeshFree(&mesh); }
+};
+
+TEST(RasterClip, FloorCrossingTheNearPlaneAndEveryEdge)
+{
+    // A floor 64 model units below the camera reaching from behind it to far ahead
+    // and far beyond both sides, as two faces sharing a diagonal. Below the image of
+    // its far edge every pixel is drawn once, and nothing above the horizon.
+    const int32_t w = 1 << 20, y = 64, nearZ = -4096, farZ = 60000;
+    QuadMesh floor({{-w, y, farZ}, {w, y, farZ}, {w, y, nearZ}, {-w, y, nearZ}});
+    GuardedTarget target(160, 120);
+    ASSERT_EQ(SurfaceRenderMesh(&target.surface, &floor.mesh, 0, 0, 0), 0);
+    EXPECT_TRUE(target.BorderIntact());
+    // The far edge: z = 60000 * 256, k = 120 * trunc(2^27 / 15884288) >> 5 = 30,
+    // y = 16384 >> 5 = 512: (120 * 2^15 + 30 * 512) / 2^16 = 60.23 pixels, so the
+    // rows from 60 (centre 60.5) down.
+    for (int32_t row = 0; row < 120; row++)
+        for (int32_t x = 0; x < 160; x++) {
+            const uint16_t expected = row >= 60 ? 0xFFFF : 0;
+            ASSERT_EQ(target.At(x, row), expected) << "pixel " << x << "," << row;
+        }
+}
+
+struct ClipCase {
+    const char* name;
+    KitMeshVertex a, b, c;
+    bool drawsSomething;
+};
+
+const ClipCase kClipCases[] = {
+    // One corner behind the camera, two in front, reaching off every side.
+    {"across the near plane", {-4000, -3000, -4000}, {9000, 500, 5000}, {-9000, 6000, 100}, true},
+    // Corners in front but thousands of pixels beyond the target on all sides.
+    {"beyond every edge", {-1000000, -1000000, 0}, {1000000, -1000000, 0}, {0, 1000000, 0}, true},
+    // Wholly behind the camera: nothing, not even a mirrored image.
+    {"behind the camera", {-1000, -1000, -3000}, {1000, -1000, -3000}, {0, 1000, -3000}, false},
+    // Wholly to the right of the target.
+    {"beside the target", {2000, 0, 0}, {3000, 0, 0}, {2000, 100, 0}, false},
+    // Exactly on the near plane's far side: the corner at the camera itself.
+    {"corner at the camera", {0, 0, -2048}, {500, 20, 10}, {-300, 400, 10}, true},
+};
+
+TEST(RasterClip, LargeFacesStayInsideTheTarget)
+{
+    for (const ClipCase& c : kClipCases) {
+        // Both windings: exactly one of them is a front face, and a culled one
+        // draws nothing.
+        int32_t drawn[2] = {0, 0};
+        for (int order = 0; order < 2; order++) {
+            KitMesh mesh;
+            ASSERT_EQ(DisplayCreateMesh(nullptr, &mesh, 3, 1), 0);
+            MeshSetVertex(&mesh, 0, c.a.x, c.a.y, c.a.z);
+            MeshSetVertex(&mesh, 1, c.b.x, c.b.y, c.b.z);
+            MeshSetVertex(&mesh, 2, c.c.x, c.c.y, c.c.z);
+            if (order == 0)
+                MeshSetFace(&mesh, 0, 0, 1, 2, 0xFFFFFF);
+            else
+                MeshSetFace(&mesh, 0, 2, 1, 0, 0xFFFFFF);
+            GuardedTarget target(64, 48);
+            EXPECT_EQ(SurfaceRenderMesh(&target.surface, &mesh, 3, -2, 0), 0);
+            EXPECT_TRUE(target.BorderIntact()) << c.name;
+            drawn[order] = target.Count(0xFFFF);
+            MeshFree(&mesh);
+        }
+        if (c.drawsSomething)
+            EXPECT_NE(drawn[0] > 0, drawn[1] > 0) << c.name;
+        else
+            EXPECT_EQ(drawn[0] + drawn[1], 0) << c.name;
+    }
+}
+
+TEST(RasterClip, FaceCoveringTheWholeTargetFillsEveryPixel)
+{
+    // In front of the camera and far beyond every edge: the guard band cuts it, and
+    // the pieces still cover the target exactly.
+    QuadMesh wall({{-1000000, -1000000, 100}, {1000000, -1000000, 100}, {1000000, 1000000, 100},
+                   {-1000000, 1000000, 100}});
+    GuardedTarget target(64, 48);
+    ASSERT_EQ(SurfaceRenderMesh(&target.surface, &wall.mesh, 0, 0, 0), 0);
+    EXPECT_EQ(target.Count(0xFFFF), 64 * 48);
+    EXPECT_TRUE(target.BorderIntact());
+}
+
+TEST(RasterClip, ExtremeMeshesStayInsideTheTarget)
+{
+    // Random meshes at the limits of every input: coordinates, scale, angles,
+    // translation and offset. Nothing may be written outside the target (and the
+    // sanitizer build checks that no arithmetic overflows).
+    std::mt19937 random(99);
+    auto any = [&](int64_t lo, int64_t hi) { return int32_t(lo + int64_t(random() % uint64_t(hi - lo + 1))); };
+    for (int round = 0; round < 300; round++) {
+        const bool extreme = round % 3 == 0;
+        const int32_t coord = extreme ? kKitMeshMaxCoord : 3000;
+        KitMesh mesh;
+        ASSERT_EQ(DisplayCreateMesh(nullptr, &mesh, 12, 20), 0);
+        for (int32_t i = 0; i < 12; i++)
+            ASSERT_EQ(MeshSetVertex(&mesh, i, any(-coord, coord), any(-coord, coord), any(-coord, coord)), 0);
+        for (int32_t f = 0; f < 20; f++)
+            ASSERT_EQ(MeshSetFace(&mesh, f, any(0, 11), any(0, 11), any(0, 11), 0xFFFFFF), 0);
+        const int32_t scale = extreme ? kKitMeshMaxScale : 1 << 17;
+        MeshScale(&mesh, any(-scale, scale), any(-scale, scale), any(-scale, scale));
+        MeshRotate(&mesh, any(INT32_MIN, INT32_MAX), any(INT32_MIN, INT32_MAX), any(INT32_MIN, INT32_MAX));
+        const int32_t move = extreme ? INT32_MAX : 1 << 20;
+        MeshTranslate(&mesh, any(-move, move), any(-move, move), any(-move, move));
+        GuardedTarget target(any(1, 90), any(1, 70));
+        const int32_t offset = extreme ? INT32_MAX : 40;
+        EXPECT_EQ(SurfaceRenderMesh(&target.surface, &mesh, any(-offset, offset), any(-offset, offset), 0), 0);
+        EXPECT_TRUE(target.BorderIntact()) << "round " << round;
+        MeshFree(&mesh);
+    }
+}
+
+}  // namespace
