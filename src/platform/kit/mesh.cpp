@@ -223,9 +223,9 @@ void RasterMakeTransform(const KitMesh* mesh, RasterTransform* out)
     const int64_t cy = KitCos(mesh->rotation[1]), sy = KitSin(mesh->rotation[1]);
     const int64_t cz = KitCos(mesh->rotation[2]), sz = KitSin(mesh->rotation[2]);
     // The rotations as matrices on column vectors (see kit/mesh.h); the vertex meets z first.
-    const int64_t rz[3][3] = {{cz, sz, 0}, {-sz, cz, 0}, {0, 0, 65536}};
+    const int64_t rz[3][3] = {{cz, -sz, 0}, {sz, cz, 0}, {0, 0, 65536}};
     const int64_t ry[3][3] = {{cy, 0, -sy}, {0, 65536, 0}, {sy, 0, cy}};
-    const int64_t rx[3][3] = {{65536, 0, 0}, {0, cx, sx}, {0, -sx, cx}};
+    const int64_t rx[3][3] = {{65536, 0, 0}, {0, cx, -sx}, {0, sx, cx}};
     int64_t yz[3][3], xyz[3][3];
     Multiply(ry, rz, yz);
     Multiply(rx, yz, xyz);

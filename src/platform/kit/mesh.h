@@ -10,11 +10,13 @@
 // (z = -524288) and looks along +z.
 //
 // Rotation by an angle a (c = cos a, s = sin a) turns a point
-//   about z: x' = x c + y s,  y' = y c - x s
-//   about y: x' = x c - z s,  z' = z c + x s
-//   about x: y' = y c + z s,  z' = z c - y s
-// so a model that faces -z, turned half a turn about x and by the heroine's facing
-// about y, walks the way it faces.
+//   about z: x' = x c - y s,  y' = x s + y c
+//   about y: x' = x c - z s,  z' = x s + z c
+//   about x: y' = y c - z s,  z' = y s + z c
+// so a model built upright (y up) and facing -z, turned half a turn about x and by
+// the heroine's facing about y, walks the way it faces; and an x angle a little
+// over half a turn (the levels' 2144) leans her head towards the camera, as a
+// camera looking down on the floor sees her.
 //
 // Projection. With (x, y, z) a camera-space point, W and H the target's size and F
 // the smaller side of the display the mesh was created for (of the target when it

@@ -149,18 +149,18 @@ struct TransformCase {
 const TransformCase kTransformCases[] = {
     {"model units become 1/256", {100, -3, 7}, {65536, 65536, 65536}, {0, 0, 0}, {0, 0, 0}, {25600, -768, 1792}},
     {"scale 0.5 on x", {100, 100, 100}, {32768, 65536, 65536}, {0, 0, 0}, {0, 0, 0}, {12800, 25600, 25600}},
-    // About z: x' = x c + y s, y' = y c - x s; a point on the right moves up.
-    {"quarter turn about z", {100, 0, 0}, {65536, 65536, 65536}, {0, 0, 1024}, {0, 0, 0}, {0, -25600, 0}},
-    // About y: z' = z c + x s; a point on the right moves away.
+    // About z: x' = x c - y s, y' = x s + y c; a point on the right moves down.
+    {"quarter turn about z", {100, 0, 0}, {65536, 65536, 65536}, {0, 0, 1024}, {0, 0, 0}, {0, 25600, 0}},
+    // About y: z' = x s + z c; a point on the right moves away.
     {"quarter turn about y", {100, 0, 0}, {65536, 65536, 65536}, {0, 1024, 0}, {0, 0, 0}, {0, 0, 25600}},
-    // About x: z' = z c - y s; a point below moves nearer.
-    {"quarter turn about x", {0, 100, 0}, {65536, 65536, 65536}, {1024, 0, 0}, {0, 0, 0}, {0, 0, -25600}},
-    // y before x: (100, 0, 0) -> (0, 0, 100) -> (0, 100, 0). The other order would give (0, 0, 100).
-    {"y then x", {100, 0, 0}, {65536, 65536, 65536}, {1024, 1024, 0}, {0, 0, 0}, {0, 25600, 0}},
-    // z before y: (0, 100, 0) -> (100, 0, 0) -> (0, 0, 100). The other order would give (100, 0, 0).
-    {"z then y", {0, 100, 0}, {65536, 65536, 65536}, {0, 1024, 1024}, {0, 0, 0}, {0, 0, 25600}},
-    // Scale before rotation: (100, 0, 0) -> (200, 0, 0) -> (0, -200, 0).
-    {"scale then rotation", {100, 0, 0}, {131072, 65536, 65536}, {0, 0, 1024}, {0, 0, 0}, {0, -51200, 0}},
+    // About x: z' = y s + z c; a point below moves away.
+    {"quarter turn about x", {0, 100, 0}, {65536, 65536, 65536}, {1024, 0, 0}, {0, 0, 0}, {0, 0, 25600}},
+    // y before x: (100, 0, 0) -> (0, 0, 100) -> (0, -100, 0). The other order would give (0, 0, 100).
+    {"y then x", {100, 0, 0}, {65536, 65536, 65536}, {1024, 1024, 0}, {0, 0, 0}, {0, -25600, 0}},
+    // z before y: (0, 100, 0) -> (-100, 0, 0) -> (0, 0, -100). The other order would give (-100, 0, 0).
+    {"z then y", {0, 100, 0}, {65536, 65536, 65536}, {0, 1024, 1024}, {0, 0, 0}, {0, 0, -25600}},
+    // Scale before rotation: (100, 0, 0) -> (200, 0, 0) -> (0, 200, 0).
+    {"scale then rotation", {100, 0, 0}, {131072, 65536, 65536}, {0, 0, 1024}, {0, 0, 0}, {0, 51200, 0}},
     // Translation after rotation: it is not turned.
     {"rotation then translation", {0, 0, 0}, {65536, 65536, 65536}, {0, 0, 1024}, {1000, 0, 0}, {1000, 0, 0}},
     // Facing 90 degrees with the model turned upright (half a turn about x): a
