@@ -123,5 +123,11 @@ INDEX_TAIL = [
     "  text inside x 4-86 and y 3-18 of the title (the page's ruled line falls on y 19), on a",
     "  transparent ground; DejaVu Serif Bold 10 in dark brown ink (52, 30, 14) matches the",
     "  page's \"Topics\" header.",
-    "- Subtitles use `font.bmp` (see demo/tools/font/); the box is darkened by the game.",
+    "",
+    "## Font",
+    "",
+    "- `font.bmp` (made by `demo/tools/font/make_font.py`, not by this tool): a 24-bit BMP of",
+    "  1418 x 15 holding 256 glyphs, glyph n for Latin-1 code n; line height 15 (the top row",
+    "  is the marker row). Light letters with a dark shadow on the key colour 0xFF00FF;",
+    "  codes 0-31 and 127-159 are blank glyphs one column wide, the space is 3 columns.",
 ]
