@@ -7,7 +7,8 @@ Command line:
                        [--pos X Y Z] [--rot AX AY AZ] [--background PICTURE]
 
 Import (see README.md for the meaning of the values):
-    from preview import load_mesh, draw_mesh, place_at, heroine_transform, project
+    from preview import (load_mesh, draw_mesh, place_at, heroine_transform, project,
+                         feet_position, depth_for_height)
     mesh = load_mesh("demo/assets/root/Maren_3.Qem")
     info = draw_mesh(picture, mesh, 0, position, rotation)
 
@@ -20,7 +21,7 @@ with nearest-texel affine texturing (the game's own filling rules may differ by 
 pixel along edges).
 
 Conventions this preview assumes of the kit (they are the usual ones; if the game's
-rasteriser picks others, change ROTATE or FRONT_CLOCKWISE here and the mesh generator's
+rasteriser picks others, change Y_TURN or FRONT_CLOCKWISE here and the mesh generator's
 WINDING to match):
     - rotation matrices are the right-handed ones: about x, (y, z) -> (y c - z s,
       y s + z c); about y, (x, z) -> (x c + z s, -x s + z c); about z, (x, y) ->
@@ -46,6 +47,7 @@ DEFAULT_POSITION = (-196605, 65535, 1966050)   # placement given at start-up
 DEFAULT_ROTATION = (2144, 1876, 0)
 SKIN_TEXTURE = "ma_Skin_Normal.png"
 FRONT_CLOCKWISE = True
+Y_TURN = 1      # -1: the kit's y rotation turns (x, z) -> (x c - z s, x s + z c) (see README.md)
 
 
 class Mesh:
@@ -85,7 +87,7 @@ def rotate(v, rotation):
     x, y, z = v[:, 0], v[:, 1], v[:, 2]
     c, s = math.cos(az), math.sin(az)
     x, y = x * c - y * s, x * s + y * c
-    c, s = math.cos(ay), math.sin(ay)
+    c, s = math.cos(ay), Y_TURN * math.sin(ay)
     x, z = x * c + z * s, -x * s + z * c
     c, s = math.cos(ax), math.sin(ax)
     y, z = y * c - z * s, y * s + z * c
@@ -232,6 +234,25 @@ def place_at(corners, x, y):
     zi = int(s) - 1024
     ang_z = f(math.fmod(zi, 4096))
     return tuple(float(p) for p in pos), (float(ang_x), float(ang_y), float(ang_z))
+
+
+def feet_position(sx, sy, z, width=SCREEN_W, height=SCREEN_H, f=F_DISPLAY):
+    """The mesh position (x, y, z) that puts her feet on the screen pixel (sx, sy) at
+    depth z: the inverse of the projection, x = (sx - W/2) (z + 2^19) / 2F."""
+    d = int(z) + (1 << 19)
+    return (int(round((sx - width / 2.0) * d / (2.0 * f))), int(round((sy - height / 2.0) * d / (2.0 * f))),
+            int(z))
+
+
+def mesh_height(mesh, frame=0):
+    """Her height in transformed units (kit units x the mesh scale of 0.5)."""
+    v = mesh.subs[0]["frames"][min(frame, len(mesh.subs[0]["frames"]) - 1)]
+    return (int(v[:, 1].max()) - int(v[:, 1].min())) * MESH_SCALE[1] / 65536.0
+
+
+def depth_for_height(mesh, pixels, f=F_DISPLAY):
+    """The depth z at which she stands `pixels` tall: z = 2F h / pixels - 2^19."""
+    return int(round(2.0 * f * mesh_height(mesh) / float(pixels))) - (1 << 19)
 
 
 def heroine_height_px(mesh, z, frame=0):
