@@ -2,7 +2,8 @@
 
 The eye's cursors are horizontal strips of square 32 x 32 frames (frame count = width /
 height) that the game centres on the pen and steps once a second. The action cursor has
-four frames; the drag cycles it 15 times a second at (pen + 10), the eye once a second.
+four frames; the drag cycles it 15 times a second beside the dragged picture (its corner
++ 10, that is pen - 6), the eye once a second.
 """
 
 import math
@@ -126,8 +127,8 @@ def make_all(save):
          "Cursors")
     save(strip(2, bubble), "inv_cursor_diag.png", "pen - (16, 16)", "2 frames (speech bubble); " + centred,
          "Cursors")
-    save(strip(4, sparkle), "inv_action_cursor.png", "drag: (pen + 10) frame (32 k, 0)-(32 k + 32, 32); eye: "
+    save(strip(4, sparkle), "inv_action_cursor.png", "drag: dragged picture + (10, 10) = pen - (6, 6), frame (32 k, 0)-(32 k + 32, 32); eye: "
          "pen - (16, 16)", "128 x 32, 4 frames of a turning star: 15 per second while a dragged object is "
          "over a drop zone that takes it, once a second as the eye's video, sound and drop cursor", "Cursors")
-    save(broken(), "inv_broken_cursor.png", "(pen + 10)",
+    save(broken(), "inv_broken_cursor.png", "dragged picture + (10, 10) = pen - (6, 6)",
          "24 x 24 with alpha: a dragged object over a drop zone that refuses it", "Cursors")
