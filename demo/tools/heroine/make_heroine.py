@@ -31,10 +31,11 @@ OUT = os.path.join(ROOT, "demo", "assets", "root")
 
 TEXTURE = "ma_Skin_Travel.png"       # her own texture; the game's second skin is ma_Skin_Normal.png
 WALK_FRAMES = 16                     # one stride of both legs; 0.8 s at the game's 20 frames/s
-# Rasteriser units (1/256 model unit) per metre, before the mesh's scale of 0.5: her
-# 1.72 m become 845 414 kit units, 422 707 after the scale, about 81 pixels tall at the
+# Kit model units per metre. The kit takes vertices in model units and works in
+# 1/256 of one, and the mesh's scale is 0.5: her 1.72 m become 3302 model units,
+# 845 414 rasteriser units, 422 707 after the scale, about 81 pixels tall at the
 # start-up placement's depth.
-KIT_PER_METRE = 491520
+KIT_PER_METRE = 1920
 WINDING = 1                          # 1: counter-clockwise from outside in the file; -1: the reverse
 
 

@@ -47,7 +47,8 @@ DEFAULT_POSITION = (-196605, 65535, 1966050)   # placement given at start-up
 DEFAULT_ROTATION = (2144, 1876, 0)
 SKIN_TEXTURE = "ma_Skin_Normal.png"
 FRONT_CLOCKWISE = True
-Y_TURN = 1      # -1: the kit's y rotation turns (x, z) -> (x c - z s, x s + z c) (see README.md)
+Y_TURN = -1     # the kit's y rotation turns (x, z) -> (x c - z s, x s + z c); 1 is the textbook turn
+KIT_VERTEX_UNIT = 256   # the kit takes vertices in model units and works in 1/256 of one
 
 
 class Mesh:
@@ -97,7 +98,8 @@ def rotate(v, rotation):
 def transform(vertices, position, rotation, scale=MESH_SCALE):
     """Kit vertices to transformed integer coordinates (1/256 model unit)."""
     v = vertices.astype(np.int64)
-    scaled = np.stack([(v[:, i] * int(scale[i])) >> 16 for i in range(3)], axis=1).astype(np.float64)
+    scaled = np.stack([(v[:, i] * KIT_VERTEX_UNIT * int(scale[i])) >> 16 for i in range(3)],
+                      axis=1).astype(np.float64)
     r = np.trunc(rotate(scaled, rotation)).astype(np.int64)
     return r + np.array([int(p) for p in position], dtype=np.int64)
 
