@@ -3,6 +3,10 @@
 // the kit's pen, key and suspend events.
 #include <gtest/gtest.h>
 #include <SDL.h>
+#include <png.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include <functional>
 #include <string>
@@ -224,6 +228,90 @@ TEST(KitWindow, InputClearEventsDropsWhatArrivedDuringALoad)
     };
     EXPECT_EQ(run.app.AppRun(), 0);
     EXPECT_EQ(run.app.log, (Log{"key-down A", "key-up A"}));
+}
+
+TEST(KitWindow, FullscreenLetterboxesThePictureAndPenPositionsFollow)
+{
+    WindowRun run;
+    run.launch.options.scale = 0;
+    run.launch.options.fullscreen = true;
+    int windowWidth = 0, windowHeight = 0;
+    run.app.steps = {
+        [] { PushKey(SDL_KEYDOWN, SDLK_a); PushKey(SDL_KEYUP, SDLK_a); },   // a first message brings the window handle
+        [&] {
+            SDL_GetWindowSize(static_cast<SDL_Window*>(run.app.window), &windowWidth, &windowHeight);
+        },
+        [&] {
+            // The picture at the largest integer scale, centred: window position
+            // (offset + scale * 10, offset + scale * 20) is screen pixel (10, 20).
+            int scale = std::min(windowWidth / 320, windowHeight / 240);
+            int left = (windowWidth - 320 * scale) / 2, top = (windowHeight - 240 * scale) / 2;
+            PushMouse(SDL_MOUSEBUTTONDOWN, left + scale * 10, top + scale * 20);
+            PushMouse(SDL_MOUSEBUTTONUP, left + scale * 10, top + scale * 20);
+            if (left > 0)
+                PushMouse(SDL_MOUSEBUTTONDOWN, left - 1, top + 5);   // on the black bar: dropped
+        },
+        [] {},
+    };
+    EXPECT_EQ(run.app.AppRun(), 0);
+    EXPECT_EQ(run.app.log, (Log{"key-down A", "key-up A", "pen-down 10 20", "pen-up 10 20"}));
+    EXPECT_GE(windowWidth, 320);
+}
+
+TEST(KitWindow, KitKeysToggleFullscreenAndWriteScreenshots)
+{
+    std::string directory = testing::TempDir() + "window_test_shots";
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+    std::filesystem::create_directories(directory);
+    std::string previous = std::filesystem::current_path().string();
+    std::filesystem::current_path(directory);
+
+    WindowRun run;
+    Uint32 flagsAfterF11 = 0, flagsAfterSecondF11 = 0;
+    auto window = [&run] { return static_cast<SDL_Window*>(run.app.window); };
+    run.app.steps = {
+        [] { PushKey(SDL_KEYDOWN, SDLK_a); PushKey(SDL_KEYUP, SDLK_a); },   // a first message brings the window handle
+        [] { PushKey(SDL_KEYDOWN, SDLK_F11); PushKey(SDL_KEYUP, SDLK_F11); },
+        [&] {
+            flagsAfterF11 = SDL_GetWindowFlags(window());
+            SDL_Event altEnter = {};
+            altEnter.type = SDL_KEYDOWN;
+            altEnter.key.keysym.sym = SDLK_RETURN;
+            altEnter.key.keysym.mod = KMOD_LALT;
+            SDL_PushEvent(&altEnter);
+            altEnter.type = SDL_KEYUP;
+            SDL_PushEvent(&altEnter);
+        },
+        [&] {
+            flagsAfterSecondF11 = SDL_GetWindowFlags(window());
+            PushKey(SDL_KEYDOWN, SDLK_F12);   // writes the frame presented just before
+        },
+        [] {},
+    };
+    testing::internal::CaptureStderr();
+    int status = run.app.AppRun();
+    std::string message = testing::internal::GetCapturedStderr();
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(run.app.log, (Log{"key-down A", "key-up A"}));   // the kit's own keys stay with the kit
+    EXPECT_TRUE(flagsAfterF11 & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_FALSE(flagsAfterSecondF11 & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_NE(message.find("korvane2-001.png"), std::string::npos) << message;
+
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, (directory + "/korvane2-001.png").c_str()));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    png_image_free(&image);
+    // F12 is seen before frame 5, so the shot is frame 4 (index 3), which drew
+    // pixel i of row 0 as 3 * 997 + i.
+    uint16_t pixel = 3 * 997;
+    EXPECT_EQ(rgb[0], uint8_t(((pixel >> 11) << 3) | ((pixel >> 11) >> 2)));
+    EXPECT_EQ(rgb[1], uint8_t((((pixel >> 5) & 63) << 2) | (((pixel >> 5) & 63) >> 4)));
+    EXPECT_EQ(rgb[2], uint8_t(((pixel & 31) << 3) | ((pixel & 31) >> 2)));
 }
 
 } // namespace
