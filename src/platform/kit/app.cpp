@@ -28,6 +28,17 @@ namespace {
 // The loop InputClearEvents works on; only one loop runs at a time.
 KitLoop* g_runningLoop = nullptr;
 
+const KitLaunchConfig* g_launchConfig = nullptr;
+
+// Makes a launch configuration the current one for a scope.
+struct LaunchScope {
+    const KitLaunchConfig* outer;
+    explicit LaunchScope(const KitLaunchConfig* launch) : outer(g_launchConfig) { g_launchConfig = launch; }
+    ~LaunchScope() { g_launchConfig = outer; }
+    LaunchScope(const LaunchScope&) = delete;
+    LaunchScope& operator=(const LaunchScope&) = delete;
+};
+
 void Report(const std::string& message)
 {
     fprintf(stderr, "korvane2: %s\n", message.c_str());
@@ -107,6 +118,16 @@ int KitApplication::OnPenMove(int32_t, int32_t) { return 0; }
 int KitApplication::OnPenDoubleClick(int32_t, int32_t) { return 0; }
 intptr_t KitApplication::OnWindowMessage(void*, uint32_t, uintptr_t, intptr_t) { return 0; }
 
+const KitLaunchConfig* KitGetLaunchConfig()
+{
+    return g_launchConfig;
+}
+
+void KitSetLaunchConfig(const KitLaunchConfig* launch)
+{
+    g_launchConfig = launch;
+}
+
 void KitApplication::AppQuit()
 {
     m_quitRequested = true;
@@ -119,6 +140,7 @@ int KitApplication::AppRun()
         return 1;
     }
     KitLoop loop;
+    LaunchScope scope(m_launch);
     m_quitRequested = false;
     if (OnConfigure(loop.config) != 0)
         return m_launch->resultCode = 1;

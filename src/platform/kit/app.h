@@ -125,6 +125,12 @@ private:
     bool m_quitRequested = false;
 };
 
+// The program's launch configuration: set by KitMain from before the factory
+// runs until what it returned is deleted, and by AppRun while it runs; null
+// otherwise. Kit parts without an application at hand (the sound kit: --headless,
+// --audio-out) read it here.
+const KitLaunchConfig* KitGetLaunchConfig();
+
 // Drops the pen and key events that have arrived but not been delivered (after a
 // long load, so that taps made during it do nothing). Key releases are kept so
 // that no key stays held; a pen press in progress is forgotten, so its moves and

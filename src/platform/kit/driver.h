@@ -78,6 +78,9 @@ struct KitDriver {
     virtual int Shutdown(std::string* error) = 0;
 };
 
+// What KitGetLaunchConfig returns (KitMain and AppRun set it; null clears it).
+void KitSetLaunchConfig(const KitLaunchConfig* launch);
+
 // Owned by the caller; delete when done.
 KitDriver* KitCreateWindowDriver();
 KitDriver* KitCreateHeadlessDriver();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "kit/driver.h"
 #include "kit/drivers/headless/script.h"
 #include "kit/path.h"
 
@@ -44,7 +45,9 @@ int KitMain(int argc, char** argv, KitFactory factory)
     }
     KitSetAppDirectory(launch.appDirectory.c_str());
 
+    KitSetLaunchConfig(&launch);
     KitApplication* application = factory ? factory(launch) : nullptr;
     delete application;
+    KitSetLaunchConfig(nullptr);
     return launch.resultCode;
 }

@@ -161,6 +161,7 @@ KitApplication* RecordLaunch(KitLaunchConfig& launch)
     ++g_factoryCalls;
     g_seen = launch;
     EXPECT_EQ(KitGetAppDirectory(), launch.appDirectory);
+    EXPECT_EQ(KitGetLaunchConfig(), &launch);
     launch.resultCode = 7;
     return new KitApplication(launch);
 }
@@ -183,6 +184,7 @@ TEST_F(KitDataDirectory, TheEntryPointFillsTheLaunchConfigurationAndReturnsItsRe
     g_factoryCalls = 0;
     EXPECT_EQ(Main({"--data", m_root + "/game", "--scale", "2"}), 7);
     EXPECT_EQ(g_factoryCalls, 1);
+    EXPECT_EQ(KitGetLaunchConfig(), nullptr);
     EXPECT_EQ(g_seen.appDirectory, m_root + "/game/");
     EXPECT_EQ(g_seen.commandLine, "--data " + m_root + "/game --scale 2");
     EXPECT_EQ(g_seen.options.scale, 2);

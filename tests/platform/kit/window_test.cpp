@@ -209,6 +209,20 @@ TEST(KitWindow, FocusLossSuspendsUntilFocusReturns)
     EXPECT_EQ(framesWhileSuspended, 0);
 }
 
+TEST(KitWindow, DeactivationLiftsAPenThatIsDown)
+{
+    WindowRun run;
+    run.app.onSuspend = [] { PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED); };
+    run.app.steps = {
+        [] { PushMouse(SDL_MOUSEBUTTONDOWN, 21, 41); PushWindow(SDL_WINDOWEVENT_FOCUS_LOST); },
+        [] { PushMouse(SDL_MOUSEMOTION, 101, 61); PushMouse(SDL_MOUSEBUTTONDOWN, 61, 81); },
+        [] {},
+    };
+    EXPECT_EQ(run.app.AppRun(), 0);
+    // The motion after the release belongs to no press; the next press is a new one.
+    EXPECT_EQ(run.app.log, (Log{"pen-down 10 20", "pen-up 10 20", "suspend", "resume", "pen-down 30 40"}));
+}
+
 TEST(KitWindow, InputClearEventsDropsWhatArrivedDuringALoad)
 {
     WindowRun run;

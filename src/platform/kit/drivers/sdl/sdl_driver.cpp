@@ -188,6 +188,8 @@ private:
         if (m_penActive || !PenAt(windowX, windowY, &x, &y))
             return;
         m_penActive = true;
+        m_penX = x;
+        m_penY = y;
         queue.Push(doubleClick ? KIT_MSG_PEN_DOUBLECLICK : KIT_MSG_PEN_DOWN, x, y);
     }
 
@@ -195,19 +197,27 @@ private:
     {
         if (!m_penActive)
             return;
-        int32_t x = 0, y = 0;
-        PenAt(windowX, windowY, &x, &y);
-        if (type == KIT_MSG_PEN_UP)
+        PenAt(windowX, windowY, &m_penX, &m_penY);
+        if (type == KIT_MSG_PEN_UP) {
             m_penActive = false;
-        queue.Push(type, x, y);
+            m_penFromTouch = false;
+        }
+        queue.Push(type, m_penX, m_penY);
     }
 
+    // Deactivation lifts a pen that is down (its release may never reach the
+    // window) before the loop is suspended.
     void SetActive(KitEventQueue& queue)
     {
         bool active = m_focused && !m_minimized;
         if (active == m_active)
             return;
         m_active = active;
+        if (!active && m_penActive) {
+            m_penActive = false;
+            m_penFromTouch = false;
+            queue.Push(KIT_MSG_PEN_UP, m_penX, m_penY);
+        }
         queue.Push(active ? KIT_MSG_RESUME : KIT_MSG_SUSPEND);
     }
 
@@ -336,8 +346,6 @@ private:
         if (!m_penActive || !m_penFromTouch || finger.fingerId != m_finger)
             return;
         PenMotion(queue, finger.type == SDL_FINGERUP ? KIT_MSG_PEN_UP : KIT_MSG_PEN_MOVE, windowX, windowY);
-        if (finger.type == SDL_FINGERUP)
-            m_penFromTouch = false;
     }
 
     int32_t m_width = 320;
@@ -359,6 +367,8 @@ private:
     bool m_penActive = false;        // a press inside the picture is in progress
     bool m_penFromTouch = false;
     SDL_FingerID m_finger = 0;
+    int32_t m_penX = 0;              // the pen's last screen position
+    int32_t m_penY = 0;
     bool m_held[128] = {};           // key presses delivered and not yet released
 };
 
