@@ -16,7 +16,7 @@ struct KitOptions {
     bool fullscreen = false;
     bool headless = false;
     std::string script;          // --script: headless input script; empty: none
-    int64_t frames = -1;         // --frames: frames before the run ends; -1: no limit
+    int64_t frames = -1;         // --frames: frame periods (suspended ones too) before the run ends; -1: none
     int32_t frameMs = 16;        // --frame-ms: virtual time per headless frame, 1..1000
     std::string screenshot;      // --screenshot: PNG of the last frame, written at the end
     std::string audioOut;        // --audio-out: WAV file the sound kit writes instead of playing
