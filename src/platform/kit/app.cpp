@@ -1,0 +1,280 @@
+#include "kit/app.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "kit/clock.h"
+#include "kit/driver.h"
+
+// The state of one running loop; lives on AppRun's stack.
+struct KitLoop {
+    KitConfig config;
+    KitDisplay display;
+    KitDriver* driver = nullptr;
+    KitEventQueue queue;
+    KitKeyMap keys = KitDefaultKeyMap();
+    bool suspended = false;
+    uint64_t lastFrameMs = 0;        // kit clock at the previous frame, in ms
+    uint64_t suspendedAtMs = 0;      // kit clock when the loop was suspended
+    // Clock keys: which are held, and which was pressed last (it wins while held).
+    bool fastHeld = false;
+    bool slowHeld = false;
+    bool fastLast = false;
+    uint32_t clockRate = 1000;
+};
+
+namespace {
+
+// The loop InputClearEvents works on; only one loop runs at a time.
+KitLoop* g_runningLoop = nullptr;
+
+const KitLaunchConfig* g_launchConfig = nullptr;
+
+// Makes a launch configuration the current one for a scope.
+struct LaunchScope {
+    const KitLaunchConfig* outer;
+    explicit LaunchScope(const KitLaunchConfig* launch) : outer(g_launchConfig) { g_launchConfig = launch; }
+    ~LaunchScope() { g_launchConfig = outer; }
+    LaunchScope(const LaunchScope&) = delete;
+    LaunchScope& operator=(const LaunchScope&) = delete;
+};
+
+void Report(const std::string& message)
+{
+    fprintf(stderr, "korvane2: %s\n", message.c_str());
+}
+
+uint64_t ClockMs()
+{
+    return KitClockCount() / (KIT_CLOCK_FREQUENCY / 1000);
+}
+
+void ApplyClockRate(KitLoop& loop)
+{
+    uint32_t rate = 1000;
+    if (loop.fastHeld && (loop.fastLast || !loop.slowHeld))
+        rate = loop.config.fastClockRate;
+    else if (loop.slowHeld)
+        rate = loop.config.slowClockRate;
+    loop.clockRate = rate ? rate : 1000;
+    KitClockSetRate(loop.clockRate);
+}
+
+// Follows the clock keys through a key event (delivered or dropped).
+void TrackClockKey(KitLoop& loop, uint32_t type, uint32_t key)
+{
+    bool down = type == KIT_MSG_KEY_DOWN;
+    bool changed = false;
+    if (key != KIT_KEY_NONE && key == loop.config.fastClockKey) {
+        loop.fastHeld = down;
+        if (down)
+            loop.fastLast = true;
+        changed = true;
+    } else if (key != KIT_KEY_NONE && key == loop.config.slowClockKey) {
+        loop.slowHeld = down;
+        if (down)
+            loop.fastLast = false;
+        changed = true;
+    }
+    if (changed)
+        ApplyClockRate(loop);
+}
+
+bool IsInput(uint32_t type)
+{
+    return type >= KIT_MSG_PEN_DOWN && type <= KIT_MSG_KEY_UP;
+}
+
+const char* CheckConfig(const KitConfig& config)
+{
+    if (config.width < 1 || config.height < 1 || config.width > 4096 || config.height > 4096)
+        return "the configured screen size is outside 1..4096";
+    if (config.pixelFormat != KIT_FORMAT_RGB565)
+        return "the configured pixel format is not the native 16-bit format";
+    if (config.rotation != 1 && config.rotation != 3)
+        return "the configured rotation is neither 1 nor 3";
+    return nullptr;
+}
+
+} // namespace
+
+KitApplication::KitApplication(KitLaunchConfig& launch) : m_launch(&launch) {}
+
+KitApplication::~KitApplication() = default;
+
+int KitApplication::OnConfigure(KitConfig&) { return 0; }
+int KitApplication::OnInit() { return 0; }
+int KitApplication::OnSuspend() { return 0; }
+int KitApplication::OnResume() { return 0; }
+int KitApplication::OnBeforeDisplay() { return 0; }
+int KitApplication::OnDisplayReady(intptr_t, KitDisplay*) { return 0; }
+int KitApplication::OnFrame(KitDisplay*, uint32_t) { return 0; }
+int KitApplication::OnQuit() { return 0; }
+int KitApplication::OnKeyDown(uint32_t, const KitKeyMap&) { return 0; }
+int KitApplication::OnKeyUp(uint32_t, const KitKeyMap&) { return 0; }
+int KitApplication::OnPenDown(int32_t, int32_t) { return 0; }
+int KitApplication::OnPenUp(int32_t, int32_t) { return 0; }
+int KitApplication::OnPenMove(int32_t, int32_t) { return 0; }
+int KitApplication::OnPenDoubleClick(int32_t, int32_t) { return 0; }
+intptr_t KitApplication::OnWindowMessage(void*, uint32_t, uintptr_t, intptr_t) { return 0; }
+
+const KitLaunchConfig* KitGetLaunchConfig()
+{
+    return g_launchConfig;
+}
+
+void KitSetLaunchConfig(const KitLaunchConfig* launch)
+{
+    g_launchConfig = launch;
+}
+
+void KitApplication::AppQuit()
+{
+    m_quitRequested = true;
+}
+
+int KitApplication::AppRun()
+{
+    if (m_loop || g_runningLoop) {
+        Report("the kit's loop is already running");
+        return 1;
+    }
+    KitLoop loop;
+    LaunchScope scope(m_launch);
+    m_quitRequested = false;
+    if (OnConfigure(loop.config) != 0)
+        return m_launch->resultCode = 1;
+    if (const char* problem = CheckConfig(loop.config)) {
+        Report(problem);
+        return m_launch->resultCode = 1;
+    }
+    OnBeforeDisplay();
+
+    std::unique_ptr<KitDriver> driver(m_launch->options.headless ? KitCreateHeadlessDriver()
+                                                                 : KitCreateWindowDriver());
+    std::string error;
+    int status = driver->Open(loop.config, *m_launch, &error);
+    if (status != 0) {
+        Report(error);
+        return m_launch->resultCode = status;
+    }
+    if (DisplayOpen(&loop.display, loop.config.width, loop.config.height, loop.config.rotation,
+                    driver.get()) != 0) {
+        Report("out of memory for the back buffer");
+        driver->Shutdown(&error);
+        return m_launch->resultCode = 1;
+    }
+    loop.driver = driver.get();
+    loop.clockRate = 1000;
+    KitClockSetRate(1000);
+    m_loop = &loop;
+    g_runningLoop = &loop;
+
+    if (OnInit() == 0 && OnDisplayReady(0, &loop.display) == 0)
+        RunFrames(loop);
+    OnQuit();
+
+    g_runningLoop = nullptr;
+    m_loop = nullptr;
+    KitClockSetRate(1000);
+    DisplayClose(&loop.display);
+    status = driver->Shutdown(&error);
+    if (status != 0)
+        Report(error);
+    return m_launch->resultCode = status;
+}
+
+void KitApplication::RunFrames(KitLoop& loop)
+{
+    loop.lastFrameMs = ClockMs();
+    while (!m_quitRequested) {
+        if (loop.suspended)
+            loop.driver->WaitSuspended(loop.clockRate);
+        else
+            loop.driver->WaitFrame(loop.clockRate);
+        loop.driver->PollEvents(loop.queue);
+        DeliverEvents(loop);
+        if (m_quitRequested)
+            break;
+        if (loop.suspended)
+            continue;
+        uint64_t now = ClockMs();
+        uint64_t elapsed = now - loop.lastFrameMs;
+        loop.lastFrameMs = now;
+        OnFrame(&loop.display, elapsed > UINT32_MAX ? UINT32_MAX : uint32_t(elapsed));
+        DisplayPresent(&loop.display);
+    }
+    loop.queue.events.clear();
+}
+
+void KitApplication::DeliverEvents(KitLoop& loop)
+{
+    void* window = loop.driver->WindowHandle();
+    while (!loop.queue.events.empty() && !m_quitRequested) {
+        KitEvent event = loop.queue.events.front();
+        loop.queue.events.pop_front();
+        if (event.type == KIT_MSG_KEY_DOWN || event.type == KIT_MSG_KEY_UP)
+            TrackClockKey(loop, event.type, event.key);
+
+        uintptr_t wParam = event.type == KIT_MSG_KEY_DOWN || event.type == KIT_MSG_KEY_UP
+                               ? uintptr_t(event.key)
+                               : uintptr_t(uint32_t(event.x));
+        if (OnWindowMessage(window, event.type, wParam, intptr_t(event.y)) != 0)
+            continue;
+
+        switch (event.type) {
+        case KIT_MSG_PEN_DOWN:
+            OnPenDown(event.x, event.y);
+            break;
+        case KIT_MSG_PEN_MOVE:
+            OnPenMove(event.x, event.y);
+            break;
+        case KIT_MSG_PEN_UP:
+            OnPenUp(event.x, event.y);
+            break;
+        case KIT_MSG_PEN_DOUBLECLICK:
+            OnPenDoubleClick(event.x, event.y);
+            OnPenDown(event.x, event.y);
+            break;
+        case KIT_MSG_KEY_DOWN:
+            OnKeyDown(event.key, loop.keys);
+            break;
+        case KIT_MSG_KEY_UP:
+            OnKeyUp(event.key, loop.keys);
+            break;
+        case KIT_MSG_SUSPEND:
+            if (!loop.suspended && loop.config.suspendOnDeactivate) {
+                loop.suspended = true;
+                loop.suspendedAtMs = ClockMs();
+                OnSuspend();
+            }
+            break;
+        case KIT_MSG_RESUME:
+            if (loop.suspended) {
+                loop.suspended = false;
+                loop.lastFrameMs += ClockMs() - loop.suspendedAtMs;
+                OnResume();
+            }
+            break;
+        case KIT_MSG_QUIT:
+            m_quitRequested = true;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void InputClearEvents()
+{
+    KitLoop* loop = g_runningLoop;
+    if (!loop)
+        return;
+    loop->driver->DiscardInput(loop->queue);
+    std::deque<KitEvent> kept;
+    for (const KitEvent& event : loop->queue.events) {
+        if (!IsInput(event.type) || event.type == KIT_MSG_KEY_UP)
+            kept.push_back(event);
+    }
+    loop->queue.events.swap(kept);
+}

@@ -1,0 +1,238 @@
+#include "kit/cmdline.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "kit/path.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: korvane2 [--data DIR] [--scale N] [--fullscreen]\n"
+    "                [--headless [--script FILE] [--frames N] [--frame-ms MS]\n"
+    "                 [--screenshot FILE] [--audio-out FILE.wav]] [--help] [--version]\n"
+    "\n"
+    "  --data DIR         the game's data directory (holds SCENE/ and DATA/)\n"
+    "  --scale N          window scale factor 1..16 (default: the largest that fits)\n"
+    "  --fullscreen       start full screen (F11 or Alt+Enter toggles)\n"
+    "  --headless         run without a window, on a virtual clock\n"
+    "  --script FILE      headless input script\n"
+    "  --frames N         end the headless run after N frames\n"
+    "  --frame-ms MS      virtual milliseconds per headless frame 1..1000 (default 16)\n"
+    "  --screenshot FILE  write the last headless frame as a PNG at the end\n"
+    "  --audio-out FILE   headless: write the sound output to a WAV file\n"
+    "  --help             show this text\n"
+    "  --version          show the version\n";
+
+const char kVersion[] = "korvane2 " K2_VERSION;
+
+// A whole decimal number in [low, high].
+bool ParseNumber(const std::string& text, int64_t low, int64_t high, int64_t* value)
+{
+    if (text.empty() || text.size() > 18)
+        return false;
+    int64_t result = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        result = result * 10 + (c - '0');
+    }
+    if (result < low || result > high)
+        return false;
+    *value = result;
+    return true;
+}
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The absolute, symlink-free form of a directory, with a trailing '/'; empty when
+// it does not exist or is not a directory.
+std::string CanonicalDirectory(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    if (path.empty() || !realpath(path.c_str(), resolved) || !IsDirectory(resolved))
+        return std::string();
+    std::string result(resolved);
+    if (result.back() != '/')
+        result += '/';
+    return result;
+}
+
+} // namespace
+
+const char* KitUsageText()
+{
+    return kUsage;
+}
+
+const char* KitVersionText()
+{
+    return kVersion;
+}
+
+bool KitParseCommandLine(int argc, const char* const* argv, KitOptions* options, std::string* error)
+{
+    *options = KitOptions();
+    bool headlessOnly = false;
+    std::string headlessOption;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i] ? argv[i] : "";
+        std::string name = arg;
+        std::string value;
+        bool inlineValue = false;
+        size_t equals = arg.find('=');
+        if (arg.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+            name = arg.substr(0, equals);
+            value = arg.substr(equals + 1);
+            inlineValue = true;
+        }
+
+        bool takesValue = name == "--data" || name == "--scale" || name == "--script" ||
+                          name == "--frames" || name == "--frame-ms" || name == "--screenshot" ||
+                          name == "--audio-out";
+        bool isFlag = name == "--fullscreen" || name == "--headless" || name == "--help" ||
+                      name == "--version";
+        if (!takesValue && !isFlag) {
+            *error = arg.compare(0, 1, "-") == 0 ? "unknown option '" + arg + "'"
+                                                 : "unexpected argument '" + arg + "'";
+            return false;
+        }
+        if (isFlag && inlineValue) {
+            *error = "option '" + name + "' takes no value";
+            return false;
+        }
+        if (takesValue && !inlineValue) {
+            if (i + 1 >= argc || !argv[i + 1]) {
+                *error = "option '" + name + "' needs a value";
+                return false;
+            }
+            value = argv[++i];
+        }
+        if (takesValue && value.empty()) {
+            *error = "option '" + name + "' needs a value";
+            return false;
+        }
+
+        int64_t number = 0;
+        if (name == "--data") {
+            options->dataDirectory = value;
+        } else if (name == "--scale") {
+            if (!ParseNumber(value, 1, 16, &number)) {
+                *error = "--scale takes a whole number from 1 to 16, not '" + value + "'";
+                return false;
+            }
+            options->scale = int32_t(number);
+        } else if (name == "--fullscreen") {
+            options->fullscreen = true;
+        } else if (name == "--headless") {
+            options->headless = true;
+        } else if (name == "--help") {
+            options->help = true;
+        } else if (name == "--version") {
+            options->version = true;
+        } else {
+            headlessOnly = true;
+            if (headlessOption.empty())
+                headlessOption = name;
+            if (name == "--script") {
+                options->script = value;
+            } else if (name == "--screenshot") {
+                options->screenshot = value;
+            } else if (name == "--audio-out") {
+                options->audioOut = value;
+            } else if (name == "--frames") {
+                if (!ParseNumber(value, 0, INT64_C(1000000000000), &number)) {
+                    *error = "--frames takes a whole number of frames, not '" + value + "'";
+                    return false;
+                }
+                options->frames = number;
+            } else if (name == "--frame-ms") {
+                if (!ParseNumber(value, 1, 1000, &number)) {
+                    *error = "--frame-ms takes a whole number of milliseconds from 1 to 1000, not '" +
+                             value + "'";
+                    return false;
+                }
+                options->frameMs = int32_t(number);
+            }
+        }
+    }
+    if (headlessOnly && !options->headless) {
+        *error = "option '" + headlessOption + "' needs --headless";
+        return false;
+    }
+    return true;
+}
+
+bool KitIsDataDirectory(const std::string& directory)
+{
+    if (directory.empty())
+        return false;
+    std::string base = directory;
+    if (base.back() != '/')
+        base += '/';
+    if (base[0] != '/')
+        return false;   // KitHostPath would start a relative name at the application directory
+    return IsDirectory(KitHostPath((base + "SCENE").c_str())) &&
+           IsDirectory(KitHostPath((base + "DATA").c_str()));
+}
+
+bool KitFindDataDirectory(const std::string& option, const std::string& executableDirectory,
+                          std::string* directory, std::string* error)
+{
+    if (!option.empty()) {
+        std::string candidate = CanonicalDirectory(option);
+        if (candidate.empty()) {
+            *error = "data directory '" + option + "' does not exist";
+            return false;
+        }
+        if (!KitIsDataDirectory(candidate)) {
+            *error = "data directory '" + option + "' holds no SCENE/ and DATA/";
+            return false;
+        }
+        *directory = candidate;
+        return true;
+    }
+
+    std::string base = executableDirectory;
+    if (!base.empty() && base.back() != '/')
+        base += '/';
+    const std::string candidates[] = {base, base + "demo", base + "../share/korvane2"};
+    std::string looked;
+    for (const std::string& path : candidates) {
+        std::string candidate = CanonicalDirectory(path);
+        if (!candidate.empty() && KitIsDataDirectory(candidate)) {
+            *directory = candidate;
+            return true;
+        }
+        looked += looked.empty() ? "" : ", ";
+        looked += path;
+    }
+    *error = "no game data found (looked for SCENE/ and DATA/ in " + looked + "); use --data DIR";
+    return false;
+}
+
+std::string KitExecutableDirectory(const char* argv0)
+{
+    char buffer[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    std::string path;
+    if (length > 0) {
+        path.assign(buffer, size_t(length));
+    } else if (argv0 && strchr(argv0, '/') && realpath(argv0, buffer)) {
+        path = buffer;
+    }
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        std::string cwd = CanonicalDirectory(".");
+        return cwd.empty() ? std::string("./") : cwd;
+    }
+    return path.substr(0, slash + 1);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The kit's command line and the choice of the data directory.
+//
+//   korvane2 [--data DIR] [--scale N] [--fullscreen]
+//            [--headless [--script FILE] [--frames N] [--frame-ms MS] [--screenshot FILE]
+//             [--audio-out FILE.wav]] [--help] [--version]
+//
+// Options take their value as the next argument or after '=' ("--scale=3").
+// The game itself reads no argument: everything here is the kit's.
+#include <cstdint>
+#include <string>
+
+struct KitOptions {
+    std::string dataDirectory;   // --data; empty: the default rules of KitFindDataDirectory
+    int32_t scale = 0;           // --scale, 1..16; 0: the largest factor that fits the desktop
+    bool fullscreen = false;
+    bool headless = false;
+    std::string script;          // --script: headless input script; empty: none
+    int64_t frames = -1;         // --frames: frame periods (suspended ones too) before the run ends; -1: none
+    int32_t frameMs = 16;        // --frame-ms: virtual time per headless frame, 1..1000
+    std::string screenshot;      // --screenshot: PNG of the last frame, written at the end
+    std::string audioOut;        // --audio-out: WAV file the sound kit writes instead of playing
+    bool help = false;
+    bool version = false;
+};
+
+// Parses argv[1..argc-1]. On a bad option, a missing or malformed value, a stray
+// argument, or a headless-only option without --headless, returns false with a
+// one-line message in *error (the caller prints it and exits with status 2).
+bool KitParseCommandLine(int argc, const char* const* argv, KitOptions* options, std::string* error);
+
+// The usage text printed by --help (ends with a newline).
+const char* KitUsageText();
+
+// "korvane2 <version>" (no newline).
+const char* KitVersionText();
+
+// Whether the directory holds SCENE/ and DATA/ (either in any letter case).
+bool KitIsDataDirectory(const std::string& directory);
+
+// The data directory: `option` when given (it must be a data directory), else the
+// first of executableDirectory, <executableDirectory>/demo and
+// <executableDirectory>/../share/korvane2 that is one. The result is the host path
+// with a trailing '/'. On failure returns false with a message naming what was
+// looked at (the caller prints it and exits with status 1).
+bool KitFindDataDirectory(const std::string& option, const std::string& executableDirectory,
+                          std::string* directory, std::string* error);
+
+// The directory that holds the running executable, with a trailing '/'; from
+// /proc/self/exe, else from argv0, else the working directory.
+std::string KitExecutableDirectory(const char* argv0);

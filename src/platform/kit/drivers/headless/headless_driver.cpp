@@ -1,0 +1,194 @@
+// The headless driver: no window, a virtual clock, input from a script.
+//
+// Every frame the virtual clock moves by exactly --frame-ms (scaled while a
+// clock key is held), so the same script gives the same frames, pixel for
+// pixel. Each call of PollEvents is one frame period: it runs the script up to
+// the next command that takes a frame (wait, tap) and queues the events met on
+// the way. The run ends normally at the end of the script, at `quit`, or after
+// --frames periods; without a script --frames defaults to 1.
+#include <cstring>
+#include <vector>
+
+#include "kit/app.h"
+#include "kit/clock.h"
+#include "kit/driver.h"
+#include "kit/drivers/headless/script.h"
+#include "kit/screenshot.h"
+
+namespace {
+
+class HeadlessDriver : public KitDriver {
+public:
+    ~HeadlessDriver() override { SurfaceFree(&m_lastFrame); }
+
+    int Open(const KitConfig& config, const KitLaunchConfig& launch, std::string* error) override
+    {
+        const KitOptions& options = launch.options;
+        if (!options.script.empty() && !KitScriptLoad(options.script, &m_commands, error))
+            return 2;
+        m_haveScript = !options.script.empty();
+        m_scriptName = options.script;
+        m_frameLimit = options.frames;
+        if (!m_haveScript && m_frameLimit < 0)
+            m_frameLimit = 1;
+        m_frameMicros = uint64_t(options.frameMs > 0 ? options.frameMs : 16) * 1000u;
+        m_screenshot = options.screenshot;
+        if (SurfaceCreate(&m_lastFrame, config.width, config.height) != 0) {
+            *error = "out of memory for the headless frame";
+            return 1;
+        }
+        KitClockStart(KitClockSource::Virtual);
+        return 0;
+    }
+
+    bool Present(const KitSurface& picture) override
+    {
+        if (!picture.pixels || picture.width != m_lastFrame.width || picture.height != m_lastFrame.height)
+            return false;
+        if (picture.pitch == m_lastFrame.pitch) {
+            memcpy(m_lastFrame.pixels, picture.pixels,
+                   size_t(picture.pitch) * size_t(picture.height) * sizeof(uint16_t));
+        } else {
+            for (int32_t y = 0; y < picture.height; ++y)
+                memcpy(m_lastFrame.pixels + size_t(y) * size_t(m_lastFrame.pitch),
+                       picture.pixels + size_t(y) * size_t(picture.pitch),
+                       size_t(picture.width) * sizeof(uint16_t));
+        }
+        return true;
+    }
+
+    void PollEvents(KitEventQueue& queue) override
+    {
+        if (m_ended)
+            return;
+        if (m_frameLimit >= 0 && m_periods >= m_frameLimit) {
+            End(queue);
+            return;
+        }
+        ++m_periods;
+        if (!m_haveScript)
+            return;
+        for (;;) {
+            if (m_waitLeft > 0) {
+                --m_waitLeft;     // this period runs a frame
+                return;
+            }
+            if (m_next >= m_commands.size()) {
+                End(queue);
+                return;
+            }
+            const KitScriptCommand& command = m_commands[m_next];
+            switch (command.op) {
+            case KitScriptOp::Wait:
+                m_waitLeft = command.count;
+                ++m_next;
+                break;
+            case KitScriptOp::Down:
+                queue.Push(KIT_MSG_PEN_DOWN, command.x, command.y);
+                ++m_next;
+                break;
+            case KitScriptOp::Move:
+                queue.Push(KIT_MSG_PEN_MOVE, command.x, command.y);
+                ++m_next;
+                break;
+            case KitScriptOp::Up:
+                queue.Push(KIT_MSG_PEN_UP, command.x, command.y);
+                ++m_next;
+                break;
+            case KitScriptOp::Tap:
+                if (!m_tapDown) {
+                    queue.Push(KIT_MSG_PEN_DOWN, command.x, command.y);
+                    m_tapDown = true;
+                } else {
+                    queue.Push(KIT_MSG_PEN_UP, command.x, command.y);
+                    m_tapDown = false;
+                    ++m_next;
+                }
+                m_waitLeft = 1;
+                break;
+            case KitScriptOp::Key:
+                queue.Push(command.keyDown ? KIT_MSG_KEY_DOWN : KIT_MSG_KEY_UP, 0, 0, command.key);
+                ++m_next;
+                break;
+            case KitScriptOp::Shot:
+                if (SurfaceSavePng(&m_lastFrame, command.file.c_str()) != 0) {
+                    m_error = m_scriptName + ":" + std::to_string(command.line) + ": cannot write '" +
+                              command.file + "'";
+                    End(queue);
+                    return;
+                }
+                ++m_next;
+                break;
+            case KitScriptOp::Suspend:
+                queue.Push(KIT_MSG_SUSPEND);
+                ++m_next;
+                break;
+            case KitScriptOp::Resume:
+                queue.Push(KIT_MSG_RESUME);
+                ++m_next;
+                break;
+            case KitScriptOp::Quit:
+                End(queue);
+                ++m_next;
+                return;
+            }
+        }
+    }
+
+    void DiscardInput(KitEventQueue&) override
+    {
+        // Script input belongs to the frame it is written before; nothing is pending.
+    }
+
+    void WaitFrame(uint32_t clockRate) override { Advance(clockRate); }
+    void WaitSuspended(uint32_t clockRate) override { Advance(clockRate); }
+
+    int Shutdown(std::string* error) override
+    {
+        if (m_error.empty() && !m_screenshot.empty() &&
+            SurfaceSavePng(&m_lastFrame, m_screenshot.c_str()) != 0)
+            m_error = "cannot write the screenshot '" + m_screenshot + "'";
+        if (m_error.empty())
+            return 0;
+        *error = m_error;
+        return 1;
+    }
+
+private:
+    void End(KitEventQueue& queue)
+    {
+        m_ended = true;
+        queue.Push(KIT_MSG_QUIT);
+    }
+
+    // One frame period of virtual time, at the clock rate; fractions of a
+    // microsecond carry to the next period.
+    void Advance(uint32_t clockRate)
+    {
+        uint64_t scaled = m_frameMicros * clockRate + m_rateRemainder;
+        m_rateRemainder = scaled % 1000u;
+        KitClockAdvance(scaled / 1000u);
+    }
+
+    std::vector<KitScriptCommand> m_commands;
+    bool m_haveScript = false;
+    std::string m_scriptName;
+    size_t m_next = 0;               // next script command
+    int64_t m_waitLeft = 0;          // frames still to run before the next command
+    bool m_tapDown = false;          // the current tap has pressed and waits to release
+    int64_t m_frameLimit = -1;
+    int64_t m_periods = 0;           // frame periods begun
+    bool m_ended = false;
+    uint64_t m_frameMicros = 16000;
+    uint64_t m_rateRemainder = 0;
+    std::string m_screenshot;
+    std::string m_error;
+    KitSurface m_lastFrame;
+};
+
+} // namespace
+
+KitDriver* KitCreateHeadlessDriver()
+{
+    return new HeadlessDriver();
+}

@@ -1,0 +1,183 @@
+#include "kit/drivers/headless/script.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "kit/keys.h"
+#include "kit/text.h"
+
+namespace {
+
+constexpr int32_t kScreenWidth = 320;
+constexpr int32_t kScreenHeight = 240;
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::vector<std::string> SplitWords(const std::string& line)
+{
+    std::vector<std::string> words;
+    size_t pos = 0;
+    while (pos < line.size()) {
+        while (pos < line.size() && IsBlank(line[pos]))
+            ++pos;
+        size_t start = pos;
+        while (pos < line.size() && !IsBlank(line[pos]))
+            ++pos;
+        if (pos > start)
+            words.push_back(line.substr(start, pos - start));
+    }
+    return words;
+}
+
+bool ParseWhole(const std::string& text, int64_t high, int64_t* value)
+{
+    if (text.empty() || text.size() > 12)
+        return false;
+    int64_t result = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        result = result * 10 + (c - '0');
+    }
+    if (result > high)
+        return false;
+    *value = result;
+    return true;
+}
+
+// What is wrong with one line's words, or empty when they make a command.
+std::string ParseLine(const std::vector<std::string>& words, const std::string& rest,
+                      KitScriptCommand* command)
+{
+    const std::string& word = words[0];
+    size_t arguments = words.size() - 1;
+    auto is = [&](const char* name) { return StrEqual(word.c_str(), name, true); };
+
+    if (is("wait")) {
+        command->op = KitScriptOp::Wait;
+        if (arguments != 1)
+            return "wait takes one frame count";
+        if (!ParseWhole(words[1], KIT_SCRIPT_MAX_WAIT, &command->count))
+            return "wait takes a whole number of frames up to 1000000000, not '" + words[1] + "'";
+        return std::string();
+    }
+    if (is("down") || is("move") || is("up") || is("tap")) {
+        command->op = is("down") ? KitScriptOp::Down
+                    : is("move") ? KitScriptOp::Move
+                    : is("up")   ? KitScriptOp::Up
+                                 : KitScriptOp::Tap;
+        if (arguments != 2)
+            return word + " takes a position X Y";
+        int64_t x = 0, y = 0;
+        if (!ParseWhole(words[1], kScreenWidth - 1, &x) || !ParseWhole(words[2], kScreenHeight - 1, &y))
+            return "position " + words[1] + " " + words[2] + " is not a pixel of the 320 x 240 screen";
+        command->x = int32_t(x);
+        command->y = int32_t(y);
+        return std::string();
+    }
+    if (is("key")) {
+        command->op = KitScriptOp::Key;
+        if (arguments != 2)
+            return "key takes a key name and down or up";
+        command->key = KitKeyFromName(words[1].c_str());
+        if (command->key == KIT_KEY_NONE)
+            return "unknown key '" + words[1] + "'";
+        if (StrEqual(words[2].c_str(), "down", true))
+            command->keyDown = true;
+        else if (StrEqual(words[2].c_str(), "up", true))
+            command->keyDown = false;
+        else
+            return "key state must be down or up, not '" + words[2] + "'";
+        return std::string();
+    }
+    if (is("shot")) {
+        command->op = KitScriptOp::Shot;
+        if (rest.empty())
+            return "shot takes a file name";
+        command->file = rest;
+        return std::string();
+    }
+    if (is("suspend") || is("resume") || is("quit")) {
+        command->op = is("suspend") ? KitScriptOp::Suspend
+                    : is("resume")  ? KitScriptOp::Resume
+                                    : KitScriptOp::Quit;
+        if (arguments != 0)
+            return word + " takes no arguments";
+        return std::string();
+    }
+    return "unknown command '" + word + "'";
+}
+
+} // namespace
+
+bool KitScriptParse(const std::string& text, const std::string& name,
+                    std::vector<KitScriptCommand>* commands, std::string* error)
+{
+    commands->clear();
+    size_t pos = 0;
+    int32_t lineNumber = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNumber;
+
+        size_t hash = line.find('#');
+        if (hash != std::string::npos)
+            line.resize(hash);
+        if (line.find('\0') != std::string::npos) {
+            *error = name + ":" + std::to_string(lineNumber) + ": the line holds a NUL byte";
+            return false;
+        }
+        std::vector<std::string> words = SplitWords(line);
+        if (words.empty())
+            continue;
+
+        // The text after the command word, blanks trimmed (shot's file name).
+        size_t restStart = line.find(words[0]) + words[0].size();
+        while (restStart < line.size() && IsBlank(line[restStart]))
+            ++restStart;
+        size_t restEnd = line.size();
+        while (restEnd > restStart && IsBlank(line[restEnd - 1]))
+            --restEnd;
+        std::string rest = line.substr(restStart, restEnd - restStart);
+
+        KitScriptCommand command;
+        command.line = lineNumber;
+        std::string problem = ParseLine(words, rest, &command);
+        if (!problem.empty()) {
+            *error = name + ":" + std::to_string(lineNumber) + ": " + problem;
+            return false;
+        }
+        commands->push_back(command);
+    }
+    return true;
+}
+
+bool KitScriptLoad(const std::string& path, std::vector<KitScriptCommand>* commands, std::string* error)
+{
+    commands->clear();
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) {
+        *error = "cannot read script '" + path + "': " + strerror(errno);
+        return false;
+    }
+    std::string text;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof(buffer), file)) > 0)
+        text.append(buffer, got);
+    bool failed = ferror(file) != 0;
+    fclose(file);
+    if (failed) {
+        *error = "cannot read script '" + path + "'";
+        return false;
+    }
+    return KitScriptParse(text, path, commands, error);
+}

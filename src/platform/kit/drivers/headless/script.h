@@ -1,0 +1,42 @@
+#pragma once
+// Headless input scripts: one command per line, '#' starts a comment, blank
+// lines are ignored, coordinates are screen pixels of the 320 x 240 screen.
+//
+//   wait N            run N frames
+//   down X Y          pen press, delivered before the next frame
+//   move X Y          pen move
+//   up X Y            pen release
+//   tap X Y           down, one frame, up, one frame
+//   key NAME down|up  a key event (names as KitKeyFromName takes them)
+//   shot FILE.png     write the last presented frame (the rest of the line is the name)
+//   suspend / resume  as when the window loses or regains focus
+//   quit              ask the application to quit
+//
+// Command words and key states are taken in any letter case.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class KitScriptOp { Wait, Down, Move, Up, Tap, Key, Shot, Suspend, Resume, Quit };
+
+struct KitScriptCommand {
+    KitScriptOp op = KitScriptOp::Wait;
+    int32_t line = 0;        // 1-based line in the script
+    int64_t count = 0;       // wait: frames
+    int32_t x = 0;           // down, move, up, tap
+    int32_t y = 0;
+    uint32_t key = 0;        // key: kit key code
+    bool keyDown = false;    // key: down or up
+    std::string file;        // shot: host path of the PNG
+};
+
+// The largest frame count one wait takes.
+constexpr int64_t KIT_SCRIPT_MAX_WAIT = 1000000000;
+
+// Parses a script's text. On the first bad line returns false with
+// "<name>:<line>: <what is wrong>" in *error.
+bool KitScriptParse(const std::string& text, const std::string& name,
+                    std::vector<KitScriptCommand>* commands, std::string* error);
+
+// Reads and parses a script file; an unreadable file is an error too.
+bool KitScriptLoad(const std::string& path, std::vector<KitScriptCommand>* commands, std::string* error);

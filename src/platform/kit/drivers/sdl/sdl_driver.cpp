@@ -1,0 +1,380 @@
+// The SDL2 window driver: the screen picture in a desktop window.
+//
+// The picture is scaled by the largest integer factor that fits the desktop
+// (--scale overrides), nearest-neighbour, centred and letterboxed in black when
+// the window or the full screen is larger (--fullscreen; F11 or Alt+Enter
+// toggles). The left mouse button and touch are the pen; a press outside the
+// picture is dropped together with its moves and release, and a press that
+// leaves the picture is clamped to its edge. F12 writes the last presented
+// frame as korvane2-NNN.png in the working directory. Losing focus or
+// minimising suspends the loop, regaining it resumes (when the configuration
+// asks for it). The frame-rate lock is held on the system's monotonic clock,
+// unscaled, so the clock keys change the game's time and not the frame rate.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "kit/app.h"
+#include "kit/clock.h"
+#include "kit/driver.h"
+#include "kit/drivers/sdl/sdl_keys.h"
+#include "kit/drivers/viewport.h"
+#include "kit/screenshot.h"
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+class WindowDriver : public KitDriver {
+public:
+    ~WindowDriver() override
+    {
+        std::string ignored;
+        Shutdown(&ignored);
+    }
+
+    int Open(const KitConfig& config, const KitLaunchConfig& launch, std::string* error) override
+    {
+        m_width = config.width;
+        m_height = config.height;
+        m_rotation = config.rotation;
+        m_frameRateLock = config.frameRateLock;
+        m_fullscreen = launch.options.fullscreen;
+
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            *error = std::string("cannot start the video output: ") + SDL_GetError();
+            return 1;
+        }
+        m_videoStarted = true;
+
+        m_scale = launch.options.scale;
+        if (m_scale <= 0) {
+            SDL_Rect desktop;
+            if (!config.allowPixelDoubling)
+                m_scale = 1;
+            else if (SDL_GetDisplayUsableBounds(0, &desktop) == 0)
+                m_scale = KitFitScale(desktop.w, desktop.h, m_width, m_height);
+            else
+                m_scale = 1;
+        }
+        const char* title = launch.title.empty() ? "Korvane 2" : launch.title.c_str();
+        Uint32 flags = SDL_WINDOW_RESIZABLE | (m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        m_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_width * m_scale,
+                                    m_height * m_scale, flags);
+        if (!m_window) {
+            *error = std::string("cannot open the window: ") + SDL_GetError();
+            Shutdown(error);
+            return 1;
+        }
+        SDL_SetWindowMinimumSize(m_window, m_width, m_height);
+        m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+        if (!m_renderer)
+            m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        if (m_renderer)
+            m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                          m_width, m_height);
+        if (!m_renderer || !m_texture || SurfaceCreate(&m_lastFrame, m_width, m_height) != 0) {
+            *error = std::string("cannot draw in the window: ") + SDL_GetError();
+            Shutdown(error);
+            return 1;
+        }
+        KitClockStart(KitClockSource::Real);
+        m_nextFrame = SteadyClock::now();
+        return 0;
+    }
+
+    bool Present(const KitSurface& picture) override
+    {
+        if (!m_texture || !picture.pixels || picture.width != m_width || picture.height != m_height)
+            return false;
+        for (int32_t y = 0; y < m_height; ++y)
+            memcpy(m_lastFrame.pixels + size_t(y) * size_t(m_lastFrame.pitch),
+                   picture.pixels + size_t(y) * size_t(picture.pitch), size_t(m_width) * sizeof(uint16_t));
+        if (SDL_UpdateTexture(m_texture, nullptr, m_lastFrame.pixels, m_lastFrame.pitch * int(sizeof(uint16_t))) != 0)
+            return false;
+        return Redraw();
+    }
+
+    void PollEvents(KitEventQueue& queue) override
+    {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            Handle(event, queue, false);
+    }
+
+    void DiscardInput(KitEventQueue& queue) override
+    {
+        SDL_PumpEvents();
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            Handle(event, queue, true);
+        m_penActive = false;
+        m_penFromTouch = false;
+    }
+
+    void WaitFrame(uint32_t) override
+    {
+        if (m_frameRateLock == 0)
+            return;
+        auto period = std::chrono::nanoseconds(1000000000LL / m_frameRateLock);
+        auto now = SteadyClock::now();
+        m_nextFrame += period;
+        if (m_nextFrame < now - period)
+            m_nextFrame = now;     // far behind (a long load): start again from now
+        else if (m_nextFrame > now)
+            std::this_thread::sleep_until(m_nextFrame);
+    }
+
+    void WaitSuspended(uint32_t) override
+    {
+        SDL_WaitEventTimeout(nullptr, 100);
+        m_nextFrame = SteadyClock::now();
+    }
+
+    void* WindowHandle() override { return m_window; }
+
+    int Shutdown(std::string*) override
+    {
+        SurfaceFree(&m_lastFrame);
+        if (m_texture)
+            SDL_DestroyTexture(m_texture);
+        if (m_renderer)
+            SDL_DestroyRenderer(m_renderer);
+        if (m_window)
+            SDL_DestroyWindow(m_window);
+        m_texture = nullptr;
+        m_renderer = nullptr;
+        m_window = nullptr;
+        if (m_videoStarted) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+                SDL_Quit();
+            m_videoStarted = false;
+        }
+        return 0;
+    }
+
+private:
+    bool Redraw()
+    {
+        int outputWidth = 0, outputHeight = 0;
+        if (SDL_GetRendererOutputSize(m_renderer, &outputWidth, &outputHeight) != 0)
+            return false;
+        KitViewport viewport = KitComputeViewport(outputWidth, outputHeight, m_width, m_height);
+        SDL_Rect target = {viewport.offsetX, viewport.offsetY, viewport.width, viewport.height};
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+        bool drawn = SDL_RenderCopy(m_renderer, m_texture, nullptr, &target) == 0;
+        SDL_RenderPresent(m_renderer);
+        return drawn;
+    }
+
+    // Window position -> pen position; false when it lies outside the picture.
+    bool PenAt(int32_t windowX, int32_t windowY, int32_t* x, int32_t* y) const
+    {
+        int windowWidth = 0, windowHeight = 0;
+        SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
+        KitViewport viewport = KitComputeViewport(windowWidth, windowHeight, m_width, m_height);
+        return KitWindowToPen(viewport, m_rotation, m_width, m_height, windowX, windowY, x, y);
+    }
+
+    void PenPress(KitEventQueue& queue, int32_t windowX, int32_t windowY, bool doubleClick)
+    {
+        int32_t x = 0, y = 0;
+        if (m_penActive || !PenAt(windowX, windowY, &x, &y))
+            return;
+        m_penActive = true;
+        m_penX = x;
+        m_penY = y;
+        queue.Push(doubleClick ? KIT_MSG_PEN_DOUBLECLICK : KIT_MSG_PEN_DOWN, x, y);
+    }
+
+    void PenMotion(KitEventQueue& queue, uint32_t type, int32_t windowX, int32_t windowY)
+    {
+        if (!m_penActive)
+            return;
+        PenAt(windowX, windowY, &m_penX, &m_penY);
+        if (type == KIT_MSG_PEN_UP) {
+            m_penActive = false;
+            m_penFromTouch = false;
+        }
+        queue.Push(type, m_penX, m_penY);
+    }
+
+    // Deactivation lifts a pen that is down (its release may never reach the
+    // window) before the loop is suspended.
+    void SetActive(KitEventQueue& queue)
+    {
+        bool active = m_focused && !m_minimized;
+        if (active == m_active)
+            return;
+        m_active = active;
+        if (!active && m_penActive) {
+            m_penActive = false;
+            m_penFromTouch = false;
+            queue.Push(KIT_MSG_PEN_UP, m_penX, m_penY);
+        }
+        queue.Push(active ? KIT_MSG_RESUME : KIT_MSG_SUSPEND);
+    }
+
+    void ToggleFullscreen()
+    {
+        m_fullscreen = !m_fullscreen;
+        SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!m_fullscreen)
+            SDL_SetWindowSize(m_window, m_width * m_scale, m_height * m_scale);
+        Redraw();
+    }
+
+    void SaveScreenshot()
+    {
+        char name[32];
+        for (int n = 1; n <= 999; ++n) {
+            snprintf(name, sizeof(name), "korvane2-%03d.png", n);
+            FILE* existing = fopen(name, "rb");
+            if (existing) {
+                fclose(existing);
+                continue;
+            }
+            if (SurfaceSavePng(&m_lastFrame, name) == 0)
+                fprintf(stderr, "korvane2: screenshot written to %s\n", name);
+            else
+                fprintf(stderr, "korvane2: cannot write the screenshot %s\n", name);
+            return;
+        }
+        fprintf(stderr, "korvane2: no free screenshot name (korvane2-001.png .. korvane2-999.png)\n");
+    }
+
+    void HandleKey(const SDL_KeyboardEvent& key, KitEventQueue& queue, bool discard)
+    {
+        bool down = key.type == SDL_KEYDOWN;
+        SDL_Keycode sym = key.keysym.sym;
+        bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+        if (down && !key.repeat && !discard) {
+            if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
+                ToggleFullscreen();
+                return;
+            }
+            if (sym == SDLK_F12) {
+                SaveScreenshot();
+                return;
+            }
+        }
+        uint32_t code = KitKeyFromSdl(sym);
+        if (code == KIT_KEY_NONE || code >= sizeof(m_held) || code == KIT_KEY_F1 + 10 || code == KIT_KEY_F12)
+            return;
+        if (down) {
+            if (key.repeat || m_held[code] || discard)
+                return;
+            m_held[code] = true;
+            queue.Push(KIT_MSG_KEY_DOWN, 0, 0, code);
+        } else if (m_held[code]) {
+            // Releases of delivered presses always go through, so no key stays held.
+            m_held[code] = false;
+            queue.Push(KIT_MSG_KEY_UP, 0, 0, code);
+        }
+    }
+
+    void Handle(const SDL_Event& event, KitEventQueue& queue, bool discardInput)
+    {
+        switch (event.type) {
+        case SDL_QUIT:
+            queue.Push(KIT_MSG_QUIT);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST: m_focused = false; break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: m_focused = true; break;
+            case SDL_WINDOWEVENT_MINIMIZED: m_minimized = true; break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN: m_minimized = false; break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: Redraw(); break;
+            default: break;
+            }
+            SetActive(queue);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            HandleKey(event.key, queue, discardInput);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (!discardInput && event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+                PenPress(queue, event.button.x, event.button.y, event.button.clicks == 2);
+            break;
+        case SDL_MOUSEMOTION:
+            if (!discardInput && event.motion.which != SDL_TOUCH_MOUSEID && !m_penFromTouch)
+                PenMotion(queue, KIT_MSG_PEN_MOVE, event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (!discardInput && event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID &&
+                !m_penFromTouch)
+                PenMotion(queue, KIT_MSG_PEN_UP, event.button.x, event.button.y);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            if (!discardInput)
+                HandleFinger(event.tfinger, queue);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void HandleFinger(const SDL_TouchFingerEvent& finger, KitEventQueue& queue)
+    {
+        int windowWidth = 0, windowHeight = 0;
+        SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
+        int32_t windowX = int32_t(finger.x * float(windowWidth));
+        int32_t windowY = int32_t(finger.y * float(windowHeight));
+        if (finger.type == SDL_FINGERDOWN) {
+            if (m_penActive)
+                return;           // one pen: other fingers are ignored
+            PenPress(queue, windowX, windowY, false);
+            if (m_penActive) {
+                m_penFromTouch = true;
+                m_finger = finger.fingerId;
+            }
+            return;
+        }
+        if (!m_penActive || !m_penFromTouch || finger.fingerId != m_finger)
+            return;
+        PenMotion(queue, finger.type == SDL_FINGERUP ? KIT_MSG_PEN_UP : KIT_MSG_PEN_MOVE, windowX, windowY);
+    }
+
+    int32_t m_width = 320;
+    int32_t m_height = 240;
+    int32_t m_rotation = 1;
+    int32_t m_scale = 1;             // window scale
+    uint32_t m_frameRateLock = 60;
+    bool m_fullscreen = false;
+    bool m_videoStarted = false;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    KitSurface m_lastFrame;          // copy of the last presented frame (F12, redraws)
+    SteadyClock::time_point m_nextFrame;
+
+    bool m_focused = true;
+    bool m_minimized = false;
+    bool m_active = true;
+    bool m_penActive = false;        // a press inside the picture is in progress
+    bool m_penFromTouch = false;
+    SDL_FingerID m_finger = 0;
+    int32_t m_penX = 0;              // the pen's last screen position
+    int32_t m_penY = 0;
+    bool m_held[128] = {};           // key presses delivered and not yet released
+};
+
+} // namespace
+
+KitDriver* KitCreateWindowDriver()
+{
+    return new WindowDriver();
+}

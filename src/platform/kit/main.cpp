@@ -1,0 +1,53 @@
+#include "kit/main.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "kit/driver.h"
+#include "kit/drivers/headless/script.h"
+#include "kit/path.h"
+
+int KitMain(int argc, char** argv, KitFactory factory)
+{
+    KitLaunchConfig launch;
+    std::string error;
+    if (!KitParseCommandLine(argc, argv, &launch.options, &error)) {
+        fprintf(stderr, "korvane2: %s\nTry 'korvane2 --help'.\n", error.c_str());
+        return 2;
+    }
+    if (launch.options.help) {
+        fputs(KitUsageText(), stdout);
+        return 0;
+    }
+    if (launch.options.version) {
+        printf("%s\n", KitVersionText());
+        return 0;
+    }
+    if (!launch.options.script.empty()) {
+        // Checked now so that a bad script fails before anything opens.
+        std::vector<KitScriptCommand> commands;
+        if (!KitScriptLoad(launch.options.script, &commands, &error)) {
+            fprintf(stderr, "korvane2: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    launch.executableDirectory = KitExecutableDirectory(argc > 0 ? argv[0] : nullptr);
+    if (!KitFindDataDirectory(launch.options.dataDirectory, launch.executableDirectory,
+                              &launch.appDirectory, &error)) {
+        fprintf(stderr, "korvane2: %s\n", error.c_str());
+        return 1;
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            launch.commandLine += ' ';
+        launch.commandLine += argv[i];
+    }
+    KitSetAppDirectory(launch.appDirectory.c_str());
+
+    KitSetLaunchConfig(&launch);
+    KitApplication* application = factory ? factory(launch) : nullptr;
+    delete application;
+    KitSetLaunchConfig(nullptr);
+    return launch.resultCode;
+}

@@ -1,0 +1,220 @@
+// The kit's command line, the data directory rules and the entry point's exit statuses.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kit/cmdline.h"
+#include "kit/main.h"
+#include "kit/path.h"
+
+namespace {
+
+bool Parse(std::vector<const char*> args, KitOptions* options, std::string* error)
+{
+    args.insert(args.begin(), "korvane2");
+    return KitParseCommandLine(int(args.size()), args.data(), options, error);
+}
+
+TEST(KitCommandLine, AcceptsEveryOption)
+{
+    KitOptions o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--data", "/games/k2", "--scale", "3", "--fullscreen", "--headless", "--script", "s.txt",
+                       "--frames", "120", "--frame-ms=20", "--screenshot", "end.png", "--audio-out=out.wav"},
+                      &o, &error))
+        << error;
+    EXPECT_EQ(o.dataDirectory, "/games/k2");
+    EXPECT_EQ(o.scale, 3);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.script, "s.txt");
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_EQ(o.frameMs, 20);
+    EXPECT_EQ(o.screenshot, "end.png");
+    EXPECT_EQ(o.audioOut, "out.wav");
+    EXPECT_FALSE(o.help);
+
+    ASSERT_TRUE(Parse({}, &o, &error));
+    EXPECT_EQ(o.dataDirectory, "");
+    EXPECT_EQ(o.scale, 0);
+    EXPECT_FALSE(o.headless);
+    EXPECT_EQ(o.frames, -1);
+    EXPECT_EQ(o.frameMs, 16);
+
+    ASSERT_TRUE(Parse({"--help", "--version"}, &o, &error));
+    EXPECT_TRUE(o.help);
+    EXPECT_TRUE(o.version);
+}
+
+TEST(KitCommandLine, RejectsBadArgumentsWithAClearMessage)
+{
+    struct Case {
+        std::vector<const char*> args;
+        const char* error;
+    } cases[] = {
+        {{"--windowed"}, "unknown option '--windowed'"},
+        {{"-h"}, "unknown option '-h'"},
+        {{"data"}, "unexpected argument 'data'"},
+        {{"--data"}, "option '--data' needs a value"},
+        {{"--data="}, "option '--data' needs a value"},
+        {{"--scale", "0"}, "--scale takes a whole number from 1 to 16, not '0'"},
+        {{"--scale", "17"}, "--scale takes a whole number from 1 to 16, not '17'"},
+        {{"--scale", "2x"}, "--scale takes a whole number from 1 to 16, not '2x'"},
+        {{"--scale=-1"}, "--scale takes a whole number from 1 to 16, not '-1'"},
+        {{"--fullscreen=yes"}, "option '--fullscreen' takes no value"},
+        {{"--headless", "--frames", "many"}, "--frames takes a whole number of frames, not 'many'"},
+        {{"--headless", "--frame-ms", "0"}, "--frame-ms takes a whole number of milliseconds from 1 to 1000, not '0'"},
+        {{"--headless", "--frame-ms", "1001"}, "--frame-ms takes a whole number of milliseconds from 1 to 1000, not '1001'"},
+        {{"--script", "s.txt"}, "option '--script' needs --headless"},
+        {{"--frames", "5", "--headless=1"}, "option '--headless' takes no value"},
+        {{"--screenshot", "a.png"}, "option '--screenshot' needs --headless"},
+        {{"--audio-out", "a.wav", "--scale", "2"}, "option '--audio-out' needs --headless"},
+    };
+    for (const Case& c : cases) {
+        KitOptions o;
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, &o, &error)) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+class KitDataDirectory : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_root = testing::TempDir() + "cmdline_test_" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);   // left by an earlier run
+        Make("");
+    }
+    void Make(const std::string& relative)
+    {
+        std::string path = m_root + "/" + relative;
+        std::string prefix;
+        for (size_t pos = 0; pos <= path.size(); ++pos) {
+            if (pos == path.size() || path[pos] == '/') {
+                prefix = path.substr(0, pos);
+                if (!prefix.empty())
+                    mkdir(prefix.c_str(), 0755);
+            }
+        }
+    }
+    void MakeData(const std::string& relative, const char* scene = "SCENE", const char* data = "DATA")
+    {
+        Make(relative + "/" + scene);
+        Make(relative + "/" + data);
+    }
+    std::string Find(const std::string& option, const std::string& exe, std::string* error)
+    {
+        std::string directory;
+        return KitFindDataDirectory(option, exe, &directory, error) ? directory : std::string();
+    }
+
+    std::string m_root;
+};
+
+TEST_F(KitDataDirectory, FollowsTheDefaultRulesInOrder)
+{
+    std::string error;
+    std::string exe = m_root + "/prefix/bin/";
+    Make("prefix/bin");
+    EXPECT_EQ(Find("", exe, &error), "");
+    EXPECT_NE(error.find("no game data found"), std::string::npos) << error;
+    EXPECT_NE(error.find(exe + "demo"), std::string::npos) << error;
+
+    MakeData("prefix/share/korvane2");
+    EXPECT_EQ(Find("", exe, &error), m_root + "/prefix/share/korvane2/");
+    Make("prefix/bin/demo/SCENE");                         // demo without DATA/ does not count
+    EXPECT_EQ(Find("", exe, &error), m_root + "/prefix/share/korvane2/");
+    MakeData("prefix/bin/demo", "scene", "Data");          // any letter case
+    EXPECT_EQ(Find("", exe, &error), m_root + "/prefix/bin/demo/");
+    MakeData("prefix/bin");
+    EXPECT_EQ(Find("", exe, &error), m_root + "/prefix/bin/");
+}
+
+TEST_F(KitDataDirectory, TheDataOptionMustBeADataDirectory)
+{
+    std::string error;
+    MakeData("games/k2");
+    Make("empty");
+    EXPECT_EQ(Find(m_root + "/games/k2", "/nowhere/", &error), m_root + "/games/k2/");
+    EXPECT_EQ(Find(m_root + "/games/k2/", "/nowhere/", &error), m_root + "/games/k2/");
+    EXPECT_EQ(Find(m_root + "/empty", "/nowhere/", &error), "");
+    EXPECT_EQ(error, "data directory '" + m_root + "/empty' holds no SCENE/ and DATA/");
+    EXPECT_EQ(Find(m_root + "/absent", "/nowhere/", &error), "");
+    EXPECT_EQ(error, "data directory '" + m_root + "/absent' does not exist");
+    // The option wins even when the executable's directory would do.
+    MakeData("bin");
+    EXPECT_EQ(Find(m_root + "/empty", m_root + "/bin/", &error), "");
+}
+
+// The entry point: what it returns and what it hands the factory.
+KitLaunchConfig g_seen;
+int g_factoryCalls = 0;
+
+KitApplication* RecordLaunch(KitLaunchConfig& launch)
+{
+    ++g_factoryCalls;
+    g_seen = launch;
+    EXPECT_EQ(KitGetAppDirectory(), launch.appDirectory);
+    EXPECT_EQ(KitGetLaunchConfig(), &launch);
+    launch.resultCode = 7;
+    return new KitApplication(launch);
+}
+
+int Main(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "korvane2");
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(&arg[0]);
+    argv.push_back(nullptr);
+    int status = KitMain(int(args.size()), argv.data(), RecordLaunch);
+    KitSetAppDirectory("");
+    return status;
+}
+
+TEST_F(KitDataDirectory, TheEntryPointFillsTheLaunchConfigurationAndReturnsItsResult)
+{
+    MakeData("game");
+    g_factoryCalls = 0;
+    EXPECT_EQ(Main({"--data", m_root + "/game", "--scale", "2"}), 7);
+    EXPECT_EQ(g_factoryCalls, 1);
+    EXPECT_EQ(KitGetLaunchConfig(), nullptr);
+    EXPECT_EQ(g_seen.appDirectory, m_root + "/game/");
+    EXPECT_EQ(g_seen.commandLine, "--data " + m_root + "/game --scale 2");
+    EXPECT_EQ(g_seen.options.scale, 2);
+    ASSERT_FALSE(g_seen.executableDirectory.empty());
+    EXPECT_EQ(g_seen.executableDirectory.back(), '/');
+}
+
+TEST_F(KitDataDirectory, TheEntryPointExitStatuses)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* output;   // expected in stderr (or stdout for --help and --version)
+    } cases[] = {
+        {{"--help"}, 0, "usage: korvane2"},
+        {{"--version"}, 0, "korvane2 "},
+        {{"--bogus"}, 2, "korvane2: unknown option '--bogus'"},
+        {{"--headless", "--script", "/nonexistent/s.txt"}, 2, "cannot read script"},
+        {{"--data", "/nonexistent/game"}, 1, "data directory '/nonexistent/game' does not exist"},
+    };
+    for (const Case& c : cases) {
+        g_factoryCalls = 0;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        int status = Main(c.args);
+        std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, c.status) << c.args[0];
+        EXPECT_NE(out.find(c.output), std::string::npos) << out;
+        EXPECT_EQ(g_factoryCalls, 0) << c.args[0];
+    }
+}
+
+} // namespace

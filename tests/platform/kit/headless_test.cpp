@@ -1,0 +1,312 @@
+// Headless runs: the script format, its errors, and runs that are the same
+// to the pixel every time.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kit/app.h"
+#include "kit/drivers/headless/script.h"
+#include "kit/keys.h"
+#include "kit/main.h"
+#include "kit/path.h"
+
+namespace {
+
+std::string TempPath(const std::string& name)
+{
+    return testing::TempDir() + "headless_test_" + name;
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    FILE* file = fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    fwrite(text.data(), 1, text.size(), file);
+    fclose(file);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::string bytes;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file)
+        return bytes;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof(buffer), file)) > 0)
+        bytes.append(buffer, got);
+    fclose(file);
+    return bytes;
+}
+
+// An empty data directory that passes the kit's check.
+std::string MakeDataDirectory()
+{
+    std::string root = TempPath("data");
+    mkdir(root.c_str(), 0755);
+    mkdir((root + "/SCENE").c_str(), 0755);
+    mkdir((root + "/DATA").c_str(), 0755);
+    return root;
+}
+
+TEST(KitScript, ParsesEveryCommand)
+{
+    const std::string text =
+        "# a comment line\r\n"
+        "wait 3   # frames\r\n"
+        "DOWN 0 0\n"
+        "move 319 239\n"
+        "up 5 6\n"
+        "\n"
+        "tap 7 8\n"
+        "key v down\n"
+        "key F12 UP\n"
+        "shot  out dir/frame 1.png  \n"
+        "suspend\n"
+        "resume\n"
+        "quit";
+    std::vector<KitScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(KitScriptParse(text, "s.txt", &commands, &error)) << error;
+    ASSERT_EQ(commands.size(), 11u);
+    EXPECT_EQ(commands[0].op, KitScriptOp::Wait);
+    EXPECT_EQ(commands[0].count, 3);
+    EXPECT_EQ(commands[0].line, 2);
+    EXPECT_EQ(commands[1].op, KitScriptOp::Down);
+    EXPECT_EQ(commands[2].op, KitScriptOp::Move);
+    EXPECT_EQ(commands[2].x, 319);
+    EXPECT_EQ(commands[2].y, 239);
+    EXPECT_EQ(commands[3].op, KitScriptOp::Up);
+    EXPECT_EQ(commands[4].op, KitScriptOp::Tap);
+    EXPECT_EQ(commands[4].line, 7);
+    EXPECT_EQ(commands[5].op, KitScriptOp::Key);
+    EXPECT_EQ(commands[5].key, uint32_t('V'));
+    EXPECT_TRUE(commands[5].keyDown);
+    EXPECT_EQ(commands[6].key, uint32_t(KIT_KEY_F12));
+    EXPECT_FALSE(commands[6].keyDown);
+    EXPECT_EQ(commands[7].op, KitScriptOp::Shot);
+    EXPECT_EQ(commands[7].file, "out dir/frame 1.png");
+    EXPECT_EQ(commands[8].op, KitScriptOp::Suspend);
+    EXPECT_EQ(commands[9].op, KitScriptOp::Resume);
+    EXPECT_EQ(commands[10].op, KitScriptOp::Quit);
+    EXPECT_EQ(commands[10].line, 13);
+}
+
+TEST(KitScript, ErrorsNameTheLine)
+{
+    struct Case {
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"wait 1\njump 3\n", "s.txt:2: unknown command 'jump'"},
+        {"wait\n", "s.txt:1: wait takes one frame count"},
+        {"wait -1\n", "s.txt:1: wait takes a whole number of frames up to 1000000000, not '-1'"},
+        {"wait 1000000001\n", "s.txt:1: wait takes a whole number of frames up to 1000000000, not '1000000001'"},
+        {"wait 2x\n", "s.txt:1: wait takes a whole number of frames up to 1000000000, not '2x'"},
+        {"# c\n\ndown 10\n", "s.txt:3: down takes a position X Y"},
+        {"tap 1 2 3\n", "s.txt:1: tap takes a position X Y"},
+        {"move 320 0\n", "s.txt:1: position 320 0 is not a pixel of the 320 x 240 screen"},
+        {"up 0 240\n", "s.txt:1: position 0 240 is not a pixel of the 320 x 240 screen"},
+        {"down -1 5\n", "s.txt:1: position -1 5 is not a pixel of the 320 x 240 screen"},
+        {"key V\n", "s.txt:1: key takes a key name and down or up"},
+        {"key SHIFT down\n", "s.txt:1: unknown key 'SHIFT'"},
+        {"key V pressed\n", "s.txt:1: key state must be down or up, not 'pressed'"},
+        {"shot\n", "s.txt:1: shot takes a file name"},
+        {"shot   # only a comment\n", "s.txt:1: shot takes a file name"},
+        {"suspend now\n", "s.txt:1: suspend takes no arguments"},
+        {"quit 1\n", "s.txt:1: quit takes no arguments"},
+        {std::string("wait 1\nwa\0it 2\n", 15), "s.txt:2: the line holds a NUL byte"},
+    };
+    for (const Case& c : cases) {
+        std::vector<KitScriptCommand> commands;
+        std::string error;
+        EXPECT_FALSE(KitScriptParse(c.text, "s.txt", &commands, &error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+TEST(KitScript, AnUnreadableScriptIsAnError)
+{
+    std::vector<KitScriptCommand> commands;
+    std::string error;
+    EXPECT_FALSE(KitScriptLoad(TempPath("missing.txt"), &commands, &error));
+    EXPECT_NE(error.find("cannot read script"), std::string::npos) << error;
+    EXPECT_FALSE(KitScriptLoad(testing::TempDir(), &commands, &error));   // a directory
+    EXPECT_NE(error.find("cannot read script"), std::string::npos) << error;
+}
+
+// Draws something that depends on time, pen and keys: a moving bar, a cross
+// where the pen last was, and a colour that changes with each key press.
+class Painter : public KitApplication {
+public:
+    explicit Painter(KitLaunchConfig& launch) : KitApplication(launch) {}
+
+    int OnConfigure(KitConfig& config) override
+    {
+        config.fastClockKey = 'V';
+        config.slowClockKey = 'C';
+        return 0;
+    }
+    int OnFrame(KitDisplay* display, uint32_t elapsedMs) override
+    {
+        m_time += elapsedMs;
+        KitSurface& screen = display->backBuffer;
+        for (int32_t y = 0; y < screen.height; ++y)
+            for (int32_t x = 0; x < screen.width; ++x)
+                screen.pixels[y * screen.pitch + x] = uint16_t((x * 7 + y * 3 + m_time) & 0x1F);
+        int32_t bar = int32_t((m_time / 16) % uint32_t(screen.width));
+        for (int32_t y = 0; y < screen.height; ++y)
+            screen.pixels[y * screen.pitch + bar] = 0x07E0;
+        for (int32_t d = -3; d <= 3; ++d) {
+            Plot(screen, m_penX + d, m_penY);
+            Plot(screen, m_penX, m_penY + d);
+        }
+        return 0;
+    }
+    int OnPenDown(int32_t x, int32_t y) override { return OnPenMove(x, y); }
+    int OnPenMove(int32_t x, int32_t y) override
+    {
+        m_penX = x;
+        m_penY = y;
+        return 0;
+    }
+    int OnKeyDown(uint32_t key, const KitKeyMap&) override
+    {
+        m_color = uint16_t(m_color * 31 + key);
+        return 0;
+    }
+
+private:
+    void Plot(KitSurface& screen, int32_t x, int32_t y)
+    {
+        if (x >= 0 && y >= 0 && x < screen.width && y < screen.height)
+            screen.pixels[y * screen.pitch + x] = m_color;
+    }
+
+    uint32_t m_time = 0;
+    int32_t m_penX = -10;
+    int32_t m_penY = -10;
+    uint16_t m_color = 0xF800;
+};
+
+KitApplication* CreatePainter(KitLaunchConfig& launch)
+{
+    KitApplication* app = new Painter(launch);
+    app->AppRun();
+    return app;
+}
+
+int RunMain(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "korvane2");
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(&arg[0]);
+    argv.push_back(nullptr);
+    int status = KitMain(int(args.size()), argv.data(), CreatePainter);
+    KitSetAppDirectory("");
+    return status;
+}
+
+// The RGB of one pixel of a PNG written by the kit, read back through libpng.
+bool PngPixel(const std::string& path, int x, int y, uint8_t rgb[3])
+{
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    bool ok = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
+    if (ok && (image.width != 320 || image.height != 240))
+        ok = false;
+    if (ok)
+        for (int i = 0; i < 3; ++i)
+            rgb[i] = pixels[(size_t(y) * 320 + size_t(x)) * 3 + size_t(i)];
+    png_image_free(&image);
+    return ok;
+}
+
+TEST(KitHeadless, TheSameScriptGivesTheSameScreenshots)
+{
+    std::string data = MakeDataDirectory();
+    const std::string script = K2_TEST_DATA_DIR "/headless/paint.txt";
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
+    std::vector<std::string> shots[2];
+    for (int run = 0; run < 2; ++run) {
+        // Each run in a directory of its own: the script's shots are relative names.
+        std::string directory = TempPath("run" + std::to_string(run));
+        std::error_code ignored;
+        std::filesystem::remove_all(directory, ignored);   // left by an earlier run
+        mkdir(directory.c_str(), 0755);
+        ASSERT_EQ(chdir(directory.c_str()), 0);
+        int status = RunMain({"--data", data, "--headless", "--script", script, "--screenshot", "end.png"});
+        ASSERT_EQ(chdir(previous), 0);
+        ASSERT_EQ(status, 0);
+        shots[run].push_back(ReadFile(directory + "/mid.png"));
+        shots[run].push_back(ReadFile(directory + "/end.png"));
+        ASSERT_FALSE(shots[run][0].empty());
+        ASSERT_FALSE(shots[run][1].empty());
+    }
+    EXPECT_EQ(shots[0][0], shots[1][0]);
+    EXPECT_EQ(shots[0][1], shots[1][1]);
+    EXPECT_NE(shots[0][0], shots[0][1]);
+
+    // The mid-run shot shows the pen's cross at (200, 120), in the colour of
+    // the first key press (V), widened from RGB565.
+    uint8_t rgb[3];
+    ASSERT_TRUE(PngPixel(TempPath("run0/mid.png"), 200, 120, rgb));
+    uint16_t color = uint16_t(0xF800 * 31 + 'V');
+    EXPECT_EQ(rgb[0], uint8_t(((color >> 11) << 3) | ((color >> 11) >> 2)));
+    EXPECT_EQ(rgb[1], uint8_t((((color >> 5) & 63) << 2) | (((color >> 5) & 63) >> 4)));
+    EXPECT_EQ(rgb[2], uint8_t(((color & 31) << 3) | ((color & 31) >> 2)));
+    // The bar stands at the 16 ms step the virtual clock had reached: 8 frames of
+    // 16 ms, then V held for 7 frames of 40 ms (a key acts from the next frame on),
+    // then 16 ms again: 424 ms, column 26. It is the only green column.
+    for (int x = 0; x < 320; ++x) {
+        ASSERT_TRUE(PngPixel(TempPath("run0/mid.png"), x, 10, rgb));
+        bool green = rgb[0] == 0 && rgb[1] == 255 && rgb[2] == 0;
+        EXPECT_EQ(green, x == 26) << "column " << x;
+    }
+}
+
+TEST(KitHeadless, ABadScriptStopsBeforeTheRunWithStatusTwo)
+{
+    std::string data = MakeDataDirectory();
+    std::string script = TempPath("bad.txt");
+    WriteFile(script, "wait 1\ntap 400 10\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunMain({"--data", data, "--headless", "--script", script}), 2);
+    std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find(script + ":2: position 400 10"), std::string::npos) << message;
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunMain({"--data", data, "--headless", "--script", TempPath("absent.txt")}), 2);
+    message = testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find("cannot read script"), std::string::npos) << message;
+}
+
+TEST(KitHeadless, AShotThatCannotBeWrittenEndsTheRunWithStatusOne)
+{
+    std::string data = MakeDataDirectory();
+    std::string script = TempPath("badshot.txt");
+    WriteFile(script, "wait 1\nshot " + TempPath("no-such-dir/x.png") + "\nwait 100\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunMain({"--data", data, "--headless", "--script", script}), 1);
+    std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find(":2: cannot write"), std::string::npos) << message;
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunMain({"--data", data, "--headless", "--frames", "2", "--screenshot", TempPath("no-such-dir/y.png")}), 1);
+    message = testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find("cannot write the screenshot"), std::string::npos) << message;
+}
+
+} // namespace
