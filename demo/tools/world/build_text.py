@@ -134,7 +134,6 @@ def scene_descriptions(info):
         "Music = m_island.wav", "SetStates = 71",
         "; the spectacles go back to Tobias when the dialog about them ends",
         "RemoveObj = %d 51" % W.OBJ_SPECTACLES,
-        "Dialog = 1011 %s 1 %s" % (r(B(W.YARD, "lighthouse", 2)), NONE),
         "Dialog = 2001 %s -11 11,12" % tob,
         "Dialog = 2010 %s 1 %s 1" % (tob, NONE),
         "Dialog = 2020 %s 1 %s 2" % (tob, NONE),
@@ -147,6 +146,7 @@ def scene_descriptions(info):
     ini("%05u.ini" % W.TOWER_BASE, [
         "SceneType = 0", "; The foot of the lighthouse.  Drop the key on the door to open it.",
         "Music = m_island.wav", "SetStates = 71",
+        "Dialog = 1011 40 0 280 70 1 %s" % NONE,
         "Dialog = 3001 %s -20 %s" % (door, NONE),
         "Drop = %d %s -20 20" % (W.OBJ_KEY, door),
         "; automatic after the drop: the lock turns",
@@ -218,8 +218,8 @@ def help_pages():
     ini("2.ini", [
         "; The lighthouse key: tap the tag to turn it over.",
         "BACKGROUND = key.png",
-        "SPRITE = tagback.png 176 96 80",
-        "CLICK = 176 96 256 148 80 -80", "CLICK = 176 96 256 148 -80 80",
+        "SPRITE = tagback.png 60 92 80",
+        "CLICK = 60 92 140 144 80 -80", "CLICK = 60 92 140 144 -80 80",
         "RETURN = 0 0 319 239 1 0"])
     ini("3.ini", [
         "; The oil can: tap it to hear it slosh.",

@@ -30,7 +30,7 @@ DIALOGS = {
         (NARRATOR, "The eye in the bag points out doors, objects and people. Release it on an object to read about it."),
         (NARRATOR, "Tap anywhere to go back to the menu."),
     ],
-    # 10100: the jetty
+    # 10300: the top of the tower
     1011: [
         (MAREN, "The lighthouse. Not a glimmer up there."),
     ],

@@ -173,7 +173,7 @@ THINGS = {
         shed_door=((3.25, 0.0, 2.9), (4.15, 1.9, 3.0)),
         cottage_door=((-3.0, 0.0, 2.95), (-2.2, 2.0, 3.05)),
         fence=((0.8, 0.0, -1.75), (4.6, 0.9, -1.65)),
-        lighthouse=((0.3, 8.0, 21.0), (2.7, 16.0, 23.0)),
+        lighthouse=((0.2, 0.0, 20.5), (2.8, 16.0, 23.5)),
     ),
     TOWER_BASE: dict(
         door=((0.05, 0.0, 2.35), (0.95, 2.1, 2.45)),
@@ -182,7 +182,6 @@ THINGS = {
     STORE: dict(
         shelf=((0.9, 0.0, 1.9), (2.6, 2.2, 2.2)),
         barrels=((1.6, 0.0, -2.4), (2.8, 1.0, -1.6)),
-        door=((-3.2, 0.0, -0.3), (-3.1, 2.0, 0.9)),
     ),
     LAMP_ROOM: dict(
         lamp=((-0.9, 0.0, 0.2), (0.9, 2.5, 2.0)),
@@ -204,8 +203,11 @@ def screen_box(scene, thing, margin=2):
     pts = [cam.project((x, y, z)) for x in (x0, x1) for y in (y0, y1) for z in (z0, z1)]
     xs = [p[0] for p in pts]
     ys = [p[1] for p in pts]
-    return (max(0, int(min(xs)) - margin), max(0, int(min(ys)) - margin),
-            min(319, int(max(xs)) + margin), min(239, int(max(ys)) + margin))
+    x1, y1 = max(0, int(min(xs)) - margin), max(0, int(min(ys)) - margin)
+    x2, y2 = min(319, int(max(xs)) + margin), min(239, int(max(ys)) + margin)
+    if x2 < x1 or y2 < y1:
+        raise ValueError("%s of scene %d is off the screen" % (thing, scene))
+    return (x1, y1, x2, y2)
 
 
 def centre(rect):
