@@ -8,10 +8,10 @@ the feet away from the tapped row.  We therefore start from the exact positions 
 four corners and let a small Gauss-Newton fit trade a little size accuracy (measured
 as relative depth) for feet that land on the tapped pixel all over the walk area.
 
-Heroine assumption (until her mesh exists): a standing figure 1.7 m tall, feet at the
-mesh origin, head up the mesh's +y axis (turned upright on screen by the 180-degree x
-rotation that the kit's default mesh rotation also uses).  Her height in mesh space is
-1.7 * KIT_UNITS_PER_METRE kit units.
+The heroine: a standing figure 1.7 m tall (her mesh's 427 623 units, which fixes
+KIT_UNITS_PER_METRE), feet at the mesh origin, head up the mesh's +y axis (stood upright
+on the screen by the half turn about x that the kit's default mesh rotation also uses);
+2048 + t leans her head towards the camera by t, the camera's pitch.
 """
 
 import math

@@ -27,8 +27,9 @@ FOCAL_PX = 480.0
 SCREEN_W, SCREEN_H = 320, 240
 WORLD_SCALE = 2.5  # level 2D units per screen pixel (800 / 320)
 
-# Kit mesh-space units are 1/256 of a model unit.  We take 1024 model units per metre.
-KIT_UNITS_PER_METRE = 262144.0
+# Kit mesh-space units are 1/256 of a model unit.  The heroine's standing mesh
+# (Maren_3.Qem) is 427 623 units tall after the mesh scale; we take her for 1.70 m.
+KIT_UNITS_PER_METRE = 251543.0
 KIT_CAMERA_OFFSET = 524288.0  # the kit's eye is 2048 model units before the origin
 
 

@@ -1,9 +1,10 @@
 """Draws demo/contact_sheet.png: every background with its walk graph, exits and zones,
 and the heroine preview at the four calibrated corners.
 
-The heroine preview uses demomedia's renderer (demo/tools/heroine/) when it exists;
-otherwise a silhouette of the assumed 1.7 m figure, projected through the level's own
-PlaceAt and the kit's projection, stands at each corner.
+The heroine is drawn by her own preview renderer (demo/tools/heroine/preview.py, the
+renderer's transform and projection) at each corner, placed by the level's PlaceAt; when
+that renderer or her mesh is missing, a silhouette of the assumed 1.7 m figure stands
+there instead.  Usage: contact_sheet.py [out.png [demo dir with the heroine]]
 """
 
 import json
@@ -47,26 +48,57 @@ def silhouette(draw, corners, sx, sy, colour):
     draw.line((fx * SCALE - 6, fy * SCALE, fx * SCALE + 6, fy * SCALE), fill=(255, 255, 0), width=1)
 
 
-def heroine_preview():
-    """demomedia's preview renderer, if it is there: a function (corner, level) -> RGBA image."""
-    path = os.path.join(DEMO, "tools", "heroine")
-    if not os.path.isdir(path):
+def heroine_preview(media):
+    """The heroine's preview renderer (demo/tools/heroine/preview.py) and her standing
+    mesh, both under the demo directory `media`; None when they are not there."""
+    path = os.path.join(media, "tools", "heroine")
+    mesh = os.path.join(media, "assets", "root", "Maren_3.Qem")
+    if not (os.path.isdir(path) and os.path.exists(mesh)):
         return None
     sys.path.insert(0, path)
-    try:
-        import preview  # noqa: F401  (demo/tools/heroine/preview.py)
-        return getattr(preview, "render_at", None)
-    except Exception:
-        return None
+    import preview  # demo/tools/heroine/preview.py
+    return preview, preview.load_mesh(mesh)
 
 
-def panel(scene, info, font):
+def draw_heroines(back, corners, hero):
+    """The standing heroine at the four corners (clamped onto the screen), facing us,
+    placed by the level's PlaceAt and drawn with the renderer's own arithmetic."""
+    preview, mesh = hero
+    for c in corners:
+        sx = min(max(c["screen"][0] / WORLD_SCALE, 4), 315)
+        sy = min(max(c["screen"][1] / WORLD_SCALE, 4), 235)
+        p3d, ang = preview.place_at([dict(pos=k["pos"], ang=k["ang"], screen=k["screen"]) for k in corners],
+                                    int(sx * WORLD_SCALE), int(sy * WORLD_SCALE))
+        position, rotation = preview.heroine_transform(p3d, ang, 180.0)
+        preview.draw_mesh(back, mesh, 0, position, rotation)
+
+
+def draw_sprites(back, scene):
+    """Object sprites at their places, as the scene draws them while not yet taken."""
+    path = os.path.join(DEMO, "src", "scenes", "%05u.ini" % scene)
+    if not os.path.exists(path):
+        return
+    for line in open(path, encoding="latin-1"):
+        if line.lower().startswith("object"):
+            f = line.split("=", 1)[1].split()
+            spt = os.path.join(GFX, "spt_%03u.png" % int(f[0]))
+            if f[7] != "-1" and os.path.exists(spt):
+                back.paste(Image.open(spt).convert("RGB"), (int(f[7]), int(f[8])))
+
+
+def panel(scene, info, font, hero):
     back = Image.open(os.path.join(GFX, "back_%05u.png" % scene)).convert("RGB")
-    img = back.resize((320 * SCALE, 240 * SCALE), Image.NEAREST).convert("RGBA")
+    draw_sprites(back, scene)
+    lv = info.get(str(scene))
+    if lv and hero:
+        draw_heroines(back, lv["corners"], hero)
     fore = os.path.join(GFX, "fore_%05u.png" % scene)
+    if os.path.exists(fore):
+        f = Image.open(fore).convert("RGBA")
+        back = Image.alpha_composite(back.convert("RGBA"), f).convert("RGB")
+    img = back.resize((320 * SCALE, 240 * SCALE), Image.NEAREST).convert("RGBA")
     over = Image.new("RGBA", img.size, (0, 0, 0, 0))
     d = ImageDraw.Draw(over)
-    lv = info.get(str(scene))
     if lv:
         wps = lv["waypoints"]
         for i, w in enumerate(wps):
@@ -86,10 +118,11 @@ def panel(scene, info, font):
             d.text((x - rr, y + rr), "%s c%d" % (e["target"], e["condition"]), fill=col, font=font)
         x0, y0, x1, y1 = lv["rect"]
         d.rectangle((x0 * SCALE, y0 * SCALE, x1 * SCALE, y1 * SCALE), outline=(255, 255, 0, 160))
-        for c in lv["corners"]:
-            sx, sy = c["screen"][0] / WORLD_SCALE, c["screen"][1] / WORLD_SCALE
-            silhouette(d, lv["corners"], min(max(sx, 0), 319), min(max(sy, 0), 239),
-                       (40, 40, 60, 200))
+        if not hero:
+            for c in lv["corners"]:
+                sx, sy = c["screen"][0] / WORLD_SCALE, c["screen"][1] / WORLD_SCALE
+                silhouette(d, lv["corners"], min(max(sx, 0), 319), min(max(sy, 0), 239),
+                           (40, 40, 60, 200))
     for name, b in info["boxes"].get(str(scene), {}).items():
         d.rectangle(tuple(v * SCALE for v in b), outline=(90, 170, 255, 220))
         d.text((b[0] * SCALE + 2, b[1] * SCALE + 1), name, fill=(150, 200, 255, 255), font=font)
@@ -98,13 +131,12 @@ def panel(scene, info, font):
             d.rectangle((a[1] * SCALE, a[2] * SCALE, (a[1] + a[3]) * SCALE, (a[2] + a[4]) * SCALE),
                         outline=(255, 0, 255, 200))
             d.text((a[1] * SCALE + 2, a[2] * SCALE + 2), "anim %s" % n, fill=(255, 120, 255, 255), font=font)
-    img = Image.alpha_composite(img, over)
     if os.path.exists(fore):
+        # show the overlay's opaque pixels with a faint tint
         f = Image.open(fore).convert("RGBA").resize(img.size, Image.NEAREST)
-        # show the overlay as a tinted outline of its opaque pixels
-        mask = f.split()[3].point(lambda a: 90 if a > 128 else 0)
-        tint = Image.new("RGBA", img.size, (255, 200, 0, 255))
-        img.paste(tint, (0, 0), mask)
+        mask = f.split()[3].point(lambda a: 60 if a > 128 else 0)
+        img.paste(Image.new("RGBA", img.size, (255, 200, 0, 255)), (0, 0), mask)
+    img = Image.alpha_composite(img, over)
     d2 = ImageDraw.Draw(img)
     title = "%05u" % scene
     if lv:
@@ -114,8 +146,10 @@ def panel(scene, info, font):
     return img
 
 
-def main(out=os.path.join(DEMO, "contact_sheet.png")):
+def main(out=os.path.join(DEMO, "contact_sheet.png"), media=DEMO):
+    """media: a demo directory holding tools/heroine/ and assets/root/Maren_3.Qem."""
     info = load_json()
+    hero = heroine_preview(media)
     try:
         font = ImageFont.truetype("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 12)
     except OSError:
@@ -127,8 +161,8 @@ def main(out=os.path.join(DEMO, "contact_sheet.png")):
     rows = (len(scenes) + cols - 1) // cols
     sheet = Image.new("RGB", (cols * 320 * SCALE, rows * 240 * SCALE), (20, 20, 20))
     for i, s in enumerate(scenes):
-        sheet.paste(panel(s, info, font).convert("RGB"), ((i % cols) * 320 * SCALE, (i // cols) * 240 * SCALE))
-    sheet.save(out, optimize=True)
+        sheet.paste(panel(s, info, font, hero).convert("RGB"), ((i % cols) * 320 * SCALE, (i // cols) * 240 * SCALE))
+    sheet.quantize(256, dither=Image.Dither.NONE).save(out, optimize=True)
     print("wrote", out, sheet.size)
 
 

@@ -68,21 +68,26 @@ def intro_job(t, i):
 
 
 def stairs_job(t, i):
-    a = t * 2.2 * math.pi
-    y = 0.5 + t * 6
-    cam = Camera((1.2 * math.cos(a), y + 1.6, 1.2 * math.sin(a)),
-                 (1.2 * math.cos(a + 0.9), y + 2.4, 1.2 * math.sin(a + 0.9)))
+    """Climbing the tower: looking up the open well of the spiral stair (step k stands at
+    k x 18 degrees, k x 0.18 m up) while a lantern climbs the steps ahead."""
+    yaw = math.radians(30 + 120 * t)
+    y = 0.3 + 1.5 * t
+    cam = Camera((0.0, y, 0.0), (1.2 * math.cos(yaw), y + 6.0, 1.2 * math.sin(yaw)))
     steps = "".join(
-        "box { <0.3,-0.05,-0.28>, <2.2,0.05,0.28> rotate y*%g translate <0,%g,0> texture { Stone } }\n"
-        % (-k * 18, k * 0.18) for k in range(50))
+        "box { <0.55,-0.09,-0.3>, <2.4,0.0,0.3> rotate y*%g translate <0,%g,0> texture { Stone } }\n"
+        % (k * 18, k * 0.18) for k in range(80))
+    la = math.radians((1.0 + 8.0 * t - 0.2) / 0.18 * 18)
+    lamp = (1.5 * math.cos(la), 1.0 + 8.0 * t, 1.5 * math.sin(la))
     body = r"""
 background { rgb 0 }
-difference { cylinder { <0,-1,0>, <0,12,0>, 2.6 } cylinder { <0,-2,0>, <0,13,0>, 2.4 } texture { Whitewash } }
-cylinder { <0,-1,0>, <0,12,0>, 0.3 texture { Stone } }
+difference { cylinder { <0,-1,0>, <0,18,0>, 2.6 } cylinder { <0,-2,0>, <0,19,0>, 2.4 } texture { Whitewash } }
 %s
-light_source { <0, %g, 0> color rgb <1,0.8,0.55>*1.2 fade_distance 2 fade_power 1 }
-light_source { <0, %g, 0> color rgb <0.5,0.5,0.7>*0.6 fade_distance 3 fade_power 1 }
-""" % (steps, y + 3.0, y - 1.0)
+sphere { <%g,%g,%g>, 0.06 pigment { rgb <1,0.85,0.5> } finish { ambient 1 diffuse 0 } no_shadow }
+light_source { <%g, %g, %g> color rgb <1,0.78,0.5>*1.6 fade_distance 1.5 fade_power 1 }
+light_source { <0, 16, 0> color rgb <0.35,0.4,0.6>*0.9 }
+light_source { <0, %g, 0> color rgb <0.9,0.7,0.5>*0.7 fade_distance 3 fade_power 1 }
+disc { <0,17.9,0>, y, 2.4 pigment { rgb <0.5,0.6,0.9> } finish { ambient 1 diffuse 0 } }
+""" % (steps, lamp[0], lamp[1], lamp[2], lamp[0], lamp[1], lamp[2], y + 0.5)
     return cam, body
 
 
