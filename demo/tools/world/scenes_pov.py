@@ -177,8 +177,9 @@ prism { linear_spline 0, 0.012, 5, <-0.2,2.0>, <1.7,2.0>, <1.1,9>, <0.1,9>, <-0.
 // the keeper's cottage: whitewashed, slate roof, door and windows facing us
 union {
   box { <-6.2,0,3.0>, <-1.8,2.6,7.0> texture { Whitewash } }
-  prism { linear_spline -6.4, -1.6, 4, <2.8,2.5>, <5.0,4.2>, <7.2,2.5>, <2.8,2.5> rotate z*90 rotate y*0 translate <0,0,0>
-     texture { pigment { rgb <0.24,0.25,0.30> } finish { diffuse 0.7 } } }
+  #declare Slate = texture { pigment { gradient y scale 0.25 color_map { [0 rgb <0.20,0.21,0.26>] [0.85 rgb <0.27,0.28,0.33>] [0.86 rgb <0.12,0.12,0.15>] [1 rgb <0.12,0.12,0.15>] } } finish { diffuse 0.7 } }
+  box { <-6.4,0,-2.7>, <-1.6,0.12,0> rotate x*-38 translate <0,4.2,5.0> texture { Slate } }
+  box { <-6.4,0,0>, <-1.6,0.12,2.7> rotate x*38 translate <0,4.2,5.0> texture { Slate } }
 }
 box { <-3.0,0,2.95>, <-2.2,2.0,3.0> texture { DarkWood } }
 box { <-5.4,1.1,2.95>, <-4.3,2.0,3.0> pigment { rgb <0.95,0.75,0.40> } finish { ambient 0.9 diffuse 0 } }
@@ -187,8 +188,8 @@ light_source { <-2.6, 1.6, 2.2> color rgb <1,0.75,0.45>*0.6 fade_distance 2 fade
 // the storehouse shed on the right
 union {
   box { <2.9,0,2.9>, <6.4,2.3,6.2> texture { Wood } }
-  prism { linear_spline 2.7, 6.6, 4, <2.7,2.2>, <4.5,3.3>, <6.4,2.2>, <2.7,2.2> rotate z*90 rotate y*0
-     texture { pigment { rgb <0.30,0.16,0.12> } finish { diffuse 0.7 } } }
+  box { <2.7,0,-2.0>, <6.6,0.1,0> rotate x*-30 translate <0,3.25,4.55> pigment { rgb <0.34,0.17,0.12> } finish { diffuse 0.7 } }
+  box { <2.7,0,0>, <6.6,0.1,2.0> rotate x*30 translate <0,3.25,4.55> pigment { rgb <0.34,0.17,0.12> } finish { diffuse 0.7 } }
 }
 box { <3.25,0,2.88>, <4.15,1.9,2.9> texture { DarkWood } }
 // the path up to the tower disappears between rocks; the tower stands far behind
