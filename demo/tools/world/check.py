@@ -4,7 +4,8 @@ C++ lint): run it after changing anything under demo/.
   - every description starts with SceneType; every scene an Exit zone, a level exit, a
     Next or a RETURNSCENE names exists, or is the intended "no such scene" exit;
   - every picture (back_, fore_, spt_, inv_, note_, zoom_), sound, music, voice, video
-    and animation that the data names exists; every dialog named has lines; every
+    and animation that the data names exists (videos and animations are MPEG video
+    elementary streams that fit the screen where they are drawn, sprites too); every dialog named has lines; every
     notebook topic offered has a title; every inventory object has a help page;
   - every level parses with the level grammar, has at most 12 exits, 64 waypoints and
     10 neighbours each, indices in range, two-way edges and a connected graph.
@@ -112,7 +113,11 @@ class Checker:
         if stype in (0, 4):
             self.need(path, ents[0][0], "background", self.gfx_file("back_%05u.png" % number))
         if stype == 2:
-            self.need(path, ents[0][0], "video", os.path.join(self.root, "DATA", "%05u.krv" % number))
+            video = os.path.join(self.root, "DATA", "%05u.krv" % number)
+            self.need(path, ents[0][0], "video", video)
+            size = self.mpeg_size(path, ents[0][0], video)
+            if size and (size[0] > 320 or size[1] > 240):
+                self.problem(path, ents[0][0], "video %dx%d is larger than the screen" % size)
         has_next = False
         for n, key, value in ents[1:]:
             k = key.lower()
@@ -131,14 +136,20 @@ class Checker:
                 self.fields(path, n, f, 9)
                 self.objects.add(int(f[0]))
                 if not (f[7] == "-1" and f[8] == "-1"):
-                    self.need(path, n, "sprite", self.gfx_file("spt_%03u.png" % int(f[0])))
+                    spt = self.gfx_file("spt_%03u.png" % int(f[0]))
+                    self.need(path, n, "sprite", spt)
+                    self.inside(path, n, spt, int(f[7]), int(f[8]))
             elif k == "sound":
                 self.fields(path, n, f, 7)
                 self.need(path, n, "effect", os.path.join(self.root, "MUSIC", "%03u.wav" % int(f[0])))
             elif k == "video":
                 self.fields(path, n, f, 10)
-                self.need(path, n, "animation", os.path.join(self.root, "GFX", "QVGA", "ANIMATION",
-                                                             "%03u.krv" % int(f[0])))
+                anim = os.path.join(self.root, "GFX", "QVGA", "ANIMATION", "%03u.krv" % int(f[0]))
+                self.need(path, n, "animation", anim)
+                size = self.mpeg_size(path, n, anim)
+                if size and (int(f[7]) + size[0] > 320 or int(f[8]) + size[1] > 240):
+                    self.problem(path, n, "animation %dx%d at (%s, %s) leaves the screen"
+                                 % (size[0], size[1], f[7], f[8]))
             elif k == "dialog":
                 self.fields(path, n, f, 7)
                 self.dialog_ok(path, n, int(f[0]))
@@ -159,6 +170,25 @@ class Checker:
         if os.path.exists(level):
             self.check_level(level)
 
+    def inside(self, path, n, picture, x, y):
+        if os.path.exists(picture):
+            from PIL import Image
+            w, h = Image.open(picture).size
+            if x + w > 320 or y + h > 240:
+                self.problem(path, n, "%s at (%d, %d) leaves the screen" % (os.path.basename(picture), x, y))
+
+    def mpeg_size(self, path, line, filename):
+        """Width and height from an MPEG video elementary stream's sequence header."""
+        if not os.path.exists(filename):
+            return None
+        head = open(filename, "rb").read(12)
+        if head[:4] != b"\x00\x00\x01\xb3":
+            self.problem(path, line, "%s is not an MPEG video elementary stream (no sequence header "
+                         "first; a system stream would start with a pack header)"
+                         % os.path.relpath(filename, self.demo))
+            return None
+        return (head[4] << 4 | head[5] >> 4, (head[5] & 0x0F) << 8 | head[6])
+
     def fields(self, path, n, f, count):
         if len(f) < count:
             self.problem(path, n, "%d fields, %d expected" % (len(f), count))
@@ -172,82 +202,92 @@ class Checker:
     def check_level(self, path):
         data = open(path, "rb").read()
         if not data.startswith(b"KRVL"):
-            self.problem(path, 1, "a level must start with KRVL")
+            problem("a level must start with KRVL")
             return
-        toks = data[4:].decode("latin-1")
-        words = re.findall(r'"[^"\r\n]*"|[^\s"]+', toks)
+        text = data.decode("latin-1")
+        found = [(m.group(0), text.count("\n", 0, m.start()) + 1)
+                 for m in re.finditer(r'"[^"\r\n]*"|[^\s"]+', text[4:].rjust(len(text)))]
+        words = [w for w, _ in found]
         pos = [0]
+        here = [1]
 
         def word():
-            w = words[pos[0]] if pos[0] < len(words) else ""
+            w, line = found[pos[0]] if pos[0] < len(found) else ("", here[0])
+            here[0] = line
             pos[0] += 1
             return w
+
+        def problem(msg):
+            self.problem(path, here[0], msg)
 
         def num():
             w = word()
             try:
                 return float(w)
             except ValueError:
-                self.problem(path, 1, "expected a number, found %r" % w)
+                problem("expected a number, found %r" % w)
                 return 0.0
 
         word()
         bg = word()
         if not bg.startswith('"'):
-            self.problem(path, 1, "Background must be a quoted name")
+            problem("Background must be a quoted name")
         elif not os.path.exists(self.gfx_file(bg.strip('"'))):
-            self.problem(path, 1, "background %s does not exist" % bg)
+            problem("background %s does not exist" % bg)
         for label in ("Top_Left", "Top_Right", "Bottom_Right", "Bottom_Left"):
             if word() != label:
-                self.problem(path, 1, "corner %s expected" % label)
+                problem("corner %s expected" % label)
             for kw, count in (("Ang", 3), ("Pos", 3), ("2DPos", 2)):
                 if word() != kw:
-                    self.problem(path, 1, "%s expected in corner %s" % (kw, label))
+                    problem("%s expected in corner %s" % (kw, label))
                 for _ in range(count):
                     num()
         word()
         nexits = int(num())
         if nexits > 12:
-            self.problem(path, 1, "%d exits, at most 12" % nexits)
+            problem("%d exits, at most 12" % nexits)
         targets = []
         for _ in range(nexits):
             word()
+            exit_line = here[0]
             num(), num(), num()
             t = word()
             if not t.startswith('"'):
-                self.problem(path, 1, "exit target must be quoted")
+                problem("exit target must be quoted")
             t = t.strip('"')
             num(), num(), num()
-            targets.append(t)
+            targets.append((t, exit_line))
         word()
         nwp = int(num())
         if nwp > 64 or nwp < 1:
-            self.problem(path, 1, "%d waypoints, 1 to 64 allowed" % nwp)
+            problem("%d waypoints, 1 to 64 allowed" % nwp)
         nbs = []
+        wp_lines = []
         for i in range(nwp):
             word()
+            wp_lines.append(here[0])
             num(), num()
             idx = int(num())
             if idx != i:
-                self.problem(path, 1, "waypoint %d carries index %d" % (i, idx))
+                problem("waypoint %d carries index %d" % (i, idx))
             cnt = int(num())
             if cnt > 10:
-                self.problem(path, 1, "waypoint %d has %d neighbours, at most 10" % (i, cnt))
+                problem("waypoint %d has %d neighbours, at most 10" % (i, cnt))
             nb = []
             for _ in range(cnt):
                 k = int(num())
                 num()
                 if not 0 <= k < nwp:
-                    self.problem(path, 1, "waypoint %d names neighbour %d, out of range" % (i, k))
+                    problem("waypoint %d names neighbour %d, out of range" % (i, k))
                 else:
                     nb.append(k)
             nbs.append(nb)
         if pos[0] < len(words):
-            self.problem(path, 1, "text after the last waypoint")
+            problem("text after the last waypoint")
         for i, nb in enumerate(nbs):
             for k in nb:
                 if i not in nbs[k]:
-                    self.problem(path, 1, "edge %d -> %d is one-way" % (i, k))
+                    self.problem(path, wp_lines[i], "edge %d -> %d is one-way" % (i, k))
         seen, todo = {0}, [0]
         while todo:
             for k in nbs[todo.pop()]:
@@ -255,18 +295,17 @@ class Checker:
                     seen.add(k)
                     todo.append(k)
         if nwp and len(seen) != nwp:
-            self.problem(path, 1, "waypoints %s cannot be reached from waypoint 0"
+            problem("waypoints %s cannot be reached from waypoint 0"
                          % sorted(set(range(nwp)) - seen))
-        for t in targets:
+        for t, line in targets:
+            here[0] = line
             m = re.match(r"^(\d+)\.krv$", t)
             if t == "FirstSpawn.krv":
                 continue
             if not m:
-                self.problem(path, 1, "exit target %s is not a level name" % t)
+                problem("exit target %s is not a level name" % t)
                 continue
-            self.target_ok(path, 1, int(m.group(1)), "level exit")
-        if "FirstSpawn.krv" not in targets:
-            pass  # arrivals fall back to it only when present; not every level needs one
+            self.target_ok(path, here[0], int(m.group(1)), "level exit")
 
     # ----------------------------------------------------------------- help pages
     def check_help(self, path):
@@ -277,6 +316,7 @@ class Checker:
                 self.need(path, n, "help background", self.gfx_file("zoom_" + value))
             elif k == "SPRITE":
                 self.need(path, n, "help sprite", self.gfx_file("spt_" + f[0]))
+                self.inside(path, n, self.gfx_file("spt_" + f[0]), int(f[1]), int(f[2]))
             elif k == "SOUND":
                 self.need(path, n, "sound", os.path.join(self.root, "MUSIC", f[0]))
             elif k == "DIALOG":
