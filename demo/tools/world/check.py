@@ -250,23 +250,24 @@ class Checker:
         for _ in range(nexits):
             word()
             exit_line = here[0]
-            num(), num(), num()
+            circle = (num(), num(), num())
             t = word()
             if not t.startswith('"'):
                 problem("exit target must be quoted")
             t = t.strip('"')
             num(), num(), num()
-            targets.append((t, exit_line))
+            targets.append((t, exit_line, circle))
         word()
         nwp = int(num())
         if nwp > 64 or nwp < 1:
             problem("%d waypoints, 1 to 64 allowed" % nwp)
         nbs = []
         wp_lines = []
+        points = []
         for i in range(nwp):
             word()
             wp_lines.append(here[0])
-            num(), num()
+            points.append((num(), num()))
             idx = int(num())
             if idx != i:
                 problem("waypoint %d carries index %d" % (i, idx))
@@ -297,8 +298,13 @@ class Checker:
         if nwp and len(seen) != nwp:
             problem("waypoints %s cannot be reached from waypoint 0"
                          % sorted(set(range(nwp)) - seen))
-        for t, line in targets:
+        for t, line, (ex, ey, er) in targets:
             here[0] = line
+            inside = [i for i, (px, py) in enumerate(points) if (px - ex) ** 2 + (py - ey) ** 2 < er * er]
+            if len(inside) > 1:
+                problem("exit %s holds waypoints %s: stopping on any of them leaves" % (t, inside))
+            elif not inside:
+                problem("exit %s holds no waypoint: the heroine can never stand in it" % t)
             m = re.match(r"^(\d+)\.krv$", t)
             if t == "FirstSpawn.krv":
                 continue

@@ -104,20 +104,20 @@ LEVELS = {
                (6, 10), (10, 8), (0, 11), (11, 1), (2, 12), (12, 3), (4, 13), (13, 5),
                (13, 6), (12, 13)],
         exits=[(0, 50.0, "FirstSpawn.krv", 1),     # end of the jetty: where the ferry left her
-               (9, 55.0, "10200.krv", 1)],         # the path up to the cottage
+               (9, 35.0, "10200.krv", 1)],         # the path up to the cottage
     ),
     YARD: dict(
         background="back_10200.png",
         waypoints=[
             (120, 230), (128, 205), (135, 180), (100, 168), (62, 156),           # 0-4
-            (170, 175), (192, 150), (188, 132), (184, 120), (240, 158),          # 5-9
+            (170, 175), (192, 150), (190, 136), (184, 120), (240, 158),          # 5-9
             (285, 150), (20, 170), (215, 198), (112, 158),                       # 10-13
         ],
         edges=[(0, 1), (1, 2), (2, 3), (3, 4), (2, 5), (5, 6), (6, 7), (7, 8), (6, 9),
                (9, 10), (4, 11), (5, 12), (12, 9), (3, 13), (13, 4), (13, 6), (1, 12),
                (3, 5)],
         exits=[(0, 50.0, "10100.krv", 1),          # path down to the jetty
-               (8, 40.0, "10300.krv", 1),          # path up to the lighthouse
+               (8, 30.0, "10300.krv", 1),          # path up to the lighthouse
                (10, 45.0, "10400.krv", 1),         # storehouse door
                (4, 40.0, "10500.krv", 12),         # cottage door, open to change once
                (4, 40.0, "FirstSpawn.krv", 1)],    # back out of the cottage
@@ -132,8 +132,8 @@ LEVELS = {
         edges=[(0, 1), (1, 2), (2, 3), (3, 4), (4, 5), (3, 6), (6, 7), (3, 8), (8, 9),
                (2, 10), (10, 6), (4, 6), (2, 8), (9, 1)],
         exits=[(0, 50.0, "10200.krv", 1),          # path down to the yard
-               (5, 30.0, "10450.krv", 20),         # into the tower, once unlocked
-               (5, 30.0, "10600.krv", 0)],         # arrival point coming down the stairs
+               (5, 25.0, "10450.krv", 20),         # into the tower, once unlocked
+               (5, 25.0, "10600.krv", 0)],         # arrival point coming down the stairs
     ),
     STORE: dict(
         background="back_10400.png",
