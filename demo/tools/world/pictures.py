@@ -124,20 +124,17 @@ def inventory():
 
 
 def notes():
-    f = font(11, bold=True)
+    """Ink on the notebook's own paper: the title picture is transparent around the text,
+    which stays inside the frame (drawn at x 4, the frame's ruling ends near x 88)."""
     for topic, title in W.TOPICS.items():
         img = Image.new("RGBA", (94, 24), (0, 0, 0, 0))
         d = ImageDraw.Draw(img)
-        d.rounded_rectangle((0, 2, 93, 21), 4, fill=PAPER + (235,), outline=(120, 95, 60, 255))
-        tw = d.textlength(title, font=f)
         size = 11
-        while tw > 86 and size > 7:
+        f = font(size, bold=True)
+        while d.textlength(title, font=f) > 80 and size > 7:
             size -= 1
-            f2 = font(size, bold=True)
-            tw = d.textlength(title, font=f2)
-        else:
-            f2 = font(size, bold=True)
-        d.text(((94 - tw) / 2, 12), title, font=f2, fill=INK_RED if topic == 99 else INK, anchor="lm")
+            f = font(size, bold=True)
+        d.text((42, 10), title, font=f, fill=INK_RED if topic == 99 else INK, anchor="mm")
         img.save(os.path.join(GFX, "note_%03u.png" % topic), optimize=True)
 
 
