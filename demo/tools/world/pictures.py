@@ -13,6 +13,8 @@ import os
 import subprocess
 import tempfile
 
+import numpy as np
+
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
 import scenes_pov as S
@@ -106,9 +108,9 @@ def fit(img, w, h):
 def paper(w, h, seed=0):
     """A sheet of slightly mottled paper with a darker edge (RGBA, opaque)."""
     base = Image.new("RGB", (w, h), PAPER)
-    noise = Image.effect_noise((w, h), 18).convert("L")
-    tint = Image.merge("RGB", [noise.point(lambda v: int(v * 0.12) - 15)] * 3)
-    base = Image.eval(Image.blend(base, Image.new("RGB", (w, h), (200, 185, 150)), 0.15), lambda v: v)
+    rng = np.random.default_rng(1234 + seed)
+    noise = Image.fromarray(np.clip(rng.normal(128, 18, (h, w)), 0, 255).astype(np.uint8), "L")
+    base = Image.blend(base, Image.new("RGB", (w, h), (200, 185, 150)), 0.15)
     base = Image.composite(base, Image.new("RGB", (w, h), (190, 172, 135)), noise.point(lambda v: 200 + v // 5))
     d = ImageDraw.Draw(base)
     d.rectangle((0, 0, w - 1, h - 1), outline=(120, 95, 60), width=2)

@@ -395,4 +395,4 @@ box { <-2.9,0,-2>, <-1.4,2.2,0.5> texture { Whitewash } }
 box { <-1.45,1.2,-1.5>, <-1.38,1.8,-0.2> pigment { rgb <0.95,0.75,0.40> } finish { ambient 0.9 } }
 // the island ahead: rocks and the dark lighthouse
 sphere { <4,-6,70>, 14 scale <2,1,1> texture { Stone } }
-""" + lighthouse(8.0, 66.0, 12.0, 0.0, 1.2)
+""" + lighthouse(8.0, 66.0, 12.0, 0.0, 1.2) + figure(-1.0, 0.9, coat="<0.55,0.45,0.20>", hat="<0.10,0.12,0.20>", rot=-35)

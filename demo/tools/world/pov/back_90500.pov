@@ -49,3 +49,15 @@ union {
   cylinder { <0,12,0>, <0,13.6,0>, 0.66 pigment { rgb <1.0,0.85,0.45>*0.2 } finish { ambient 1 diffuse 0 } }
   cone { <0,13.6,0>, 0.9, <0,14.6,0>, 0.05 texture { Iron } }
   translate <8, 0, 66> }
+
+union {
+  cone { <0,0.05,0>, 0.30, <0,1.30,0>, 0.22 pigment { rgb <0.55,0.45,0.20> } finish { diffuse 0.8 } }
+  cylinder { <-0.1,0,0>, <-0.1,0.5,0>, 0.09 pigment { rgb <0.12,0.10,0.09> } }
+  cylinder { <0.1,0,0>, <0.1,0.5,0>, 0.09 pigment { rgb <0.12,0.10,0.09> } }
+  sphere { <0,1.48,0>, 0.16 pigment { rgb <0.85,0.64,0.52> } }
+  sphere { <0,1.40,-0.06>, 0.13 scale <1,1.2,0.8> translate <0,-0.28,0> translate <0,0.28,0> pigment { rgb <0.92,0.92,0.90> } }
+  cylinder { <0,1.58,0>, <0,1.70,0>, 0.17 pigment { rgb <0.10,0.12,0.20> } }
+  cylinder { <0,1.58,-0.05>, <0,1.60,-0.22>, 0.16 scale <1,0.3,1> translate <0,1.1,0> pigment { rgb <0.10,0.12,0.20> } }
+  cylinder { <-0.27,1.22,0>, <-0.32,0.62,0>, 0.07 pigment { rgb <0.55,0.45,0.20> } }
+  cylinder { <0.27,1.22,0>, <0.32,0.62,0>, 0.07 pigment { rgb <0.55,0.45,0.20> } }
+  rotate y*-35 translate <-1,0,0.9> }
