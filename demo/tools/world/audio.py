@@ -107,8 +107,11 @@ def tune(chords, melody, beat, seed):
             if n > 0:
                 out[k:k + n] += 0.28 * s[:n]
         pos += beats * beat
-    out = out[:int(total * RATE)]
-    # fold the tail back onto the start so the loop is seamless
+    # fold what rings on past the end back onto the start, so that the loop is seamless
+    n = int(total * RATE)
+    tail = out[n:]
+    out = out[:n].copy()
+    out[:len(tail)] += tail
     return 0.8 * out / max(1e-6, np.max(np.abs(out)))
 
 
