@@ -93,8 +93,8 @@ int Decode(PngState* st, bool wantAlpha)
         png_set_tRNS_to_alpha(st->png);
     if (!(colorType & PNG_COLOR_MASK_COLOR))
         png_set_gray_to_rgb(st->png);
-    if (!rgba && (colorType & PNG_COLOR_MASK_ALPHA))
-        png_set_strip_alpha(st->png);
+    if (!rgba && hasAlpha)
+        png_set_strip_alpha(st->png);   // also the alpha that palette expansion makes of tRNS
     int passes = png_set_interlace_handling(st->png);
     png_read_update_info(st->png, st->info);
     size_t channels = rgba ? 4 : 3;
@@ -140,6 +140,22 @@ int Decode(PngState* st, bool wantAlpha)
 
 }  // namespace
 
+// The size in the IHDR chunk, which must come first: pictures over the kit's
+// limit are refused with status 2 before libpng reads (or allocates) anything.
+// Sizes beyond 2^31 - 1 are invalid PNG, left for libpng to reject (status 3).
+static bool TooLarge(const uint8_t* data, size_t size)
+{
+    if (size < 24 || memcmp(data + 12, "IHDR", 4) != 0)
+        return false;
+    auto u32 = [](const uint8_t* p) {
+        return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+    };
+    uint32_t w = u32(data + 16), h = u32(data + 20);
+    if (w > 0x7FFFFFFFu || h > 0x7FFFFFFFu)
+        return false;
+    return w > uint32_t(kImageMaxSide) || h > uint32_t(kImageMaxSide);
+}
+
 bool ImageIsPng(const uint8_t* data, size_t size)
 {
     return data && size >= 8 && png_sig_cmp(data, 0, 8) == 0;
@@ -154,6 +170,8 @@ int ImageDecodePng(const uint8_t* data, size_t size, KitSurface* surface, uint8_
     SurfaceFree(surface);
     if (!ImageIsPng(data, size))
         return 3;
+    if (TooLarge(data, size))
+        return 2;
     PngState st;
     st.data = data;
     st.size = size;
