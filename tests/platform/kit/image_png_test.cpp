@@ -110,6 +110,7 @@ TEST(ImagePng, DecodesEveryVariant)
     for (Variant& v : Variants()) {
         std::vector<uint8_t> bytes = EncodePng(v.spec);
         ASSERT_FALSE(bytes.empty()) << v.name;
+        WriteFuzzSeed("png", v.name, bytes);
         KitSurface s;
         ASSERT_EQ(DisplayLoadSurface(nullptr, &s, bytes.data(), uint32_t(bytes.size())), 0) << v.name;
         ASSERT_EQ(SurfaceWidth(&s), kW);

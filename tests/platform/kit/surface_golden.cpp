@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -57,6 +59,21 @@ void ExpectGolden(const KitSurface& surface, const std::string& name)
                               << ", reference 0x" << want;
         }
     EXPECT_EQ(mismatches, 0) << name;
+}
+
+void WriteFuzzSeed(const std::string& target, const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    const char* update = getenv("K2_UPDATE_GOLDENS");
+    if (!update || strcmp(update, "1") != 0)
+        return;
+    std::string file;
+    for (char ch : name)
+        file += (isalnum(static_cast<unsigned char>(ch)) || ch == '-') ? ch : '_';
+    std::string path = std::string(K2_SOURCE_DIR) + "/fuzz/corpus/" + target + "/" + file + "." + target;
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
 }
 
 void MakeTestPicture(KitSurface* surface, int32_t w, int32_t h)

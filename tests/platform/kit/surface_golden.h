@@ -19,6 +19,10 @@ void ExpectGolden(const KitSurface& surface, const std::string& name);
 // different at every pixel position so that misplaced pixels show.
 void MakeTestPicture(KitSurface* surface, int32_t w, int32_t h);
 
+// With K2_UPDATE_GOLDENS=1, also writes bytes as a fuzz seed fuzz/corpus/<target>/<name>
+// (the name made file-safe); otherwise does nothing.
+void WriteFuzzSeed(const std::string& target, const std::string& name, const std::vector<uint8_t>& bytes);
+
 // Fills a surface with one RGB565 value.
 void FillPixels(KitSurface* surface, uint16_t value);
 
