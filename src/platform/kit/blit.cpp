@@ -1,6 +1,9 @@
 // SurfaceBlt and the clipping and pixel pipeline that every blitter shares.
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "kit/blit_ops.h"
 #include "kit/surface.h"
@@ -114,10 +117,21 @@ int SurfaceSetColorKey(KitSurface* surface, uint32_t color)
     return 0;
 }
 
-// Keyed copy without branches in the loop, so that it vectorises.
+// Keyed copy: eight pixels at a time with SSE2 where the compiler offers it.
 static void KeyRow(uint16_t* d, const uint16_t* s, int32_t n, uint16_t key)
 {
-    for (int32_t i = 0; i < n; ++i) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    __m128i k = _mm_set1_epi16(int16_t(key));
+    for (; i + 8 <= n; i += 8) {
+        __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i keep = _mm_cmpeq_epi16(src, k);
+        __m128i out = _mm_or_si128(_mm_and_si128(keep, dst), _mm_andnot_si128(keep, src));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+    }
+#endif
+    for (; i < n; ++i) {
         uint16_t p = s[i];
         d[i] = p == key ? d[i] : p;
     }

@@ -32,6 +32,26 @@ inline void Put(uint16_t* d, uint16_t s, const PixelOp& op, bool keyed, bool dra
     *d = drawing ? Compose(op, *d, s) : s;
 }
 
+// floor((i + 0.5) / scale) = floor((2 i + 1) 2^15 / scale) for i, i + 1, ...,
+// exactly, without a division per step.
+struct TexelStep {
+    int64_t texel, rest, scale, stepTexel, stepRest;
+    TexelStep(int64_t i, int64_t s)
+        : texel(((2 * i + 1) << 15) / s), rest(((2 * i + 1) << 15) % s), scale(s),
+          stepTexel(65536 / s), stepRest(65536 % s)
+    {
+    }
+    void Next()
+    {
+        texel += stepTexel;
+        rest += stepRest;
+        if (rest >= scale) {
+            rest -= scale;
+            ++texel;
+        }
+    }
+};
+
 // Unturned: the texel of every target column and row is computed once.
 int DrawStraight(KitSurface* dst, const Source& src, int64_t left, int64_t top, int64_t boxW,
                  int64_t boxH, int64_t scale, bool mirror, const PixelOp& op, bool keyed, bool drawing)
@@ -42,18 +62,19 @@ int DrawStraight(KitSurface* dst, const Source& src, int64_t left, int64_t top, 
     if (x1 <= x0 || y1 <= y0)
         return 0;
     int32_t n = int32_t(x1 - x0);
-    int32_t* columns = static_cast<int32_t*>(malloc(size_t(n) * sizeof(int32_t)));
+    // Boxes as wide as a screen use the stack; wider targets allocate.
+    int32_t local[1024];
+    int32_t* columns = n <= 1024 ? local : static_cast<int32_t*>(malloc(size_t(n) * sizeof(int32_t)));
     if (!columns)
         return 2;
-    for (int32_t k = 0; k < n; ++k) {
-        int64_t i = x0 + k - left;
-        int32_t u = int32_t(((2 * i + 1) << 15) / scale);
+    TexelStep column(x0 - left, scale);
+    for (int32_t k = 0; k < n; ++k, column.Next()) {
+        int32_t u = int32_t(column.texel);
         columns[k] = mirror ? src.width - 1 - u : u;
     }
-    for (int64_t y = y0; y < y1; ++y) {
-        int64_t j = y - top;
-        int64_t v = ((2 * j + 1) << 15) / scale;
-        const uint16_t* row = src.pixels + v * src.pitch;
+    TexelStep rowStep(y0 - top, scale);
+    for (int64_t y = y0; y < y1; ++y, rowStep.Next()) {
+        const uint16_t* row = src.pixels + rowStep.texel * src.pitch;
         uint16_t* to = dst->pixels + y * dst->pitch + x0;
         if (!keyed && !drawing) {
             for (int32_t k = 0; k < n; ++k)
@@ -63,7 +84,8 @@ int DrawStraight(KitSurface* dst, const Source& src, int64_t left, int64_t top, 
                 Put(to + k, row[columns[k]], op, keyed, drawing);
         }
     }
-    free(columns);
+    if (columns != local)
+        free(columns);
     return 0;
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -71,7 +73,13 @@ TEST_P(BlitPixel, FollowsTheFlags)
     SurfaceFree(&dst);
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, BlitPixel, ::testing::ValuesIn(kPixelCases));
+INSTANTIATE_TEST_SUITE_P(Flags, BlitPixel, ::testing::ValuesIn(kPixelCases),
+                         [](const ::testing::TestParamInfo<PixelCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
 
 struct AlphaCase {
     uint8_t alpha;
