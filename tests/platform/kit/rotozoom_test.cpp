@@ -127,7 +127,7 @@ TEST(RotoZoom, ReferencePicture)
     SurfaceBltRotoZoom(&dst, 210, 25, &src, nullptr, 2048, 65536, false);
     SurfaceBltRotoZoom(&dst, 40, 100, &src, nullptr, 512, 90000, false);
     SurfaceBltRotoZoom(&dst, 110, 100, &src, &part, -700, 100000, true, KIT_BLT_OPACITY, 160);
-    SurfaceBltRotoZoom(&dst, 175, 100, &src, nullptr, 0, 13943, false);
+    SurfaceBltRotoZoom(&dst, 100, 150, &src, nullptr, 0, 13943, false);   // 10 x 7
     SurfaceBltRotoZoom(&dst, 215, 100, &src, nullptr, 3500, 131072 + 7000, false);
     SurfaceBltRotoZoom(&dst, 235, 155, &src, nullptr, 100, 65536, false);   // clipped
     ExpectGolden(dst, "rotozoom");
