@@ -77,7 +77,17 @@ int DrawStraight(KitSurface* dst, const Source& src, int64_t left, int64_t top, 
         const uint16_t* row = src.pixels + rowStep.texel * src.pitch;
         uint16_t* to = dst->pixels + y * dst->pitch + x0;
         if (!keyed && !drawing) {
-            for (int32_t k = 0; k < n; ++k)
+            // Four at a time: the loads do not wait on the stores.
+            int32_t k = 0;
+            for (; k + 4 <= n; k += 4) {
+                uint16_t a = row[columns[k]], b = row[columns[k + 1]];
+                uint16_t c = row[columns[k + 2]], d = row[columns[k + 3]];
+                to[k] = a;
+                to[k + 1] = b;
+                to[k + 2] = c;
+                to[k + 3] = d;
+            }
+            for (; k < n; ++k)
                 to[k] = row[columns[k]];
         } else {
             for (int32_t k = 0; k < n; ++k)
