@@ -1,5 +1,6 @@
 #pragma once
-// KitSurface and KitAlphaSurface: RGB565 pictures, the blitters and the fonts.
+// KitSurface and KitAlphaSurface: RGB565 pictures, the blitters and the shapes
+// (fonts: kit/font.h; PNG and BMP codecs and SurfaceSaveBmp: kit/image.h).
 //
 // Pixels are RGB565 (red in the top 5 bits). Colours handed to the kit are
 // 0x00BBGGRR. Every drawing operation clips to its target: no coordinates, sizes
