@@ -1,0 +1,40 @@
+#pragma once
+// Bitmap fonts: a KitSurface whose top row marks where its glyphs are.
+//
+// The top row is the marker row: glyph runs are the columns, from left to right,
+// whose top-row pixel is not the surface's key colour; each run ends at a column
+// whose top-row pixel is the key (or at the right edge). Run n is the glyph of
+// character code n. Glyphs are drawn from rows 1 .. height - 1 (the marker row is
+// never drawn), so text drawn at y covers rows y .. y + height - 2. The line
+// height is the picture's height.
+#include <cstdint>
+
+#include "kit/surface.h"
+
+// Scans the marker row for up to glyphCount glyphs (1..65536). Codes beyond the
+// runs that were found, and beyond glyphCount, have no glyph: they draw nothing
+// and take no room. Status 0 (also when fewer runs than asked were found), 2 out
+// of memory, 4 no surface, an empty surface or a bad count (the font then has no
+// glyphs and draws nothing).
+int SurfaceMakeFont(KitSurface* font, int32_t glyphCount);
+
+// Pixels added after every glyph (x) and between lines (y). Status 0, 4.
+int SurfaceSetFontSpacing(KitSurface* font, int32_t spacingX, int32_t spacingY);
+
+// Draws 8-bit text with its top-left at (x, y): each character with a glyph is
+// blitted (flags and parameter as for SurfaceBlt, e.g. KIT_BLT_COLORKEY) and moves
+// the pen right by its width plus spacingX. '\n' starts a new line at x, height +
+// spacingY lower; every other code, '\r' included, draws its glyph when it has one.
+// Status 0, 4 without a target or font (null text draws nothing).
+int SurfaceDrawText(KitSurface* dst, const KitSurface* font, int32_t x, int32_t y, const char* text,
+                    uint32_t flags = KIT_BLT_COLORKEY, uint32_t param = 0);
+
+// Width in pixels of the widest line of text: the sum of its glyphs' widths and
+// of spacingX between consecutive glyphs (none after the last). 0 for an empty
+// text, a null text or a font without glyphs.
+int32_t SurfaceTextWidth(const KitSurface* font, const char* text);
+
+// The display's built-in font for debug text: 3 x 5 pixel white glyphs on the key
+// colour for the printable ASCII codes (lower case drawn as upper case), spacing
+// 1, 1. Made on first use, owned by the kit, lives until the program ends.
+const KitSurface* KitDebugFont();

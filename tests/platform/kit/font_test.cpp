@@ -1,0 +1,136 @@
+// Fonts: scanning the marker row, fonts with fewer glyphs than asked, text width,
+// drawing (marker row not drawn, new lines, spacing) and the built-in debug font.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "kit/font.h"
+#include "kit/surface.h"
+#include "platform/kit/surface_golden.h"
+
+namespace {
+
+const uint16_t kKey = 0xF81F;   // magenta
+
+// A font picture of 7 rows (marker row and 6 glyph rows) whose glyph n is
+// widths[n] columns wide, followed by one key column. Glyph n is a filled box
+// of colour n * 0x0841 + 0x2000 with a key-coloured hole, so glyphs tell apart.
+void MakeFontPicture(KitSurface* font, const std::vector<int32_t>& widths, bool closeLast = true)
+{
+    int32_t total = 0;
+    for (int32_t w : widths)
+        total += w + 1;
+    if (!closeLast)
+        total -= 1;
+    ASSERT_EQ(SurfaceCreate(font, total, 7), 0);
+    FillPixels(font, kKey);
+    int32_t x = 0;
+    for (size_t n = 0; n < widths.size(); ++n) {
+        for (int32_t i = 0; i < widths[n]; ++i, ++x) {
+            font->pixels[x] = 0xFFFF;   // marker
+            for (int32_t row = 1; row < 7; ++row)
+                font->pixels[row * font->pitch + x] = (row == 3 && i == 1) ? kKey : uint16_t(n * 0x0841 + 0x2000);
+        }
+        ++x;
+    }
+}
+
+TEST(Font, ScansRunsOfTheMarkerRow)
+{
+    KitSurface font;
+    MakeFontPicture(&font, {2, 3, 1, 4}, false);   // the last run ends at the right edge
+    SurfaceSetColorKey(&font, 0xFF00FF);
+    ASSERT_EQ(SurfaceMakeFont(&font, 256), 0);
+    EXPECT_EQ(font.glyphCount, 256);
+    const int32_t xs[] = {0, 3, 7, 9}, ws[] = {2, 3, 1, 4};
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_EQ(font.glyphX[n], xs[n]) << n;
+        EXPECT_EQ(font.glyphWidth[n], ws[n]) << n;
+    }
+    // Codes beyond the runs found have no glyph.
+    EXPECT_EQ(font.glyphWidth[4], 0);
+    EXPECT_EQ(font.glyphWidth[255], 0);
+    // Asking for fewer glyphs keeps only those.
+    ASSERT_EQ(SurfaceMakeFont(&font, 2), 0);
+    EXPECT_EQ(SurfaceTextWidth(&font, "\x02\x03"), 0);
+    EXPECT_EQ(SurfaceTextWidth(&font, "\x01"), 3);
+    SurfaceFree(&font);
+}
+
+TEST(Font, TextWidthCountsSpacingBetweenGlyphs)
+{
+    KitSurface font;
+    std::vector<int32_t> widths(70, 4);
+    widths['A'] = 5;
+    widths['B'] = 3;
+    widths[' '] = 2;
+    MakeFontPicture(&font, widths);
+    ASSERT_EQ(SurfaceMakeFont(&font, 256), 0);
+    ASSERT_EQ(SurfaceSetFontSpacing(&font, 1, 1), 0);
+    struct Case { const char* text; int32_t width; };
+    const Case cases[] = {
+        {"", 0}, {"A", 5}, {"AB", 9}, {"A B", 12}, {"ABA", 15},
+        {"AB\nABA", 15}, {"ABA\nA", 15}, {"\n", 0},
+        {"A\x7F", 5},                  // code 127 has no glyph in a 70-glyph font
+        {"\xC8", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SurfaceTextWidth(&font, c.text), c.width) << '"' << c.text << '"';
+    EXPECT_EQ(SurfaceTextWidth(&font, nullptr), 0);
+    EXPECT_EQ(SurfaceTextWidth(nullptr, "A"), 0);
+    SurfaceFree(&font);
+}
+
+TEST(Font, DrawsGlyphsWithoutTheMarkerRow)
+{
+    KitSurface font, dst;
+    std::vector<int32_t> widths(70, 3);
+    MakeFontPicture(&font, widths);
+    ASSERT_EQ(SurfaceMakeFont(&font, 256), 0);
+    SurfaceSetFontSpacing(&font, 2, 3);
+    ASSERT_EQ(SurfaceCreate(&dst, 60, 40), 0);
+    FillPixels(&dst, 0x0000);
+    ASSERT_EQ(SurfaceDrawText(&dst, &font, 4, 5, "AB\nC"), 0);
+    uint16_t a = uint16_t('A' * 0x0841 + 0x2000), b = uint16_t('B' * 0x0841 + 0x2000);
+    uint16_t c = uint16_t('C' * 0x0841 + 0x2000);
+    EXPECT_EQ(At(dst, 4, 5), a);          // glyph row 1 lands on y
+    EXPECT_EQ(At(dst, 4, 10), a);         // glyph row 6 on y + 5
+    EXPECT_EQ(At(dst, 4, 11), 0);         // nothing below: the height is 7 with the marker
+    EXPECT_EQ(At(dst, 4, 4), 0);          // the marker row is not drawn
+    EXPECT_EQ(At(dst, 5, 7), 0);          // the key-coloured hole is skipped
+    EXPECT_EQ(At(dst, 9, 5), b);          // 3 wide + spacing 2
+    EXPECT_EQ(At(dst, 8, 5), 0);
+    EXPECT_EQ(At(dst, 4, 15), c);         // next line: 7 + spacing 3 lower
+    ExpectGolden(dst, "font_text");
+    // An empty or glyph-less font draws nothing; a null text is nothing.
+    KitSurface empty;
+    EXPECT_EQ(SurfaceMakeFont(&empty, 256), 4);
+    EXPECT_EQ(SurfaceDrawText(&dst, &empty, 0, 0, "AB"), 0);
+    EXPECT_EQ(SurfaceDrawText(&dst, &font, 0, 0, nullptr), 0);
+    EXPECT_EQ(SurfaceDrawText(&dst, &font, INT32_MAX, INT32_MIN, "ABC\nABC"), 0);
+    EXPECT_EQ(SurfaceMakeFont(&font, 0), 4);
+    EXPECT_EQ(SurfaceTextWidth(&font, "AB"), 0);
+    SurfaceFree(&font);
+    SurfaceFree(&dst);
+}
+
+TEST(Font, DebugFontIsReady)
+{
+    const KitSurface* font = KitDebugFont();
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(font->pixels, nullptr);
+    EXPECT_EQ(font, KitDebugFont());
+    EXPECT_EQ(SurfaceTextWidth(font, "FPS 60"), 6 * 3 + 5);
+    EXPECT_EQ(SurfaceTextWidth(font, "fps 60"), 6 * 3 + 5);
+    EXPECT_EQ(SurfaceTextWidth(font, "\x01\x80"), 0);
+    KitSurface dst;
+    ASSERT_EQ(SurfaceCreate(&dst, 200, 30), 0);
+    FillPixels(&dst, Rgb565(0, 0, 120));
+    SurfaceDrawText(&dst, font, 2, 2, " !\"#$%&'()*+,-./0123456789:;<=>?");
+    SurfaceDrawText(&dst, font, 2, 9, "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_");
+    SurfaceDrawText(&dst, font, 2, 16, "`abcdefghijklmnopqrstuvwxyz{|}~\nFPS 60.0");
+    ExpectGolden(dst, "font_debug");
+    SurfaceFree(&dst);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include "platform/kit/surface_golden.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+static std::string GoldenPath(const std::string& name)
+{
+    return std::string(K2_TEST_DATA_DIR) + "/kit/" + name + ".png";
+}
+
+void ExpectGolden(const KitSurface& surface, const std::string& name)
+{
+    ASSERT_NE(surface.pixels, nullptr) << name;
+    const char* update = getenv("K2_UPDATE_GOLDENS");
+    int32_t w = surface.width, h = surface.height;
+    if (update && strcmp(update, "1") == 0) {
+        std::vector<uint8_t> rgb(size_t(w) * h * 3);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                uint32_t c = Kit565ToColor(At(surface, x, y));
+                uint8_t* p = &rgb[(size_t(y) * w + x) * 3];
+                p[0] = uint8_t(c);
+                p[1] = uint8_t(c >> 8);
+                p[2] = uint8_t(c >> 16);
+            }
+        png_image image;
+        memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        image.width = uint32_t(w);
+        image.height = uint32_t(h);
+        image.format = PNG_FORMAT_RGB;
+        ASSERT_TRUE(png_image_write_to_file(&image, GoldenPath(name).c_str(), 0, rgb.data(), 0, nullptr))
+            << name;
+        return;
+    }
+    png_image image;
+    memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, GoldenPath(name).c_str()))
+        << "missing reference " << GoldenPath(name) << " (K2_UPDATE_GOLDENS=1 writes it)";
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << name;
+    ASSERT_EQ(int32_t(image.width), w) << name;
+    ASSERT_EQ(int32_t(image.height), h) << name;
+    int mismatches = 0;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const uint8_t* p = &rgb[(size_t(y) * w + x) * 3];
+            uint16_t want = KitColorTo565(p[0] | (p[1] << 8) | (p[2] << 16));
+            uint16_t got = At(surface, x, y);
+            if (want != got && ++mismatches <= 5)
+                ADD_FAILURE() << name << ": pixel (" << x << ", " << y << ") is 0x" << std::hex << got
+                              << ", reference 0x" << want;
+        }
+    EXPECT_EQ(mismatches, 0) << name;
+}
+
+void WriteFuzzSeed(const std::string& target, const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    const char* update = getenv("K2_UPDATE_GOLDENS");
+    if (!update || strcmp(update, "1") != 0)
+        return;
+    std::string file;
+    for (char ch : name)
+        file += (isalnum(static_cast<unsigned char>(ch)) || ch == '-') ? ch : '_';
+    std::string path = std::string(K2_SOURCE_DIR) + "/fuzz/corpus/" + target + "/" + file + "." + target;
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+}
+
+void MakeTestPicture(KitSurface* surface, int32_t w, int32_t h)
+{
+    ASSERT_EQ(SurfaceCreate(surface, w, h), 0);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            uint32_t r = uint32_t(x * 255 / (w > 1 ? w - 1 : 1));
+            uint32_t g = uint32_t(y * 255 / (h > 1 ? h - 1 : 1));
+            uint32_t b = ((x / 4 + y / 4) & 1) ? 200 : 40;
+            uint16_t p = Rgb565(r, g, b);
+            // A magenta block in the upper left quarter stands for the key colour.
+            if (x >= w / 8 && x < w / 4 && y >= h / 8 && y < h / 4)
+                p = KitColorTo565(0xFF00FF);
+            surface->pixels[y * surface->pitch + x] = p;
+        }
+}
+
+void FillPixels(KitSurface* surface, uint16_t value)
+{
+    for (int32_t y = 0; y < surface->height; ++y)
+        for (int32_t x = 0; x < surface->width; ++x)
+            surface->pixels[y * surface->pitch + x] = value;
+}
+
+static void WriteToVector(png_structp png, png_bytep data, size_t size)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + size);
+}
+
+static void FlushNothing(png_structp) {}
+
+std::vector<uint8_t> EncodePng(const PngSpec& spec)
+{
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        ADD_FAILURE() << "libpng could not write the test picture";
+        return {};
+    }
+    png_set_write_fn(png, &out, WriteToVector, FlushNothing);
+    png_set_IHDR(png, info, uint32_t(spec.width), uint32_t(spec.height), spec.bitDepth, spec.colorType,
+                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (!spec.palette.empty()) {
+        std::vector<png_color> colors(spec.palette.size() / 3);
+        for (size_t i = 0; i < colors.size(); ++i)
+            colors[i] = {spec.palette[3 * i], spec.palette[3 * i + 1], spec.palette[3 * i + 2]};
+        png_set_PLTE(png, info, colors.data(), int(colors.size()));
+    }
+    if (!spec.trns.empty())
+        png_set_tRNS(png, info, spec.trns.data(), int(spec.trns.size()), nullptr);
+    png_write_info(png, info);
+    int channels = png_get_channels(png, info);
+    size_t rowBytes = png_get_rowbytes(png, info);
+    std::vector<std::vector<uint8_t>> rows(size_t(spec.height), std::vector<uint8_t>(rowBytes, 0));
+    for (int32_t y = 0; y < spec.height; ++y) {
+        for (int32_t i = 0; i < spec.width * channels; ++i) {
+            uint32_t v = spec.samples[size_t(y) * size_t(spec.width * channels) + size_t(i)];
+            std::vector<uint8_t>& row = rows[size_t(y)];
+            if (spec.bitDepth == 16) {
+                row[2 * size_t(i)] = uint8_t(v >> 8);
+                row[2 * size_t(i) + 1] = uint8_t(v);
+            } else if (spec.bitDepth == 8) {
+                row[size_t(i)] = uint8_t(v);
+            } else {
+                int perByte = 8 / spec.bitDepth;
+                int shift = 8 - spec.bitDepth * (i % perByte + 1);
+                row[size_t(i / perByte)] |= uint8_t(v << shift);
+            }
+        }
+    }
+    std::vector<png_bytep> pointers;
+    for (auto& r : rows)
+        pointers.push_back(r.data());
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
