@@ -17,6 +17,14 @@ inline void PutU32(uint8_t* p, uint32_t v)
     p[3] = uint8_t(v >> 24);
 }
 
+inline void PutBigEndian(uint8_t* p, uint32_t v)
+{
+    p[0] = uint8_t(v >> 24);
+    p[1] = uint8_t(v >> 16);
+    p[2] = uint8_t(v >> 8);
+    p[3] = uint8_t(v);
+}
+
 inline uint32_t GetU32(const uint8_t* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -26,45 +34,39 @@ inline uint32_t GetU32(const uint8_t* p)
 // byte) to the code of the longer string. Only the first entry made for a key is
 // kept, which is the entry a search in entry order finds first: a string can
 // enter the dictionary twice only when it is 192 bytes long, and such strings are
-// never extended. Slots carry a generation so that emptying the dictionary is O(1).
+// never extended. A slot holds key << 12 | code (codes stay below 4001, so a key
+// fits 20 bits and no filled slot is all ones); 32 KiB, emptied at each reset.
 class EncoderDictionary {
 public:
-    EncoderDictionary() { memset(slots_, 0, sizeof slots_); }
+    static constexpr uint32_t kEmpty = 0xFFFFFFFF;
 
-    void Clear()
-    {
-        if (++generation_ == 0) { // wrapped: stale stamps could look current
-            memset(slots_, 0, sizeof slots_);
-            generation_ = 1;
-        }
-    }
+    EncoderDictionary() { Clear(); }
 
-    // The code for (prefix, byte), or -1.
-    int Find(uint32_t key) const
+    void Clear() { memset(slots_, 0xFF, sizeof slots_); }
+
+    // The code for key, or 0 with *free set to the empty slot where it belongs.
+    uint32_t Find(uint32_t key, uint32_t* free) const
     {
         for (uint32_t i = Hash(key);; i = (i + 1) & kMask) {
-            const Slot& s = slots_[i];
-            if (s.generation != generation_)
-                return -1;
-            if (s.key == key)
-                return s.code;
+            uint32_t slot = slots_[i];
+            if (slot >> 12 == key)
+                return slot & 0xFFF;
+            if (slot == kEmpty) {
+                *free = i;
+                return 0;
+            }
         }
     }
+
+    // Fills the slot that Find gave for key.
+    void Fill(uint32_t free, uint32_t key, uint32_t code) { slots_[free] = key << 12 | code; }
 
     // Records code for key unless the key already has a code.
     void Insert(uint32_t key, uint32_t code)
     {
-        for (uint32_t i = Hash(key);; i = (i + 1) & kMask) {
-            Slot& s = slots_[i];
-            if (s.generation != generation_) {
-                s.key = key;
-                s.code = uint16_t(code);
-                s.generation = generation_;
-                return;
-            }
-            if (s.key == key)
-                return;
-        }
+        uint32_t free = 0;
+        if (Find(key, &free) == 0)
+            Fill(free, key, code);
     }
 
     static uint32_t Key(uint32_t prefix, uint8_t byte) { return prefix << 8 | byte; }
@@ -72,15 +74,9 @@ public:
 private:
     static constexpr uint32_t kBits = 13; // 8192 slots for at most 3745 entries
     static constexpr uint32_t kMask = (1u << kBits) - 1;
-    struct Slot {
-        uint32_t key;
-        uint16_t code;
-        uint16_t generation;
-    };
     static uint32_t Hash(uint32_t key) { return (key * 0x9E3779B1u) >> (32 - kBits); }
 
-    Slot slots_[1u << kBits];
-    uint16_t generation_ = 1;
+    uint32_t slots_[1u << kBits];
 };
 
 } // namespace
@@ -89,43 +85,51 @@ uint32_t LzwEncode(const uint8_t* in, uint32_t size, uint8_t* out, uint32_t give
 {
     if (giveUpAt <= kLzwHeaderSize + 1)
         return 0;
-    static thread_local EncoderDictionary dictionary;
-    dictionary.Clear();
+    EncoderDictionary dictionary; // 32 KiB on the stack, emptied by its constructor
 
     memset(out, 0, kLzwHeaderSize);
     uint32_t pos = kLzwHeaderSize; // next byte of out
     uint64_t bits = 0;             // pending bits, the newest in the low end
-    uint32_t pending = 0;          // number of pending bits (< 8 between codes)
+    uint32_t pending = 0;          // number of pending bits (< 32 between codes)
     uint32_t width = kFirstWidth, limit = kFirstLimit, count = 0;
 
     if (size > 0) {
         uint32_t match = in[0], matchLength = 1;
-        for (uint32_t i = 1;; ++i) {
-            uint8_t next = 0;
-            if (i < size) {
-                next = in[i];
-                if (matchLength < kMaxMatch) {
-                    int code = dictionary.Find(EncoderDictionary::Key(match, next));
-                    if (code >= 0) {
-                        match = uint32_t(code);
-                        ++matchLength;
-                        continue;
-                    }
+        uint32_t i = 1;
+        for (;;) {
+            // Extend the match while the longer string is in the dictionary.
+            uint32_t key = 0, free = 0;
+            bool searched = false;
+            while (i < size) {
+                key = EncoderDictionary::Key(match, in[i]);
+                if (matchLength >= kMaxMatch)
+                    break;
+                uint32_t code = dictionary.Find(key, &free);
+                if (code == 0) {
+                    searched = true;
+                    break;
                 }
+                match = code;
+                ++matchLength;
+                ++i;
             }
             bits = bits << width | match;
             pending += width;
-            while (pending >= 8) {
-                pending -= 8;
-                out[pos++] = uint8_t(bits >> pending);
+            if (pending >= 32) {
+                pending -= 32;
+                PutBigEndian(out + pos, uint32_t(bits >> pending));
+                pos += 4;
             }
-            if (pos + (pending ? 1 : 0) >= giveUpAt)
+            if (pos + (pending + 7) / 8 >= giveUpAt)
                 return 0;
             if (i >= size)
                 break;
-            dictionary.Insert(EncoderDictionary::Key(match, next), 256 + count);
+            if (searched)
+                dictionary.Fill(free, key, 256 + count);
+            else
+                dictionary.Insert(key, 256 + count);
             ++count;
-            match = next;
+            match = in[i++];
             matchLength = 1;
             if (count + 255 > 3999) {
                 count = 0;
@@ -138,6 +142,9 @@ uint32_t LzwEncode(const uint8_t* in, uint32_t size, uint8_t* out, uint32_t give
             }
         }
     }
+    // The last bits, padded with zeros to a whole byte.
+    for (; pending >= 8; pending -= 8)
+        out[pos++] = uint8_t(bits >> (pending - 8));
     if (pending)
         out[pos++] = uint8_t(bits << (8 - pending));
     if (pos >= giveUpAt)

@@ -37,6 +37,13 @@ int ReadData(KitFile* file, const Record& record, void** data, uint32_t* size)
     uint32_t readSize = record.method == PACKAGE_STORE ? record.unpackedSize : record.storedSize;
     if (record.dataOffset + readSize > state.areaEnd)
         return 8;
+    // Neither decoder can expand its input beyond a fixed ratio (LZW: 255 bytes
+    // per 9-bit code; deflate: 1032 to 1), so a larger unpacked size is damage and
+    // is refused before allocating for it.
+    uint64_t stored = readSize;
+    if ((record.method == PACKAGE_LZW && record.unpackedSize > stored * 8 / 9 * 255) ||
+        (record.method == PACKAGE_ZLIB && record.unpackedSize > stored * 1100 + 1024))
+        return 8;
     uint8_t* out = static_cast<uint8_t*>(MemAlloc(record.unpackedSize));
     if (!out)
         return 2;
