@@ -1,7 +1,6 @@
 // add PKG FILE: writes a file as an entry, creating or upgrading the package.
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <filesystem>
 
 #include "epk/builder.h"
@@ -32,25 +31,28 @@ int RunAdd(const ToolArgs& args)
     struct stat st;
     uint32_t sourceTime = stat(filePath.c_str(), &st) == 0 ? uint32_t(uint64_t(st.st_mtime)) : 0;
 
-    // A missing package starts empty (tag 0); it is removed again if the add fails.
-    bool created = false;
+    const bool replace = !args.Has("--no-replace");
     if (!FileExists(packagePath.c_str())) {
+        // A new package (tag 0) holding just this entry, written in one pass.
         PackageBuilder builder;
-        if (PackageBuildBegin(&builder, packagePath.c_str(), 0) != 0 || PackageBuildFinish(&builder) != 0)
-            return ToolFail(args, packagePath + ": cannot create the package");
-        created = true;
+        int status = PackageBuildBegin(&builder, packagePath.c_str(), 0);
+        if (status == 0)
+            status = PackageBuildAdd(&builder, name.c_str(), data.data(), uint32_t(data.size()), method, sourceTime);
+        if (status == 0)
+            status = PackageBuildFinish(&builder);
+        if (status != 0)
+            return ToolFail(args, packagePath + ": cannot create the package: " + ToolStatusText(status));
+        return 0;
     }
     KitFile file;
     if (!ToolOpenPackage(args, packagePath, KIT_FILE_READWRITE, &file))
         return 1;
     bool upgrading = file.package.version == 100;
-    int status = PackageWriteEntry(&file, name.c_str(), data.data(), uint32_t(data.size()),
-                                   !args.Has("--no-replace"), method, sourceTime);
+    int status = PackageWriteEntry(&file, name.c_str(), data.data(), uint32_t(data.size()), replace, method,
+                                   sourceTime);
     FileClose(&file);
     if (status == 0)
         return 0;
-    if (created)
-        std::remove(packagePath.c_str());
     if (status == 9)
         return ToolFail(args, packagePath + ": an entry \"" + normalised +
                                   "\" exists (--no-replace given); the package is unchanged");
