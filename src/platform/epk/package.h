@@ -59,8 +59,9 @@ int PackageShareNames(KitFile* file, const char* table);
 // Reads the entry named name: *data receives a block of *size unpacked bytes that
 // the caller frees with MemFree (null for an empty entry). Status 0, 5 not usable,
 // 7 no such entry, 2 out of memory or unpacked size above kPackageMaxEntrySize,
-// 8 unknown method, data outside the entry area or data that does not decode to
-// exactly the unpacked size, 1 read error. On failure *data is null and *size 0.
+// 8 unknown method, data outside the entry area, an unpacked size that no stream
+// of the stored size can reach, or data that does not decode to exactly the
+// unpacked size, 1 read error. On failure *data is null and *size 0.
 int PackageReadEntry(KitFile* file, void** data, uint32_t* size, const char* name);
 
 // Adds the entry name, or replaces the first entry of that name when replace is

@@ -70,6 +70,10 @@ TEST(PackageMalformed, EveryDamageGivesAStatus)
                              return WithMethod(1, s, 300); }, PACKAGE_OK, 8},
         {"lzw stream longer than stored", [] { Bytes s(40, 0); PutU32(&s, 8, 4000); PutU32(&s, 12, 10);
                                                return WithMethod(1, s, 10); }, PACKAGE_OK, 8},
+        {"lzw size no stream of its length reaches", [] { Bytes s(40, 0); PutU32(&s, 8, 40); PutU32(&s, 12, 100000);
+                                                          return WithMethod(1, s, 100000); }, PACKAGE_OK, 8},
+        {"zlib size no stream of its length reaches", [] { return WithMethod(2, Noise(10, 7), 500u << 20); },
+         PACKAGE_OK, 8},
         {"lzw stored size zero", [] { return WithMethod(1, Bytes(), 10); }, PACKAGE_OK, 8},
         {"zlib stream shorter than unpacked", [] {  // the zlib stream of "a", for 2 bytes
              return WithMethod(2, Bytes{0x78, 0x9c, 0x4b, 0x04, 0x00, 0x00, 0x62, 0x00, 0x62}, 2); },
