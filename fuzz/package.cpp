@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "epk/package.h"
@@ -14,8 +15,7 @@ namespace {
 const std::string& TempPath()
 {
     static std::string path = [] {
-        const char* dir = getenv("TMPDIR");
-        std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/k2-fuzz-package-XXXXXX";
+        std::string pattern = (std::filesystem::temp_directory_path() / "k2-fuzz-package-XXXXXX").string();
         int fd = mkstemp(&pattern[0]);
         if (fd >= 0)
             close(fd);
