@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // FileOpen modes. Write opens only an existing file and writes from its start
 // without shortening it. Mode 0 is taken as read.
@@ -18,13 +19,16 @@ enum : int { KIT_FILE_READ = 1, KIT_FILE_WRITE = 2, KIT_FILE_READWRITE = 3 };
 
 enum : int { KIT_SEEK_SET = 0, KIT_SEEK_CUR = 1, KIT_SEEK_END = 2 };
 
-// What FileOpen learnt of a package; owned by the package code.
+// What FileOpen learnt of a package; owned by the package code (epk/).
 struct KitPackageState {
     uint32_t version = 0;        // 0: not a package; 100 or 200
-    bool usable = false;         // magic recognised and, for version 200, checksum right
+    bool usable = false;         // magic recognised, version 200 checksum right, tables fit the file
+    int problem = 0;             // why not usable: a PackageProblem (epk/package.h)
     uint32_t tag = 0;
     uint32_t count = 0;          // entries
     uint32_t headerSize = 0;     // version 200: the header's size field
+    uint64_t areaEnd = 0;        // end of the bytes entry data may occupy (v200: the table's start)
+    std::vector<uint32_t> offsets; // version 200: the offset table, read when the file opens
     const char* names = nullptr; // name table of 64-byte slots, or null; not owned
 };
 

@@ -1,0 +1,217 @@
+#include "epk/writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "epk/lzw.h"
+#include "epk/package.h"
+#include "epk/write_seam.h"
+
+namespace {
+
+uint32_t gFailAt = 0;
+uint32_t gCalls = 0;
+
+// The one place where bytes go into a new package file.
+bool SeamWrite(FILE* file, const void* data, size_t size)
+{
+    ++gCalls;
+    if (gFailAt != 0 && gCalls == gFailAt)
+        return false;
+    return fwrite(data, 1, size, file) == size;
+}
+
+mode_t NewFileMode(const std::string& finalPath)
+{
+    struct stat st;
+    if (stat(finalPath.c_str(), &st) == 0)
+        return st.st_mode & 07777;
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+void PackageFailWriteCall(uint32_t nth)
+{
+    gFailAt = nth;
+    gCalls = 0;
+}
+
+uint32_t PackageWriteCallCount()
+{
+    return gCalls;
+}
+
+namespace epk {
+
+bool PackageOutput::Create(const std::string& finalPath, const std::string& exclusivePath)
+{
+    Abandon();
+    if (finalPath.empty())
+        return false;
+    int fd;
+    std::string name;
+    if (!exclusivePath.empty()) {
+        name = exclusivePath;
+        fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    } else {
+        std::vector<char> pattern(finalPath.begin(), finalPath.end());
+        static const char suffix[] = ".new-XXXXXX";
+        pattern.insert(pattern.end(), suffix, suffix + sizeof suffix);
+        fd = mkstemp(pattern.data());
+        name = pattern.data();
+    }
+    if (fd < 0)
+        return false;
+    file_ = fdopen(fd, "w+b");
+    if (!file_) {
+        close(fd);
+        unlink(name.c_str());
+        return false;
+    }
+    temporary_ = name;
+    final_ = finalPath;
+    position_ = 0;
+    failed_ = false;
+    return true;
+}
+
+bool PackageOutput::Write(const void* data, size_t size)
+{
+    if (!file_ || failed_)
+        return false;
+    if (size == 0)
+        return true;
+    if (!SeamWrite(file_, data, size)) {
+        failed_ = true;
+        return false;
+    }
+    position_ += size;
+    return true;
+}
+
+bool PackageOutput::WriteAt(uint64_t offset, const void* data, size_t size)
+{
+    if (!file_ || failed_)
+        return false;
+    uint64_t end = position_;
+    if (fseeko(file_, off_t(offset), SEEK_SET) != 0) {
+        failed_ = true;
+        return false;
+    }
+    position_ = offset;
+    bool ok = Write(data, size);
+    if (ok && fseeko(file_, off_t(end), SEEK_SET) != 0)
+        failed_ = true;
+    position_ = end;
+    return !failed_;
+}
+
+bool PackageOutput::CopyFrom(KitFile* source, uint64_t offset, uint64_t length)
+{
+    static const uint32_t kBlock = 32768;
+    std::vector<uint8_t> block(kBlock);
+    while (length > 0) {
+        uint32_t n = length < kBlock ? uint32_t(length) : kBlock;
+        if (!ReadAt(source, offset, block.data(), n) || !Write(block.data(), n)) {
+            failed_ = true;
+            return false;
+        }
+        offset += n;
+        length -= n;
+    }
+    return !failed_;
+}
+
+bool PackageOutput::Commit()
+{
+    if (!file_ || failed_) {
+        Abandon();
+        return false;
+    }
+    bool ok = fflush(file_) == 0 && fsync(fileno(file_)) == 0 &&
+              fchmod(fileno(file_), NewFileMode(final_)) == 0;
+    ok = (fclose(file_) == 0) && ok;
+    file_ = nullptr;
+    if (ok && rename(temporary_.c_str(), final_.c_str()) == 0) {
+        temporary_.clear();
+        return true;
+    }
+    unlink(temporary_.c_str());
+    temporary_.clear();
+    return false;
+}
+
+void PackageOutput::Abandon()
+{
+    if (file_) {
+        fclose(file_);
+        file_ = nullptr;
+    }
+    if (!temporary_.empty()) {
+        unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+}
+
+EncodedEntry::~EncodedEntry()
+{
+    free(buffer);
+}
+
+int EncodeEntry(const char* normalisedName, const void* data, uint32_t size, int method,
+                uint32_t sourceTime, EncodedEntry* entry)
+{
+    if (!data)
+        size = 0;
+    if (size > kPackageMaxEntrySize)
+        return 4;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    uint8_t stored = PACKAGE_STORE;
+    entry->stored = bytes;
+    entry->storedSize = size;
+    if (size > 0 && (method == PACKAGE_LZW || method == PACKAGE_ZLIB)) {
+        // Sizes compared as signed numbers: a compressed form is kept only when it
+        // is smaller than size - 4.
+        int64_t keepBelow = int64_t(size) - 4;
+        uint64_t capacity = uint64_t(size) + size / 100 + 12;
+        entry->buffer = static_cast<uint8_t*>(malloc(size_t(capacity)));
+        if (!entry->buffer)
+            return 2;
+        if (method == PACKAGE_LZW) {
+            int64_t giveUpAt = int64_t(size) - 6;
+            uint32_t length = giveUpAt > 0 ? LzwEncode(bytes, size, entry->buffer, uint32_t(giveUpAt)) : 0;
+            if (length > 0 && int64_t(length) < keepBelow) {
+                stored = PACKAGE_LZW;
+                entry->stored = entry->buffer;
+                entry->storedSize = length;
+            }
+        } else {
+            uLongf length = uLongf(capacity);
+            if (compress2(entry->buffer, &length, bytes, size, Z_DEFAULT_COMPRESSION) == Z_OK &&
+                int64_t(length) < keepBelow) {
+                stored = PACKAGE_ZLIB;
+                entry->stored = entry->buffer;
+                entry->storedSize = uint32_t(length);
+            }
+        }
+        if (stored == PACKAGE_STORE) {
+            free(entry->buffer);
+            entry->buffer = nullptr;
+        }
+    }
+    BuildRecord(entry->record, normalisedName, size, entry->storedSize, stored, sourceTime,
+                uint32_t(time(nullptr)));
+    return 0;
+}
+
+} // namespace epk

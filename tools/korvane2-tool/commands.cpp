@@ -1,0 +1,17 @@
+// The command table: a new command is a ToolCommand in its own file, listed here.
+#include "tool.h"
+
+extern const ToolCommand kListCommand;
+extern const ToolCommand kCatCommand;
+extern const ToolCommand kAddCommand;
+extern const ToolCommand kExtractCommand;
+extern const ToolCommand kPackCommand;
+extern const ToolCommand kInfoCommand;
+
+const std::vector<const ToolCommand*>& ToolCommands()
+{
+    static const std::vector<const ToolCommand*> commands = {
+        &kListCommand, &kCatCommand, &kAddCommand, &kExtractCommand, &kPackCommand, &kInfoCommand,
+    };
+    return commands;
+}

@@ -1,0 +1,90 @@
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+#include "tool.h"
+
+namespace {
+
+void PrintToolHelp(FILE* out)
+{
+    fprintf(out, "usage: korvane2-tool COMMAND [ARGS...]\n"
+                 "       korvane2-tool COMMAND --help\n\n"
+                 "Commands:\n");
+    for (const ToolCommand* c : ToolCommands()) {
+        fprintf(out, "  %s %s\n      %s\n", c->name, c->synopsis, c->summary);
+    }
+    fprintf(out, "\nExit status: 0 success, 1 the command failed, 2 wrong command line.\n");
+}
+
+void PrintCommandHelp(const ToolCommand& c, FILE* out)
+{
+    fprintf(out, "usage: korvane2-tool %s %s\n\n%s.\n\n%s", c.name, c.synopsis, c.summary, c.details);
+}
+
+bool Listed(const char* list, const std::string& option)
+{
+    std::istringstream words(list ? list : "");
+    std::string word;
+    while (words >> word)
+        if (word == option)
+            return true;
+    return false;
+}
+
+int UsageError(const ToolCommand& c, const std::string& message)
+{
+    fprintf(stderr, "korvane2-tool: %s: %s\nusage: korvane2-tool %s %s\n", c.name, message.c_str(), c.name,
+            c.synopsis);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        PrintToolHelp(stderr);
+        return 2;
+    }
+    std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        PrintToolHelp(stdout);
+        return 0;
+    }
+    const ToolCommand* command = nullptr;
+    for (const ToolCommand* c : ToolCommands())
+        if (name == c->name)
+            command = c;
+    if (!command) {
+        fprintf(stderr, "korvane2-tool: unknown command \"%s\" (see korvane2-tool --help)\n", name.c_str());
+        return 2;
+    }
+
+    ToolArgs args;
+    args.command = command;
+    bool optionsEnd = false;
+    for (int i = 2; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
+            args.positional.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnd = true;
+        } else if (arg == "--help" || arg == "-h") {
+            PrintCommandHelp(*command, stdout);
+            return 0;
+        } else if (Listed(command->flagOptions, arg)) {
+            args.options[arg] = "";
+        } else if (Listed(command->valueOptions, arg)) {
+            if (i + 1 >= argc)
+                return UsageError(*command, arg + " needs a value");
+            args.options[arg] = argv[++i];
+        } else {
+            return UsageError(*command, "unknown option " + arg);
+        }
+    }
+    int n = int(args.positional.size());
+    if (n < command->minArgs || n > command->maxArgs)
+        return UsageError(*command, n < command->minArgs ? "missing arguments" : "too many arguments");
+    return command->run(args);
+}
