@@ -7,11 +7,13 @@ extern const ToolCommand kAddCommand;
 extern const ToolCommand kExtractCommand;
 extern const ToolCommand kPackCommand;
 extern const ToolCommand kInfoCommand;
+extern const ToolCommand kLintCommand;
 
 const std::vector<const ToolCommand*>& ToolCommands()
 {
     static const std::vector<const ToolCommand*> commands = {
         &kListCommand, &kCatCommand, &kAddCommand, &kExtractCommand, &kPackCommand, &kInfoCommand,
+        &kLintCommand,
     };
     return commands;
 }

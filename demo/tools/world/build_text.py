@@ -119,7 +119,7 @@ def scene_descriptions(info):
         "; which brings the player back to the main menu and the parked game.",
         "Music = m_help.wav",
         "Dialog = 906 %s 1 %s" % (AT_LOAD, NONE),
-        "Exit = %d 0 0 319 239 1 %s" % (W.NO_SUCH_SCENE, NONE)])
+        "Exit = %d 0 0 319 239 1 %s  ; no such scene: back to the main menu" % (W.NO_SUCH_SCENE, NONE)])
     x, y, w, h, _, _ = an[1][1:]
     ini("%05u.ini" % W.JETTY, [
         "SceneType = 0", "; The jetty, where the ferry leaves Maren.",
@@ -191,7 +191,7 @@ def scene_descriptions(info):
     ini("%05u.ini" % W.THE_END, [
         "SceneType = 4", "; The end card.  A tap goes back to the main menu.",
         "Music = m_end.wav",
-        "Exit = %d 0 0 319 239 1 %s" % (W.NO_SUCH_SCENE, NONE)])
+        "Exit = %d 0 0 319 239 1 %s  ; no such scene: back to the main menu" % (W.NO_SUCH_SCENE, NONE)])
 
 
 def sprite_pos(scene, thing):

@@ -1,0 +1,212 @@
+// korvane2-tool lint on a small data directory built in the test, whole and with
+// one fault at a time.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kLevel =
+    "KRVL\n"
+    "Background \"yard\"\n"
+    "Top_Left Ang 2144 2100 0 Pos -196605 65535 1966050 2DPos 0 300\n"
+    "Top_Right Ang 2144 2100 0 Pos 196605 65535 1966050 2DPos 800 300\n"
+    "Bottom_Right Ang 2144 2100 0 Pos 196605 65535 983025 2DPos 800 600\n"
+    "Bottom_Left Ang 2144 2100 0 Pos -196605 65535 983025 2DPos 0 600\n"
+    "NbDest 2\n"
+    "Exit 90 480 45 \"FirstSpawn.krv\" 1 0 1\n"
+    "Exit 700 480 45 \"10010.krv\" 1 0 1\n"
+    "NbWaypoints 2\n"
+    "WP 100 480 0 1 1 0\n"
+    "WP 700 480 1 1 0 0\n";
+
+// The files of a small valid game, by path below the data directory; paths under
+// "scenes/", "lang/" and "graphics/" are packed into the three packages.
+std::map<std::string, std::string> ValidGame()
+{
+    return {
+        {"scenes/90000.ini", "SceneType = 2\nNext = 90500\nDialog = 1\n"},
+        {"scenes/90500.ini", "SceneType = 4\nExit = 10010 -1 -1 -1 -1 1 0\n"},
+        {"scenes/90600.ini", "SceneType = 4\nExit = 99999 0 0 319 239 1 0 ; no such scene\n"},
+        {"scenes/10010.ini",
+         "SceneType = 0\n"
+         "Music = m.wav\n"
+         "Object = 1 10 10 40 40 -2 2 10 10\n"
+         "Dialog = 2 50 50 90 90 1 0 3\n"
+         "Sound = 4 0 0 5 5 1 0\n"
+         "Video = 7 0 0 5 5 1 0 0 0 1\n"
+         "Exit = 90500 300 0 319 20 1 0\n"},
+        {"scenes/10010.krv", kLevel},
+        {"scenes/1.ini", "BACKGROUND = page.png\nSOUND = s.wav 0 0 9 9\nRETURNSCENE = 10010.ini 0 200 319 239\n"},
+        {"lang/Lang.txt", "1 0 v1 The intro.\r\n2 0 +2 A pause.\r\n2 0 v2 Hello.\r\n"},
+        {"graphics/font.bmp", "BM"},
+        {"graphics/back_10010.png", "png"},
+        {"graphics/back_90500.png", "png"},
+        {"graphics/back_90600.png", "png"},
+        {"graphics/spt_001.png", "png"},
+        {"graphics/inv_001.png", "png"},
+        {"graphics/note_003.png", "png"},
+        {"graphics/zoom_page.png", "png"},
+        {"DATA/90000.krv", "mpeg"},
+        {"GFX/QVGA/ANIMATION/007.krv", "mpeg"},
+        {"DIALOG/v1.dat", "wav"},
+        {"DIALOG/v2.dat", "wav"},
+        {"MUSIC/m.wav", "wav"},
+        {"MUSIC/s.wav", "wav"},
+        {"MUSIC/004.wav", "wav"},
+    };
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to)
+{
+    size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+std::string Quote(const std::string& arg)
+{
+    std::string q = "'";
+    for (char c : arg)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class LintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "k2-lint-XXXXXX").string();
+        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int Run(const std::string& args, std::string* out)
+    {
+        std::string command = Quote(std::string(K2_BINARY_DIR) + "/korvane2-tool") + " " + args + " >" +
+                              Quote((dir / "out.txt").string()) + " 2>/dev/null";
+        int raw = std::system(command.c_str());
+        if (out)
+            *out = ReadText(dir / "out.txt");
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    // Writes the game's files and packs them into dir/data; returns lint's status.
+    int Lint(const std::map<std::string, std::string>& files, std::string* out)
+    {
+        fs::remove_all(dir / "src");
+        fs::remove_all(dir / "data");
+        for (const auto& f : files) {
+            bool packed = f.first.rfind("scenes/", 0) == 0 || f.first.rfind("lang/", 0) == 0 ||
+                          f.first.rfind("graphics/", 0) == 0;
+            fs::path path = (packed ? dir / "src" : dir / "data") / f.first;
+            fs::create_directories(path.parent_path());
+            std::ofstream(path, std::ios::binary) << f.second;
+        }
+        fs::create_directories(dir / "data/SCENE");
+        fs::create_directories(dir / "data/DATA");
+        const std::pair<const char*, const char*> packages[] = {
+            {"scenes", "SCENE/Demo_Scenes.epk"}, {"lang", "DATA/Demo_Lang.epk"}, {"graphics", "DATA/Graphics.epk"}};
+        for (const auto& p : packages) {
+            fs::create_directories(dir / "src" / p.first);
+            if (Run("pack " + Quote((dir / "src" / p.first).string()) + " " + Quote((dir / "data" / p.second).string()),
+                    nullptr) != 0)
+                return -1;
+        }
+        return Run("lint " + Quote((dir / "data").string()), out);
+    }
+
+    fs::path dir;
+};
+
+TEST_F(LintTest, AValidGameHasNoProblem)
+{
+    std::string out;
+    EXPECT_EQ(Lint(ValidGame(), &out), 0);
+    EXPECT_EQ(out, "");
+}
+
+TEST_F(LintTest, EachFaultIsReportedWithItsFileAndLine)
+{
+    const struct {
+        const char* what;
+        std::function<void(std::map<std::string, std::string>&)> spoil;
+        const char* expected;   // a line of the output starts with this
+    } cases[] = {
+        {"first key", [](auto& g) { g["scenes/10010.ini"] = "Music = m.wav\nSceneType = 0\n"; },
+         "SCENE/Demo_Scenes.epk/10010.ini:1: the first entry must be SceneType"},
+        {"empty scene type", [](auto& g) { g["scenes/90500.ini"] = "SceneType = 1\n"; },
+         "SCENE/Demo_Scenes.epk/90500.ini:1: SceneType 1 builds an empty scene"},
+        {"exit to nowhere", [](auto& g) { g["scenes/10010.ini"] += "Exit = 10020 0 0 9 9 1 0\n"; },
+         "SCENE/Demo_Scenes.epk/10010.ini:8: Exit names scene 10020"},
+        {"unmarked missing scene", [](auto& g) { g["scenes/90600.ini"] = "SceneType = 4\nExit = 99999 0 0 319 239 1 0\n"; },
+         "SCENE/Demo_Scenes.epk/90600.ini:2: Exit names scene 99999"},
+        {"missing front-end scene", [](auto& g) { g.erase("scenes/90600.ini"); },
+         "SCENE/Demo_Scenes.epk: scene 90600 has no description"},
+        {"sprite", [](auto& g) { g.erase("graphics/spt_001.png"); },
+         "SCENE/Demo_Scenes.epk/10010.ini:3: picture spt_001.png is not in DATA/Graphics.epk"},
+        {"background", [](auto& g) { g.erase("graphics/back_10010.png"); },
+         "SCENE/Demo_Scenes.epk/10010.ini: picture back_10010.png"},
+        {"music", [](auto& g) { g.erase("MUSIC/m.wav"); }, "SCENE/Demo_Scenes.epk/10010.ini:2: music MUSIC/m.wav is missing"},
+        {"sound", [](auto& g) { g.erase("MUSIC/004.wav"); }, "SCENE/Demo_Scenes.epk/10010.ini:5: sound MUSIC/004.wav is missing"},
+        {"animation", [](auto& g) { g.erase("GFX/QVGA/ANIMATION/007.krv"); },
+         "SCENE/Demo_Scenes.epk/10010.ini:6: animation GFX/QVGA/ANIMATION/007.krv is missing"},
+        {"video", [](auto& g) { g.erase("DATA/90000.krv"); }, "SCENE/Demo_Scenes.epk/90000.ini:1: video DATA/90000.krv is missing"},
+        {"next", [](auto& g) { g["scenes/90000.ini"] = "SceneType = 2\nNext = 12345\n"; },
+         "SCENE/Demo_Scenes.epk/90000.ini:2: Next names scene 12345"},
+        {"dialog", [](auto& g) { g["lang/Lang.txt"] = "1 0 v1 The intro.\r\n"; },
+         "SCENE/Demo_Scenes.epk/10010.ini:4: dialog 2 has no lines in Lang.txt"},
+        {"voice", [](auto& g) { g.erase("DIALOG/v2.dat"); }, "DATA/Demo_Lang.epk/Lang.txt:3: voice DIALOG/v2.dat is missing"},
+        {"topic title", [](auto& g) { g.erase("graphics/note_003.png"); },
+         "SCENE/Demo_Scenes.epk/10010.ini:4: picture note_003.png"},
+        {"inventory picture", [](auto& g) { g.erase("graphics/inv_001.png"); },
+         "SCENE/Demo_Scenes.epk/10010.ini:3: picture inv_001.png"},
+        {"help page", [](auto& g) { g.erase("scenes/1.ini"); }, "SCENE/Demo_Scenes.epk/1.ini: help page is missing"},
+        {"help background", [](auto& g) { g.erase("graphics/zoom_page.png"); },
+         "SCENE/Demo_Scenes.epk/1.ini:1: picture zoom_page.png"},
+        {"help sound", [](auto& g) { g.erase("MUSIC/s.wav"); }, "SCENE/Demo_Scenes.epk/1.ini:2: sound MUSIC/s.wav is missing"},
+        {"return scene", [](auto& g) { g["scenes/1.ini"] = "RETURN = 0 0 9 9\nRETURNSCENE = 777.ini 0 0 9 9\n"; },
+         "SCENE/Demo_Scenes.epk/1.ini:2: RETURNSCENE names scene 777"},
+        {"level neighbour", [](auto& g) { Replace(g["scenes/10010.krv"], "WP 700 480 1 1 0 0", "WP 700 480 1 1 9 0"); },
+         "SCENE/Demo_Scenes.epk/10010.krv:12: waypoint 1 names neighbour 9"},
+        {"level graph", [](auto& g) { Replace(g["scenes/10010.krv"], "WP 700 480 1 1 0 0", "WP 700 480 1 0"); },
+         "SCENE/Demo_Scenes.epk/10010.krv:12: waypoint 1 has no way back"},
+        {"level exit", [](auto& g) { Replace(g["scenes/10010.krv"], "\"10010.krv\"", "\"10030.krv\""); },
+         "SCENE/Demo_Scenes.epk/10010.krv:9: exit to \"10030.krv\""},
+        {"level magic", [](auto& g) { g["scenes/10010.krv"][0] = 'k'; }, "SCENE/Demo_Scenes.epk/10010.krv:1: does not start with KRVL"},
+        {"font", [](auto& g) { g.erase("graphics/font.bmp"); }, "DATA/Graphics.epk: has no font.bmp"},
+    };
+    for (const auto& c : cases) {
+        auto game = ValidGame();
+        c.spoil(game);
+        std::string out;
+        EXPECT_EQ(Lint(game, &out), 1) << c.what;
+        EXPECT_NE(("\n" + out).find(std::string("\n") + c.expected), std::string::npos) << c.what << ":\n" << out;
+    }
+}
+
+TEST_F(LintTest, AMissingPackageIsAProblemNotACrash)
+{
+    std::string out;
+    fs::create_directories(dir / "empty");
+    EXPECT_EQ(Run("lint " + Quote((dir / "empty").string()), &out), 1);
+    EXPECT_NE(out.find("SCENE/Demo_Scenes.epk: the package is missing"), std::string::npos) << out;
+}
+
+} // namespace

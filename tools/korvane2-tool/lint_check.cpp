@@ -1,0 +1,413 @@
+#include "lint_check.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "epk/package.h"
+#include "game/level_file.h"
+#include "kit/file.h"
+#include "kit/ini.h"
+#include "kit/text.h"
+
+namespace {
+
+const char* const kScenePackage = "SCENE/Demo_Scenes.epk";
+const char* const kLangPackage = "DATA/Demo_Lang.epk";
+const char* const kGraphicsPackage = "DATA/Graphics.epk";
+
+// Scene numbers the front end starts by itself.
+const uint32_t kFrontEndScenes[] = {90000, 90500, 90600};
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
+
+std::string Format(const char* format, unsigned value)
+{
+    char buffer[64];
+    snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+// True for the name of a scene description: five characters of a "%5u" number
+// (digits, space-padded on the left) followed by ".ini".
+bool IsDescriptionName(const std::string& name, uint32_t* number)
+{
+    if (name.size() != 9 || Lower(name.substr(5)) != ".ini")
+        return false;
+    size_t i = 0;
+    while (i < 4 && name[i] == ' ')
+        ++i;
+    uint32_t value = 0;
+    for (; i < 5; ++i) {
+        if (name[i] < '0' || name[i] > '9')
+            return false;
+        value = value * 10 + uint32_t(name[i] - '0');
+    }
+    *number = value;
+    return true;
+}
+
+} // namespace
+
+LintChecker::LintChecker(std::string dataDirectory, FILE* out)
+    : dataDir(std::move(dataDirectory)), out(out)
+{
+    if (!dataDir.empty() && dataDir.back() != '/')
+        dataDir += '/';
+}
+
+void LintChecker::Problem(const std::string& where, uint32_t line, const std::string& message)
+{
+    if (line)
+        fprintf(out, "%s:%u: %s\n", where.c_str(), line, message.c_str());
+    else
+        fprintf(out, "%s: %s\n", where.c_str(), message.c_str());
+    ++problemCount;
+}
+
+bool LintChecker::LooseExists(const std::string& relative) const
+{
+    return FileExists((dataDir + relative).c_str());
+}
+
+bool LintChecker::OpenPackage(Package& package, const char* relative)
+{
+    package.where = relative;
+    std::string path = dataDir + relative;
+    if (FileOpen(&package.file, path.c_str(), KIT_FILE_READ) != 0) {
+        Problem(relative, 0, "the package is missing");
+        return false;
+    }
+    if (!package.file.package.usable) {
+        Problem(relative, 0, std::string("not a usable package: ") + PackageProblemText(package.file.package.problem));
+        return false;
+    }
+    for (uint32_t i = 0; i < package.file.package.count; ++i) {
+        PackageEntryInfo info;
+        if (PackageGetEntry(&package.file, i, &info) == 0)
+            package.names.push_back(info.name);
+    }
+    for (const std::string& name : package.names)
+        package.lowerNames.insert(Lower(name));
+    return true;
+}
+
+bool LintChecker::Has(const Package& package, const std::string& name) const
+{
+    return package.lowerNames.count(Lower(name)) != 0;
+}
+
+bool LintChecker::Read(Package& package, const std::string& name, std::string* text)
+{
+    void* data = nullptr;
+    uint32_t size = 0;
+    int status = PackageReadEntry(&package.file, &data, &size, name.c_str());
+    if (status != 0) {
+        Problem(package.where + "/" + name, 0, "cannot be read (status " + std::to_string(status) + ")");
+        return false;
+    }
+    text->assign(static_cast<const char*>(data), size);
+    MemFree(data);
+    return true;
+}
+
+std::vector<LintChecker::Pair> LintChecker::Pairs(const std::string& text)
+{
+    // The reader is run on each line by itself, so that every pair keeps the
+    // number of the line it stands on; a line reads exactly as in the whole text.
+    std::vector<Pair> pairs;
+    size_t start = 0;
+    uint32_t line = 1;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        KitIniReader reader;
+        if (end > start && IniOpenMemory(&reader, text.data() + start, end - start) == 0) {
+            char key[512], value[512];
+            while (IniReadPair(&reader, key, sizeof key, value, sizeof value)) {
+                std::string raw = Lower(text.substr(start, end - start));
+                pairs.push_back(Pair{key, value, line, raw.find("no such scene") != std::string::npos});
+            }
+            IniClose(&reader);
+        }
+        start = end + 1;
+        ++line;
+    }
+    return pairs;
+}
+
+void LintChecker::ReadDialogs()
+{
+    std::string text;
+    if (!Has(lang, "Lang.txt")) {
+        Problem(lang.where, 0, "has no Lang.txt");
+        return;
+    }
+    if (!Read(lang, "Lang.txt", &text))
+        return;
+    // One line per dialog line, each ended by a carriage return: "%u %u %s %[^\n]".
+    size_t start = 0;
+    uint32_t line = 1;
+    while (start < text.size()) {
+        size_t end = text.find('\r', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string row = text.substr(start, end - start);
+        unsigned dialog = 0, value = 0;
+        char voice[512];
+        char rest[8192];
+        if (sscanf(row.c_str(), "%u %u %511s %8191[^\n]", &dialog, &value, voice, rest) == 4)
+            dialogs[dialog].push_back(DialogLine{voice, line});
+        start = end + 1;
+        if (start < text.size() && text[start] == '\n')
+            ++start;
+        ++line;
+    }
+}
+
+void LintChecker::CheckDialog(const std::string& where, uint32_t line, unsigned dialog)
+{
+    auto found = dialogs.find(dialog);
+    if (found == dialogs.end()) {
+        Problem(where, line, "dialog " + std::to_string(dialog) + " has no lines in Lang.txt");
+        return;
+    }
+    if (!checkedDialogs.insert(dialog).second)
+        return;
+    for (const DialogLine& l : found->second) {
+        if (l.voice.empty() || l.voice[0] == '+')
+            continue; // a timed pause
+        if (!LooseExists("DIALOG/" + l.voice + ".dat"))
+            Problem(lang.where + "/Lang.txt", l.line, "voice DIALOG/" + l.voice + ".dat is missing");
+    }
+}
+
+void LintChecker::CheckSceneTarget(const std::string& where, const Pair& pair, uint32_t scene, const char* what)
+{
+    if (scenes.count(scene) || pair.intendedMissing)
+        return;
+    Problem(where, pair.line, std::string(what) + " names scene " + std::to_string(scene) +
+                                  ", which has no description (mark an intended one with a comment \"; no such scene\")");
+}
+
+void LintChecker::CheckGraphic(const std::string& where, uint32_t line, const std::string& name)
+{
+    if (!Has(graphics, name))
+        Problem(where, line, "picture " + name + " is not in " + graphics.where);
+}
+
+void LintChecker::CheckLoose(const std::string& where, uint32_t line, const std::string& relative, const char* what)
+{
+    if (!LooseExists(relative))
+        Problem(where, line, std::string(what) + " " + relative + " is missing");
+}
+
+void LintChecker::CheckLevel(const std::string& name)
+{
+    std::string where = sceneData.where + "/" + name;
+    std::string text;
+    if (!Read(sceneData, name, &text))
+        return;
+    LevelFileData level;
+    std::vector<LevelFileProblem> problems;
+    if (!LevelFileParse(text.data(), uint32_t(text.size()), &level, &problems)) {
+        Problem(where, 1, "does not start with KRVL");
+        return;
+    }
+    LevelFileCheckGraph(level, &problems);
+    for (const LevelFileProblem& p : problems)
+        Problem(where, p.line, p.message);
+    for (uint32_t i = 0; i < level.exitCount; ++i) {
+        const LevelExitRecord& exit = level.exits[i];
+        if (exit.target == "FirstSpawn.krv")
+            continue; // the arrival point of a new game: walking onto it leads nowhere
+        uint32_t scene = uint32_t(strtoul(exit.target.c_str(), nullptr, 10));
+        if (!scenes.count(scene))
+            Problem(where, exit.line, "exit to \"" + exit.target + "\": scene " + std::to_string(scene) +
+                                          " has no description");
+    }
+}
+
+void LintChecker::CheckGameScene(const std::string& where, uint32_t number, bool interfaceEnabled,
+                                 const std::vector<Pair>& pairs)
+{
+    CheckGraphic(where, 0, Format("back_%05u.png", number));
+
+    for (size_t i = 1; i < pairs.size(); ++i) {
+        const Pair& p = pairs[i];
+        const std::string key = Lower(p.key);
+        const char* v = p.value.c_str();
+        unsigned id = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0, sx = 0, sy = 0, topic = 0;
+        char condition[512] = "", states[512] = "";
+        if (key == "music" || key == "videosound") {
+            CheckLoose(where, p.line, "MUSIC/" + p.value, "music");
+        } else if (key == "exit") {
+            if (sscanf(v, "%u", &id) == 1)
+                CheckSceneTarget(where, p, id, "Exit");
+        } else if (key == "object") {
+            int n = sscanf(v, "%u %u %u %u %u %511s %511s %u %u", &id, &x1, &y1, &x2, &y2, condition, states, &sx, &sy);
+            if (n < 1)
+                continue;
+            if (!(sx == 0xFFFFFFFFu && sy == 0xFFFFFFFFu))
+                CheckGraphic(where, p.line, Format("spt_%03u.png", id));
+            if (interfaceEnabled) {
+                CheckGraphic(where, p.line, Format("inv_%03u.png", id));
+                objects.insert(id);
+            }
+        } else if (key == "sound") {
+            if (sscanf(v, "%u", &id) == 1)
+                CheckLoose(where, p.line, Format("MUSIC/%03u.wav", id), "sound");
+        } else if (key == "video") {
+            if (sscanf(v, "%u", &id) == 1)
+                CheckLoose(where, p.line, Format("GFX/QVGA/ANIMATION/%03u.krv", id), "animation");
+        } else if (key == "dialog") {
+            int n = sscanf(v, "%u %u %u %u %u %511s %511s %u", &id, &x1, &y1, &x2, &y2, condition, states, &topic);
+            if (n < 1)
+                continue;
+            CheckDialog(where, p.line, id);
+            if (n == 8 && topic != 99 && topic != 0xFFFFFFFFu) {
+                if (topic > 127)
+                    Problem(where, p.line, "topic " + std::to_string(topic) + " is outside 0-127");
+                else
+                    CheckGraphic(where, p.line, Format("note_%03u.png", topic));
+            }
+        }
+    }
+}
+
+void LintChecker::CheckVideoScene(const std::string& where, uint32_t number, const std::vector<Pair>& pairs)
+{
+    CheckLoose(where, pairs.front().line, Format("DATA/%05u.krv", number), "video");
+    for (size_t i = 1; i < pairs.size(); ++i) {
+        const Pair& p = pairs[i];
+        const std::string key = Lower(p.key);
+        if (key == "next")
+            CheckSceneTarget(where, p, uint32_t(StrToInt(p.value.c_str(), 10)), "Next");
+        else if (key == "dialog")
+            CheckDialog(where, p.line, unsigned(StrToInt(p.value.c_str(), 10)));
+    }
+}
+
+void LintChecker::CheckDescription(const std::string& name, uint32_t number)
+{
+    std::string where = sceneData.where + "/" + name;
+    std::string text;
+    if (!Read(sceneData, name, &text))
+        return;
+    std::vector<Pair> pairs = Pairs(text);
+    if (pairs.empty()) {
+        Problem(where, 0, "is empty: it must start with SceneType");
+        return;
+    }
+    if (Lower(pairs.front().key) != "scenetype") {
+        Problem(where, pairs.front().line, "the first entry must be SceneType, not \"" + pairs.front().key + "\"");
+        return;
+    }
+    int type = StrToInt(pairs.front().value.c_str(), 10);
+    switch (type) {
+    case 0:
+    case 4:
+        CheckGameScene(where, number, type == 0, pairs);
+        break;
+    case 2:
+        CheckVideoScene(where, number, pairs);
+        break;
+    default:
+        Problem(where, pairs.front().line, "SceneType " + pairs.front().value + " builds an empty scene");
+    }
+}
+
+void LintChecker::CheckHelpPage(const std::string& name)
+{
+    std::string where = sceneData.where + "/" + name;
+    if (!Has(sceneData, name)) {
+        Problem(where, 0, "help page is missing");
+        return;
+    }
+    if (!checkedPages.insert(Lower(name)).second)
+        return;
+    std::string text;
+    if (!Read(sceneData, name, &text))
+        return;
+    for (const Pair& p : Pairs(text)) {
+        const std::string key = Lower(p.key);
+        const char* v = p.value.c_str();
+        char word[512] = "";
+        unsigned number = 0;
+        if (key == "background") {
+            CheckGraphic(where, p.line, "zoom_" + p.value);
+        } else if (key == "sprite") {
+            if (sscanf(v, "%511s", word) == 1)
+                CheckGraphic(where, p.line, std::string("spt_") + word);
+        } else if (key == "sound") {
+            if (sscanf(v, "%511s", word) == 1)
+                CheckLoose(where, p.line, std::string("MUSIC/") + word, "sound");
+        } else if (key == "dialog") {
+            if (sscanf(v, "%u", &number) == 1)
+                CheckDialog(where, p.line, number);
+        } else if (key == "scene") {
+            if (sscanf(v, "%511s", word) == 1) {
+                std::string page = word;
+                size_t slash = page.find_last_of("/\\");
+                if (slash != std::string::npos)
+                    page = page.substr(slash + 1);
+                pendingPages.push_back(page);
+            }
+        } else if (key == "returnscene") {
+            int scene = 0;
+            if (sscanf(v, "%d.ini", &scene) == 1)
+                CheckSceneTarget(where, p, uint32_t(scene), "RETURNSCENE");
+        }
+    }
+}
+
+int LintChecker::Run()
+{
+    bool ok = OpenPackage(sceneData, kScenePackage);
+    ok = OpenPackage(graphics, kGraphicsPackage) && ok;
+    ok = OpenPackage(lang, kLangPackage) && ok;
+    if (ok) {
+        ReadDialogs();
+        if (!Has(graphics, "font.bmp"))
+            Problem(graphics.where, 0, "has no font.bmp");
+
+        std::vector<std::pair<std::string, uint32_t>> descriptions;
+        for (const std::string& name : sceneData.names) {
+            uint32_t number;
+            if (IsDescriptionName(name, &number)) {
+                descriptions.emplace_back(name, number);
+                scenes.insert(number);
+            }
+        }
+        for (uint32_t scene : kFrontEndScenes)
+            if (!scenes.count(scene))
+                Problem(sceneData.where, 0, "scene " + std::to_string(scene) + " has no description");
+        for (const auto& d : descriptions)
+            CheckDescription(d.first, d.second);
+
+        // Every level in the package is checked, used or not.
+        for (const std::string& name : sceneData.names)
+            if (Lower(name).size() > 4 && Lower(name).compare(Lower(name).size() - 4, 4, ".krv") == 0)
+                CheckLevel(name);
+
+        // The divine eye opens "%d.ini" for every object the inventory can hold.
+        for (unsigned object : objects)
+            CheckHelpPage(std::to_string(object) + ".ini");
+        while (!pendingPages.empty()) {
+            std::string page = pendingPages.back();
+            pendingPages.pop_back();
+            CheckHelpPage(page);
+        }
+    }
+    FileClose(&sceneData.file);
+    FileClose(&graphics.file);
+    FileClose(&lang.file);
+    return problemCount == 0 ? 0 : 1;
+}
