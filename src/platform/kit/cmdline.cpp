@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "kit/path.h"
+#include "kit/text.h"
 
 namespace {
 
@@ -29,23 +30,6 @@ const char kUsage[] =
     "  --version          show the version\n";
 
 const char kVersion[] = "korvane2 " K2_VERSION;
-
-// A whole decimal number in [low, high].
-bool ParseNumber(const std::string& text, int64_t low, int64_t high, int64_t* value)
-{
-    if (text.empty() || text.size() > 18)
-        return false;
-    int64_t result = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        result = result * 10 + (c - '0');
-    }
-    if (result < low || result > high)
-        return false;
-    *value = result;
-    return true;
-}
 
 bool IsDirectory(const std::string& path)
 {
@@ -125,7 +109,7 @@ bool KitParseCommandLine(int argc, const char* const* argv, KitOptions* options,
         if (name == "--data") {
             options->dataDirectory = value;
         } else if (name == "--scale") {
-            if (!ParseNumber(value, 1, 16, &number)) {
+            if (!StrToWholeNumber(value.c_str(), 1, 16, &number)) {
                 *error = "--scale takes a whole number from 1 to 16, not '" + value + "'";
                 return false;
             }
@@ -149,13 +133,13 @@ bool KitParseCommandLine(int argc, const char* const* argv, KitOptions* options,
             } else if (name == "--audio-out") {
                 options->audioOut = value;
             } else if (name == "--frames") {
-                if (!ParseNumber(value, 0, INT64_C(1000000000000), &number)) {
+                if (!StrToWholeNumber(value.c_str(), 0, INT64_C(1000000000000), &number)) {
                     *error = "--frames takes a whole number of frames, not '" + value + "'";
                     return false;
                 }
                 options->frames = number;
             } else if (name == "--frame-ms") {
-                if (!ParseNumber(value, 1, 1000, &number)) {
+                if (!StrToWholeNumber(value.c_str(), 1, 1000, &number)) {
                     *error = "--frame-ms takes a whole number of milliseconds from 1 to 1000, not '" +
                              value + "'";
                     return false;

@@ -114,3 +114,20 @@ bool StrEqual(const char* a, const char* b, bool ignoreCase) { return Equal(a, b
 bool StrEqual(const wchar_t* a, const wchar_t* b, bool ignoreCase) { return Equal(a, b, ignoreCase); }
 int32_t StrToInt(const char* text, int base) { return ToInt(text, base); }
 int32_t StrToInt(const wchar_t* text, int base) { return ToInt(text, base); }
+
+bool StrToWholeNumber(const char* text, int64_t low, int64_t high, int64_t* value)
+{
+    size_t length = StrLen(text);
+    if (length == 0 || length > 18 || !value)
+        return false;
+    int64_t result = 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        result = result * 10 + (text[i] - '0');
+    }
+    if (result < low || result > high)
+        return false;
+    *value = result;
+    return true;
+}

@@ -32,3 +32,8 @@ bool StrEqual(const wchar_t* a, const wchar_t* b, bool ignoreCase);
 // empty text or a base outside 2..36 gives 0. Values wrap modulo 2^32.
 int32_t StrToInt(const char* text, int base);
 int32_t StrToInt(const wchar_t* text, int base);
+
+// A whole decimal number of at most 18 digits, without sign or blanks, in
+// [low, high]: true with *value set; false, *value untouched, for anything else.
+// For the kit's command line and scripts.
+bool StrToWholeNumber(const char* text, int64_t low, int64_t high, int64_t* value);

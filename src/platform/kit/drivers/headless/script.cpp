@@ -33,21 +33,6 @@ std::vector<std::string> SplitWords(const std::string& line)
     return words;
 }
 
-bool ParseWhole(const std::string& text, int64_t high, int64_t* value)
-{
-    if (text.empty() || text.size() > 12)
-        return false;
-    int64_t result = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        result = result * 10 + (c - '0');
-    }
-    if (result > high)
-        return false;
-    *value = result;
-    return true;
-}
 
 // What is wrong with one line's words, or empty when they make a command.
 std::string ParseLine(const std::vector<std::string>& words, const std::string& rest,
@@ -61,7 +46,7 @@ std::string ParseLine(const std::vector<std::string>& words, const std::string& 
         command->op = KitScriptOp::Wait;
         if (arguments != 1)
             return "wait takes one frame count";
-        if (!ParseWhole(words[1], KIT_SCRIPT_MAX_WAIT, &command->count))
+        if (!StrToWholeNumber(words[1].c_str(), 0, KIT_SCRIPT_MAX_WAIT, &command->count))
             return "wait takes a whole number of frames up to 1000000000, not '" + words[1] + "'";
         return std::string();
     }
@@ -73,7 +58,8 @@ std::string ParseLine(const std::vector<std::string>& words, const std::string& 
         if (arguments != 2)
             return word + " takes a position X Y";
         int64_t x = 0, y = 0;
-        if (!ParseWhole(words[1], kScreenWidth - 1, &x) || !ParseWhole(words[2], kScreenHeight - 1, &y))
+        if (!StrToWholeNumber(words[1].c_str(), 0, kScreenWidth - 1, &x) ||
+            !StrToWholeNumber(words[2].c_str(), 0, kScreenHeight - 1, &y))
             return "position " + words[1] + " " + words[2] + " is not a pixel of the 320 x 240 screen";
         command->x = int32_t(x);
         command->y = int32_t(y);
