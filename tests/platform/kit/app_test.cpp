@@ -8,12 +8,20 @@
 
 #include "kit/app.h"
 #include "kit/clock.h"
+#include "temp_dir.h"
 
 namespace {
 
+// Scratch files of this program, removed with the directory when it ends.
+const TempDir& Scratch()
+{
+    static const TempDir dir;
+    return dir;
+}
+
 std::string WriteScript(const std::string& name, const std::string& text)
 {
-    std::string path = testing::TempDir() + "app_test_" + name + ".txt";
+    std::string path = Scratch() / ("app_test_" + name + ".txt");
     FILE* file = fopen(path.c_str(), "wb");
     EXPECT_NE(file, nullptr);
     if (file) {

@@ -9,8 +9,16 @@
 #include "kit/cmdline.h"
 #include "kit/main.h"
 #include "kit/path.h"
+#include "temp_dir.h"
 
 namespace {
+
+// Scratch files of this program, removed with the directory when it ends.
+const TempDir& Scratch()
+{
+    static const TempDir dir;
+    return dir;
+}
 
 bool Parse(std::vector<const char*> args, KitOptions* options, std::string* error)
 {
@@ -85,8 +93,8 @@ class KitDataDirectory : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_root = testing::TempDir() + "cmdline_test_" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_root = Scratch() / ("cmdline_test_" + std::string(
+                 testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::error_code ignored;
         std::filesystem::remove_all(m_root, ignored);   // left by an earlier run
         Make("");

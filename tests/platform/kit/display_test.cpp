@@ -9,12 +9,20 @@
 #include "kit/app.h"
 #include "kit/display.h"
 #include "kit/screenshot.h"
+#include "temp_dir.h"
 
 namespace {
 
+// Scratch files of this program, removed with the directory when it ends.
+const TempDir& Scratch()
+{
+    static const TempDir dir;
+    return dir;
+}
+
 std::string TempPath(const std::string& name)
 {
-    return testing::TempDir() + "display_test_" + name;
+    return Scratch() / ("display_test_" + name);
 }
 
 TEST(KitDisplay, CreateSurfaceGivesAnOwnedSurface)
@@ -116,7 +124,7 @@ TEST(KitScreenshot, RefusesWhatItCannotWrite)
     ASSERT_EQ(SurfaceCreate(&surface, 4, 4), 0);
     EXPECT_EQ(SurfaceSavePng(&surface, nullptr), 4);
     EXPECT_EQ(SurfaceSavePng(&surface, TempPath("missing-dir/x.png").c_str()), 1);
-    EXPECT_EQ(SurfaceSavePng(&surface, testing::TempDir().c_str()), 1);   // a directory
+    EXPECT_EQ(SurfaceSavePng(&surface, Scratch().Path().c_str()), 1);   // a directory
     SurfaceFree(&surface);
 }
 

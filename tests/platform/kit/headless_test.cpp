@@ -15,12 +15,20 @@
 #include "kit/keys.h"
 #include "kit/main.h"
 #include "kit/path.h"
+#include "temp_dir.h"
 
 namespace {
 
+// Scratch files of this program, removed with the directory when it ends.
+const TempDir& Scratch()
+{
+    static const TempDir dir;
+    return dir;
+}
+
 std::string TempPath(const std::string& name)
 {
-    return testing::TempDir() + "headless_test_" + name;
+    return Scratch() / ("headless_test_" + name);
 }
 
 void WriteFile(const std::string& path, const std::string& text)
@@ -137,7 +145,7 @@ TEST(KitScript, AnUnreadableScriptIsAnError)
     std::string error;
     EXPECT_FALSE(KitScriptLoad(TempPath("missing.txt"), &commands, &error));
     EXPECT_NE(error.find("cannot read script"), std::string::npos) << error;
-    EXPECT_FALSE(KitScriptLoad(testing::TempDir(), &commands, &error));   // a directory
+    EXPECT_FALSE(KitScriptLoad(Scratch().Path(), &commands, &error));   // a directory
     EXPECT_NE(error.find("cannot read script"), std::string::npos) << error;
 }
 

@@ -14,8 +14,16 @@
 
 #include "kit/app.h"
 #include "kit/clock.h"
+#include "temp_dir.h"
 
 namespace {
+
+// Scratch files of this program, removed with the directory when it ends.
+const TempDir& Scratch()
+{
+    static const TempDir dir;
+    return dir;
+}
 
 void PushMouse(Uint32 type, int x, int y, Uint8 clicks = 1)
 {
@@ -274,7 +282,7 @@ TEST(KitWindow, FullscreenLetterboxesThePictureAndPenPositionsFollow)
 
 TEST(KitWindow, KitKeysToggleFullscreenAndWriteScreenshots)
 {
-    std::string directory = testing::TempDir() + "window_test_shots";
+    std::string directory = Scratch() / "window_test_shots";
     std::error_code ignored;
     std::filesystem::remove_all(directory, ignored);
     std::filesystem::create_directories(directory);
