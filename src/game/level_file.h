@@ -29,26 +29,26 @@ constexpr uint32_t kLevelMaxWaypoints = 64;
 constexpr uint32_t kLevelMaxNeighbours = 10;
 
 struct LevelCornerRecord {
-    float ang[3];      // mesh rotation, 1/4096 turn
-    float pos[3];      // mesh position
-    float screen[2];   // level 2D position
+    float ang[3] = {};      // mesh rotation, 1/4096 turn
+    float pos[3] = {};      // mesh position
+    float screen[2] = {};   // level 2D position
 };
 
 struct LevelExitRecord {
-    float x, y, radius;           // circle in level 2D space
-    bool flag;                    // file value >= 1
-    int32_t value;
-    int32_t condition;            // a single state condition number
+    float x = 0, y = 0, radius = 0; // circle in level 2D space
+    bool flag = false;            // file value >= 1
+    int32_t value = 0;
+    int32_t condition = 0;        // a single state condition number
     std::string target;           // level name of the scene it leads to, e.g. "10020.krv"
-    uint32_t line;                // where the record starts in the file
+    uint32_t line = 0;            // where the record starts in the file
 };
 
 struct LevelWaypointRecord {
-    float x, y;
-    uint32_t index;               // as read from the file
-    uint32_t neighbourCount;
-    uint32_t neighbours[kLevelMaxNeighbours];
-    uint32_t line;
+    float x = 0, y = 0;
+    uint32_t index = 0;           // as read from the file
+    uint32_t neighbourCount = 0;
+    uint32_t neighbours[kLevelMaxNeighbours] = {};
+    uint32_t line = 0;
 };
 
 // The four corners in file order: top left, top right, bottom right, bottom left.
