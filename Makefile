@@ -6,6 +6,7 @@ BUILD    ?= build
 SANITIZE ?= build-sanitize
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps configure build run test test-sanitize clean
 
@@ -24,8 +25,11 @@ run: build
 	@if [ -x $(BUILD)/korvane2 ]; then \
 	  $(BUILD)/korvane2 --data $(BUILD)/demo; \
 	else \
-	  echo "korvane2 is not built yet; what exists in $(BUILD)/:"; \
-	  ls -1 $(BUILD) | grep -v -E '^(CMakeFiles|Makefile|cmake_install.cmake|CMakeCache.txt|CTestTestfile.cmake|compile_commands.json|DartConfiguration.tcl|Testing)$$' | sed 's/^/  /'; \
+	  echo "The game itself (build/korvane2) is not built yet. The build made:"; \
+	  echo "  $(BUILD)/korvane2-tool    the package and content tool (korvane2-tool --help)"; \
+	  [ -d $(BUILD)/demo ] && echo "  $(BUILD)/demo/            the demo's data directory, checked by korvane2-tool lint"; \
+	  echo "  $(BUILD)/tests/           the test suites (make test)"; \
+	  echo "  $(BUILD)/bench/           the benchmark programs"; \
 	fi
 
 test: build
