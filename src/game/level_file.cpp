@@ -21,7 +21,8 @@ public:
                 lineEnds.push_back(i);
     }
 
-    bool AtEnd() { return stream.Tell() >= size; }
+    // Nothing but blanks remains.
+    bool AtEnd() { return NextNonBlank() >= size; }
 
     // The line of the next thing to be read (after blanks).
     uint32_t NextLine() { return LineOf(NextNonBlank()); }
@@ -125,7 +126,9 @@ bool LevelFileParse(const void* data, uint32_t size, LevelFileData* out, std::ve
 
     in.Keyword("NbDest");
     uint32_t declaredExits = uint32_t(in.Int("the exit count"));
-    for (uint32_t i = 0; i < declaredExits && !in.AtEnd(); ++i) {
+    // The records the level keeps are read even past the end of the text (as
+    // zeros); the dropped ones only while text remains, which bounds the loop.
+    for (uint32_t i = 0; i < declaredExits && (i < kLevelMaxExits || !in.AtEnd()); ++i) {
         LevelExitRecord exit;
         exit.line = in.NextLine();
         in.Keyword("Exit");
@@ -157,7 +160,7 @@ bool LevelFileParse(const void* data, uint32_t size, LevelFileData* out, std::ve
         wp.index = uint32_t(in.Int("a waypoint's index"));
         uint32_t declared = uint32_t(in.Int("a waypoint's neighbour count"));
         wp.neighbourCount = 0;
-        for (uint32_t n = 0; n < declared && !in.AtEnd(); ++n) {
+        for (uint32_t n = 0; n < declared && (n < kLevelMaxNeighbours || !in.AtEnd()); ++n) {
             int32_t neighbour = in.Int("a neighbour");
             in.Int("a neighbour's second number");
             if (n == kLevelMaxNeighbours)

@@ -155,6 +155,42 @@ TEST(LevelFile, WrongKeywordsAndEarlyEndAreProblemsNotFailures)
     EXPECT_EQ(p.level.waypoints[1].x, 0.0f);
 }
 
+TEST(LevelFile, TextEndingEarlyReadsZerosWhateverBlanksFollow)
+{
+    // The declared records are kept, read as zeros, whether or not blanks follow
+    // the last number.
+    const struct {
+        std::string tail;
+        uint32_t exits;
+        uint32_t waypoints;
+        uint32_t neighbours; // of the last waypoint
+    } cases[] = {
+        {"NbDest 2", 2, 0, 0},
+        {"NbDest 2\r\n", 2, 0, 0},
+        {"NbDest 2\n \n", 2, 0, 0},
+        {"NbDest 30\n", 12, 0, 0},
+        {kOneExit + "NbWaypoints 1\nWP 5 6 0 3", 1, 1, 3},
+        {kOneExit + "NbWaypoints 1\nWP 5 6 0 3\r\n", 1, 1, 3},
+        {kOneExit + "NbWaypoints 1\nWP 5 6 0 40\n", 1, 1, 10},
+    };
+    for (const auto& c : cases) {
+        Parsed p = Parse(Level(c.tail, ""));
+        ASSERT_TRUE(p.ok) << c.tail;
+        EXPECT_EQ(p.level.exitCount, c.exits) << c.tail;
+        EXPECT_EQ(p.level.waypointCount, c.waypoints) << c.tail;
+        if (c.waypoints) {
+            const LevelWaypointRecord& wp = p.level.waypoints[c.waypoints - 1];
+            EXPECT_EQ(wp.neighbourCount, c.neighbours) << c.tail;
+            EXPECT_EQ(wp.neighbours[0], 0u) << c.tail;
+        }
+        if (c.exits) {
+            const LevelExitRecord& last = p.level.exits[c.exits - 1];
+            EXPECT_EQ(last.radius, c.exits == 1 ? 45.0f : 0.0f) << c.tail;
+        }
+        EXPECT_TRUE(Mentions(p.problems, "the file ends")) << c.tail;
+    }
+}
+
 TEST(LevelFile, GraphMustBeConnectedBothWays)
 {
     const struct {
