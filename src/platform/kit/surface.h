@@ -104,8 +104,9 @@ int SurfaceSetColorKey(KitSurface* surface, uint32_t color);
 
 // Draws src (or its srcRect, clipped to src) with its top-left at (x, y) of dst,
 // clipped to dst. Flags and parameter as above. Status 0 (also when nothing is
-// visible), 4 without a source or target. src and dst may be the same surface;
-// overlapping areas are copied as if through a temporary picture.
+// visible), 2 out of memory (only when src is dst), 4 without a source or target.
+// src and dst may be the same surface; overlapping areas are copied as if through
+// a temporary picture.
 int SurfaceBlt(KitSurface* dst, int32_t x, int32_t y, const KitSurface* src, const KitRect* srcRect,
                uint32_t flags = 0, uint32_t param = 0);
 

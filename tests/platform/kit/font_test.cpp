@@ -2,8 +2,10 @@
 // drawing (marker row not drawn, new lines, spacing) and the built-in debug font.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "kit/display.h"
 #include "kit/font.h"
 #include "kit/surface.h"
 #include "platform/kit/surface_golden.h"
@@ -54,6 +56,24 @@ TEST(Font, ScansRunsOfTheMarkerRow)
     ASSERT_EQ(SurfaceMakeFont(&font, 2), 0);
     EXPECT_EQ(SurfaceTextWidth(&font, "\x02\x03"), 0);
     EXPECT_EQ(SurfaceTextWidth(&font, "\x01"), 3);
+    SurfaceFree(&font);
+}
+
+// The demo's subtitle font, loaded as the game loads it: exactly 256 runs, the last
+// one closed by a key column, so every character code 0..255 has its glyph.
+TEST(Font, DemoFontScansToAllTwoHundredFiftySixGlyphs)
+{
+    KitSurface font;
+    std::string path = std::string(K2_SOURCE_DIR) + "/demo/assets/graphics/font.bmp";
+    ASSERT_EQ(DisplayLoadSurfaceFileA(nullptr, &font, path.c_str()), 0) << path;
+    ASSERT_EQ(SurfaceSetColorKey(&font, 0xFF00FF), 0);
+    ASSERT_EQ(SurfaceMakeFont(&font, 257), 0);
+    for (int n = 0; n < 256; ++n)
+        EXPECT_GT(font.glyphWidth[n], 0) << "glyph " << n;
+    EXPECT_EQ(font.glyphWidth[256], 0);   // no 257th run
+    int32_t end = font.glyphX[255] + font.glyphWidth[255];
+    ASSERT_LT(end, font.width);
+    EXPECT_EQ(font.pixels[end], kKey);
     SurfaceFree(&font);
 }
 
