@@ -42,6 +42,7 @@ extern const ToolCommand kInfoCommand = {
     "  version: 100 or 200\n"
     "  tag: the header's tag in hexadecimal\n"
     "  entries: the entry count\n"
-    "  header checksum: ok, does not match, or none (version 100)\n"
+    "  header checksum: ok, does not match, none (version 100), or not checked\n"
+    "    (an unsupported version, or a header shorter than 28 bytes)\n"
     "Status 1 (with the problem on stderr) when the package is not usable.\n",
     "", "", 1, 1, RunInfo};

@@ -35,7 +35,9 @@ inline uint32_t GetU32(const uint8_t* p)
 // kept, which is the entry a search in entry order finds first: a string can
 // enter the dictionary twice only when it is 192 bytes long, and such strings are
 // never extended. A slot holds key << 12 | code (codes stay below 4001, so a key
-// fits 20 bits and no filled slot is all ones); 32 KiB, emptied at each reset.
+// fits 20 bits and no filled slot is all ones); 64 KiB, emptied at each reset.
+// The table is kept at most a quarter full so that most searches end at their
+// first slot.
 class EncoderDictionary {
 public:
     static constexpr uint32_t kEmpty = 0xFFFFFFFF;
@@ -72,7 +74,7 @@ public:
     static uint32_t Key(uint32_t prefix, uint8_t byte) { return prefix << 8 | byte; }
 
 private:
-    static constexpr uint32_t kBits = 13; // 8192 slots for at most 3745 entries
+    static constexpr uint32_t kBits = 14; // 16384 slots for at most 3745 entries
     static constexpr uint32_t kMask = (1u << kBits) - 1;
     static uint32_t Hash(uint32_t key) { return (key * 0x9E3779B1u) >> (32 - kBits); }
 
@@ -85,7 +87,7 @@ uint32_t LzwEncode(const uint8_t* in, uint32_t size, uint8_t* out, uint32_t give
 {
     if (giveUpAt <= kLzwHeaderSize + 1)
         return 0;
-    EncoderDictionary dictionary; // 32 KiB on the stack, emptied by its constructor
+    EncoderDictionary dictionary; // 64 KiB on the stack, emptied by its constructor
 
     memset(out, 0, kLzwHeaderSize);
     uint32_t pos = kLzwHeaderSize; // next byte of out
