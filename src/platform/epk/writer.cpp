@@ -58,13 +58,20 @@ bool PackageOutput::Create(const std::string& finalPath, const std::string& excl
     Abandon();
     if (finalPath.empty())
         return false;
+    // A package reached through a symbolic link is replaced where it really lies,
+    // so that the link stays a link.
+    std::string target = finalPath;
+    if (char* resolved = realpath(finalPath.c_str(), nullptr)) {
+        target = resolved;
+        free(resolved);
+    }
     int fd;
     std::string name;
     if (!exclusivePath.empty()) {
         name = exclusivePath;
         fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     } else {
-        std::vector<char> pattern(finalPath.begin(), finalPath.end());
+        std::vector<char> pattern(target.begin(), target.end());
         static const char suffix[] = ".new-XXXXXX";
         pattern.insert(pattern.end(), suffix, suffix + sizeof suffix);
         fd = mkstemp(pattern.data());
@@ -79,7 +86,7 @@ bool PackageOutput::Create(const std::string& finalPath, const std::string& excl
         return false;
     }
     temporary_ = name;
-    final_ = finalPath;
+    final_ = target;
     position_ = 0;
     failed_ = false;
     return true;

@@ -1,6 +1,8 @@
 // Writing and reading version 200 packages through the kit's file object.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -282,6 +284,21 @@ TEST_F(PackageTest, DamagedChecksumLeavesAPlainFile)
     ASSERT_EQ(FileRead(&file, magic, 4), 4u);
     EXPECT_EQ(memcmp(magic, "EPK2", 4), 0);
     EXPECT_EQ(ReadBytes(path), bytes);
+}
+
+TEST_F(PackageTest, WritingThroughASymbolicLinkKeepsTheLink)
+{
+    FileClose(&file);
+    const std::string link = dir.Path("Link.epk");
+    ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
+    ASSERT_EQ(FileOpen(&file, link.c_str(), KIT_FILE_READWRITE), 0);
+    ASSERT_EQ(Write("a.txt", GameText(100, 1)), 0);
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    FileClose(&file);
+    ASSERT_EQ(FileOpen(&file, path.c_str(), KIT_FILE_READ), 0);
+    EXPECT_EQ(Read(&file, "a.txt").status, 0);
 }
 
 TEST_F(PackageTest, ReadOnlyHandleCannotWrite)
