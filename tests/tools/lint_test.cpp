@@ -40,20 +40,22 @@ std::map<std::string, std::string> ValidGame()
         {"scenes/10010.ini",
          "SceneType = 0\n"
          "Music = m.wav\n"
-         "Object = 1 10 10 40 40 -2 2 10 10\n"
+         "Object = 2 10 10 40 40 -2 2 10 10\n"
          "Dialog = 2 50 50 90 90 1 0 3\n"
          "Sound = 4 0 0 5 5 1 0\n"
          "Video = 7 0 0 5 5 1 0 0 0 1\n"
          "Exit = 90500 300 0 319 20 1 0\n"},
         {"scenes/10010.krv", kLevel},
+        {"scenes/2.ini", "RETURN = 0 0 319 239\n"},
         {"scenes/1.ini", "BACKGROUND = page.png\nSOUND = s.wav 0 0 9 9\nRETURNSCENE = 10010.ini 0 200 319 239\n"},
         {"lang/Lang.txt", "1 0 v1 The intro.\r\n2 0 +2 A pause.\r\n2 0 v2 Hello.\r\n"},
         {"graphics/font.bmp", "BM"},
         {"graphics/back_10010.png", "png"},
         {"graphics/back_90500.png", "png"},
         {"graphics/back_90600.png", "png"},
-        {"graphics/spt_001.png", "png"},
+        {"graphics/spt_002.png", "png"},
         {"graphics/inv_001.png", "png"},
+        {"graphics/inv_002.png", "png"},
         {"graphics/note_003.png", "png"},
         {"graphics/zoom_page.png", "png"},
         {"DATA/90000.krv", "mpeg"},
@@ -159,8 +161,8 @@ TEST_F(LintTest, EachFaultIsReportedWithItsFileAndLine)
          "SCENE/Demo_Scenes.epk/90600.ini:2: Exit names scene 99999"},
         {"missing front-end scene", [](auto& g) { g.erase("scenes/90600.ini"); },
          "SCENE/Demo_Scenes.epk: scene 90600 has no description"},
-        {"sprite", [](auto& g) { g.erase("graphics/spt_001.png"); },
-         "SCENE/Demo_Scenes.epk/10010.ini:3: picture spt_001.png is not in DATA/Graphics.epk"},
+        {"sprite", [](auto& g) { g.erase("graphics/spt_002.png"); },
+         "SCENE/Demo_Scenes.epk/10010.ini:3: picture spt_002.png is not in DATA/Graphics.epk"},
         {"background", [](auto& g) { g.erase("graphics/back_10010.png"); },
          "SCENE/Demo_Scenes.epk/10010.ini: picture back_10010.png"},
         {"music", [](auto& g) { g.erase("MUSIC/m.wav"); }, "SCENE/Demo_Scenes.epk/10010.ini:2: music MUSIC/m.wav is missing"},
@@ -175,9 +177,14 @@ TEST_F(LintTest, EachFaultIsReportedWithItsFileAndLine)
         {"voice", [](auto& g) { g.erase("DIALOG/v2.dat"); }, "DATA/Demo_Lang.epk/Lang.txt:3: voice DIALOG/v2.dat is missing"},
         {"topic title", [](auto& g) { g.erase("graphics/note_003.png"); },
          "SCENE/Demo_Scenes.epk/10010.ini:4: picture note_003.png"},
-        {"inventory picture", [](auto& g) { g.erase("graphics/inv_001.png"); },
-         "SCENE/Demo_Scenes.epk/10010.ini:3: picture inv_001.png"},
-        {"help page", [](auto& g) { g.erase("scenes/1.ini"); }, "SCENE/Demo_Scenes.epk/1.ini: help page is missing"},
+        {"inventory picture", [](auto& g) { g.erase("graphics/inv_002.png"); },
+         "SCENE/Demo_Scenes.epk/10010.ini:3: picture inv_002.png"},
+        {"help page", [](auto& g) { g.erase("scenes/2.ini"); }, "SCENE/Demo_Scenes.epk/2.ini: help page is missing"},
+        // Object 1 is carried from the start; no description has to give it.
+        {"always carried picture", [](auto& g) { g.erase("graphics/inv_001.png"); },
+         "DATA/Graphics.epk: has no inv_001.png"},
+        {"always carried help page", [](auto& g) { g.erase("scenes/1.ini"); },
+         "SCENE/Demo_Scenes.epk/1.ini: help page is missing"},
         {"help background", [](auto& g) { g.erase("graphics/zoom_page.png"); },
          "SCENE/Demo_Scenes.epk/1.ini:1: picture zoom_page.png"},
         {"help sound", [](auto& g) { g.erase("MUSIC/s.wav"); }, "SCENE/Demo_Scenes.epk/1.ini:2: sound MUSIC/s.wav is missing"},

@@ -397,6 +397,12 @@ int LintChecker::Run()
             if (Lower(name).size() > 4 && Lower(name).compare(Lower(name).size() - 4, 4, ".krv") == 0)
                 CheckLevel(name);
 
+        // Object 1 is always carried: the bar shows it from the start, so its
+        // picture and help page are needed even if no description gives it.
+        if (!Has(graphics, "inv_001.png"))
+            Problem(graphics.where, 0, "has no inv_001.png (object 1 is always carried)");
+        objects.insert(1);
+
         // The divine eye opens "%d.ini" for every object the inventory can hold.
         for (unsigned object : objects)
             CheckHelpPage(std::to_string(object) + ".ini");
