@@ -29,6 +29,8 @@ const char* const kLevel =
     "WP 100 480 0 1 1 0\n"
     "WP 700 480 1 1 0 0\n";
 
+const std::string kLongName = "the_key_on_its_ring_with_twenty_others_drawn_large_on_a_page_of_its_own.png";
+
 // The files of a small valid game, by path below the data directory; paths under
 // "scenes/", "lang/" and "graphics/" are packed into the three packages.
 std::map<std::string, std::string> ValidGame()
@@ -46,7 +48,9 @@ std::map<std::string, std::string> ValidGame()
          "Video = 7 0 0 5 5 1 0 0 0 1\n"
          "Exit = 90500 300 0 319 20 1 0\n"},
         {"scenes/10010.krv", kLevel},
-        {"scenes/2.ini", "RETURN = 0 0 319 239\n"},
+        // A picture name too long for a package entry is found under its stored,
+        // shortened name.
+        {"scenes/2.ini", "BACKGROUND = " + kLongName + "\nRETURN = 0 0 319 239\n"},
         {"scenes/1.ini", "BACKGROUND = page.png\nSOUND = s.wav 0 0 9 9\nRETURNSCENE = 10010.ini 0 200 319 239\n"},
         {"lang/Lang.txt", "1 0 v1 The intro.\r\n2 0 +2 A pause.\r\n2 0 v2 Hello.\r\n"},
         {"graphics/font.bmp", "BM"},
@@ -58,6 +62,7 @@ std::map<std::string, std::string> ValidGame()
         {"graphics/inv_002.png", "png"},
         {"graphics/note_003.png", "png"},
         {"graphics/zoom_page.png", "png"},
+        {"graphics/zoom_" + kLongName, "png"},
         {"DATA/90000.krv", "mpeg"},
         {"GFX/QVGA/ANIMATION/007.krv", "mpeg"},
         {"DIALOG/v1.dat", "wav"},

@@ -100,7 +100,11 @@ bool LintChecker::OpenPackage(Package& package, const char* relative)
 
 bool LintChecker::Has(const Package& package, const std::string& name) const
 {
-    return package.lowerNames.count(Lower(name)) != 0;
+    // Looked up as the package reader looks names up: the file-name part only,
+    // a long name shortened to its stored form, letters in any case.
+    char normal[64];
+    PackageNormaliseName(name.c_str(), normal);
+    return package.lowerNames.count(Lower(normal)) != 0;
 }
 
 bool LintChecker::Read(Package& package, const std::string& name, std::string* text)
