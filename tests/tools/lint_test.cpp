@@ -37,7 +37,8 @@ std::map<std::string, std::string> ValidGame()
 {
     return {
         {"scenes/90000.ini", "SceneType = 2\nNext = 90500\nDialog = 1\n"},
-        {"scenes/90500.ini", "SceneType = 4\nExit = 10010 -1 -1 -1 -1 1 0\n"},
+        {"scenes/90500.ini", "SceneType = 4\nExit = 10010 -1 -1 -1 -1 1 0\nExit = 123456 0 0 9 9 1 0\n"},
+        {"scenes/123456.ini", "SceneType = 4\n"},  // six digits: "%5u.ini" is only a minimum width
         {"scenes/90600.ini", "SceneType = 4\nExit = 99999 0 0 319 239 1 0 ; no such scene\n"},
         {"scenes/10010.ini",
          "SceneType = 0\n"
@@ -57,6 +58,7 @@ std::map<std::string, std::string> ValidGame()
         {"graphics/back_10010.png", "png"},
         {"graphics/back_90500.png", "png"},
         {"graphics/back_90600.png", "png"},
+        {"graphics/back_123456.png", "png"},
         {"graphics/spt_002.png", "png"},
         {"graphics/inv_001.png", "png"},
         {"graphics/inv_002.png", "png"},
@@ -162,6 +164,12 @@ TEST_F(LintTest, EachFaultIsReportedWithItsFileAndLine)
          "SCENE/Demo_Scenes.epk/90500.ini:1: SceneType 1 builds an empty scene"},
         {"exit to nowhere", [](auto& g) { g["scenes/10010.ini"] += "Exit = 10020 0 0 9 9 1 0\n"; },
          "SCENE/Demo_Scenes.epk/10010.ini:8: Exit names scene 10020"},
+        {"zero-padded description name",
+         [](auto& g) {
+             g["scenes/01234.ini"] = "SceneType = 4\n";   // the game looks for " 1234.ini"
+             g["scenes/10010.ini"] += "Exit = 1234 0 0 9 9 1 0\n";
+         },
+         "SCENE/Demo_Scenes.epk/10010.ini:8: Exit names scene 1234"},
         {"unmarked missing scene", [](auto& g) { g["scenes/90600.ini"] = "SceneType = 4\nExit = 99999 0 0 319 239 1 0\n"; },
          "SCENE/Demo_Scenes.epk/90600.ini:2: Exit names scene 99999"},
         {"missing front-end scene", [](auto& g) { g.erase("scenes/90600.ini"); },

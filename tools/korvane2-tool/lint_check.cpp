@@ -34,22 +34,28 @@ std::string Format(const char* format, unsigned value)
     return buffer;
 }
 
-// True for the name of a scene description: five characters of a "%5u" number
-// (digits, space-padded on the left) followed by ".ini".
+// True for the name of a scene description exactly as "%5u.ini" writes it: the
+// number right-aligned in five characters, space-padded, wider when it has more
+// digits (scene 123456 is "123456.ini"), then ".ini" in any case.
 bool IsDescriptionName(const std::string& name, uint32_t* number)
 {
-    if (name.size() != 9 || Lower(name.substr(5)) != ".ini")
+    if (name.size() < 9 || name.size() > 14 || Lower(name.substr(name.size() - 4)) != ".ini")
         return false;
+    size_t end = name.size() - 4;
     size_t i = 0;
-    while (i < 4 && name[i] == ' ')
+    while (i < end && name[i] == ' ')
         ++i;
-    uint32_t value = 0;
-    for (; i < 5; ++i) {
+    if (i == end)
+        return false;
+    uint64_t value = 0;
+    for (; i < end; ++i) {
         if (name[i] < '0' || name[i] > '9')
             return false;
-        value = value * 10 + uint32_t(name[i] - '0');
+        value = value * 10 + uint64_t(name[i] - '0');
     }
-    *number = value;
+    if (value > 0xFFFFFFFFu || Lower(name) != Format("%5u.ini", unsigned(value)))
+        return false;
+    *number = uint32_t(value);
     return true;
 }
 
