@@ -38,7 +38,7 @@ std::map<std::string, std::string> ValidGame()
     return {
         {"scenes/90000.ini", "SceneType = 2\nNext = 90500\nDialog = 1\n"},
         {"scenes/90500.ini", "SceneType = 4\nExit = 10010 -1 -1 -1 -1 1 0\nExit = 123456 0 0 9 9 1 0\n"},
-        {"scenes/123456.ini", "SceneType = 4\n"},  // six digits: "%5u.ini" is only a minimum width
+        {"scenes/123456.ini", "SceneType = 4\nChangeSkin = 1\n"},  // six digits: "%5u.ini" is only a minimum width
         {"scenes/90600.ini", "SceneType = 4\nExit = 99999 0 0 319 239 1 0 ; no such scene\n"},
         {"scenes/10010.ini",
          "SceneType = 0\n"
@@ -72,6 +72,7 @@ std::map<std::string, std::string> ValidGame()
         {"MUSIC/m.wav", "wav"},
         {"MUSIC/s.wav", "wav"},
         {"MUSIC/004.wav", "wav"},
+        {"ma_Skin_Normal.png", "png"},
     };
 }
 
@@ -182,6 +183,8 @@ TEST_F(LintTest, EachFaultIsReportedWithItsFileAndLine)
         {"sound", [](auto& g) { g.erase("MUSIC/004.wav"); }, "SCENE/Demo_Scenes.epk/10010.ini:5: sound MUSIC/004.wav is missing"},
         {"animation", [](auto& g) { g.erase("GFX/QVGA/ANIMATION/007.krv"); },
          "SCENE/Demo_Scenes.epk/10010.ini:6: animation GFX/QVGA/ANIMATION/007.krv is missing"},
+        {"skin", [](auto& g) { g.erase("ma_Skin_Normal.png"); },
+         "SCENE/Demo_Scenes.epk/123456.ini:2: skin picture ma_Skin_Normal.png is missing"},
         {"video", [](auto& g) { g.erase("DATA/90000.krv"); }, "SCENE/Demo_Scenes.epk/90000.ini:1: video DATA/90000.krv is missing"},
         {"next", [](auto& g) { g["scenes/90000.ini"] = "SceneType = 2\nNext = 12345\n"; },
          "SCENE/Demo_Scenes.epk/90000.ini:2: Next names scene 12345"},

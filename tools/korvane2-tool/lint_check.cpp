@@ -258,6 +258,10 @@ void LintChecker::CheckGameScene(const std::string& where, uint32_t number, bool
         char condition[512] = "", states[512] = "";
         if (key == "music" || key == "videosound") {
             CheckLoose(where, p.line, "MUSIC/" + p.value, "music");
+        } else if (key == "changeskin") {
+            // Every skin but 0 dresses the heroine's meshes in the second skin.
+            if (sscanf(v, "%u", &id) == 1 && id != 0)
+                CheckLoose(where, p.line, "ma_Skin_Normal.png", "skin picture");
         } else if (key == "exit") {
             if (sscanf(v, "%u", &id) == 1)
                 CheckSceneTarget(where, p, id, "Exit");

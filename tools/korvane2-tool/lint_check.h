@@ -13,7 +13,8 @@
 //   (an exit that leaves the game on purpose, back to the parked game);
 // - a picture, music, sound, voice, animation, video, help page, dialog or
 //   notebook topic that a description or help page names and that is missing,
-//   and the bar picture and help page of object 1, which is always carried;
+//   the second skin's picture when a ChangeSkin asks for it, and the bar
+//   picture and help page of object 1, which is always carried;
 // - a level that does not parse, declares more than 12 exits, 64 waypoints or
 //   10 neighbours per waypoint, names a neighbour that does not exist, or whose
 //   walk graph is not connected both ways.
