@@ -206,6 +206,8 @@ TEST_F(LintTest, EachFaultIsReportedWithItsFileAndLine)
         {"help sound", [](auto& g) { g.erase("MUSIC/s.wav"); }, "SCENE/Demo_Scenes.epk/1.ini:2: sound MUSIC/s.wav is missing"},
         {"return scene", [](auto& g) { g["scenes/1.ini"] = "RETURN = 0 0 9 9\nRETURNSCENE = 777.ini 0 0 9 9\n"; },
          "SCENE/Demo_Scenes.epk/1.ini:2: RETURNSCENE names scene 777"},
+        {"return scene name", [](auto& g) { g["scenes/1.ini"] = "RETURNSCENE = jetty.ini 0 0 9 9\n"; },
+         "SCENE/Demo_Scenes.epk/1.ini:1: RETURNSCENE jetty.ini does not start with a scene number"},
         {"level neighbour", [](auto& g) { Replace(g["scenes/10010.krv"], "WP 700 480 1 1 0 0", "WP 700 480 1 1 9 0"); },
          "SCENE/Demo_Scenes.epk/10010.krv:12: waypoint 1 names neighbour 9"},
         {"level graph", [](auto& g) { Replace(g["scenes/10010.krv"], "WP 700 480 1 1 0 0", "WP 700 480 1 0"); },

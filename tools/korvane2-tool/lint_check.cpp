@@ -375,9 +375,14 @@ void LintChecker::CheckHelpPage(const std::string& name)
                 pendingPages.push_back(page);
             }
         } else if (key == "returnscene") {
+            // The game scene reads the scene number from the name with "%d.ini";
+            // a name without one leaves it no scene to go to.
             int scene = 0;
             if (sscanf(v, "%d.ini", &scene) == 1)
                 CheckSceneTarget(where, p, uint32_t(scene), "RETURNSCENE");
+            else
+                Problem(where, p.line, "RETURNSCENE " + p.value.substr(0, p.value.find(' ')) +
+                                           " does not start with a scene number");
         }
     }
 }
