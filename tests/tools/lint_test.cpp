@@ -29,33 +29,42 @@ const char* const kLevel =
     "WP 100 480 0 1 1 0\n"
     "WP 700 480 1 1 0 0\n";
 
+const std::string kLongName = "the_key_on_its_ring_with_twenty_others_drawn_large_on_a_page_of_its_own.png";
+
 // The files of a small valid game, by path below the data directory; paths under
 // "scenes/", "lang/" and "graphics/" are packed into the three packages.
 std::map<std::string, std::string> ValidGame()
 {
     return {
         {"scenes/90000.ini", "SceneType = 2\nNext = 90500\nDialog = 1\n"},
-        {"scenes/90500.ini", "SceneType = 4\nExit = 10010 -1 -1 -1 -1 1 0\n"},
+        {"scenes/90500.ini", "SceneType = 4\nExit = 10010 -1 -1 -1 -1 1 0\nExit = 123456 0 0 9 9 1 0\n"},
+        {"scenes/123456.ini", "SceneType = 4\nChangeSkin = 1\n"},  // six digits: "%5u.ini" is only a minimum width
         {"scenes/90600.ini", "SceneType = 4\nExit = 99999 0 0 319 239 1 0 ; no such scene\n"},
         {"scenes/10010.ini",
          "SceneType = 0\n"
          "Music = m.wav\n"
-         "Object = 1 10 10 40 40 -2 2 10 10\n"
+         "Object = 2 10 10 40 40 -2 2 10 10\n"
          "Dialog = 2 50 50 90 90 1 0 3\n"
          "Sound = 4 0 0 5 5 1 0\n"
          "Video = 7 0 0 5 5 1 0 0 0 1\n"
          "Exit = 90500 300 0 319 20 1 0\n"},
         {"scenes/10010.krv", kLevel},
+        // A picture name too long for a package entry is found under its stored,
+        // shortened name.
+        {"scenes/2.ini", "BACKGROUND = " + kLongName + "\nRETURN = 0 0 319 239\n"},
         {"scenes/1.ini", "BACKGROUND = page.png\nSOUND = s.wav 0 0 9 9\nRETURNSCENE = 10010.ini 0 200 319 239\n"},
         {"lang/Lang.txt", "1 0 v1 The intro.\r\n2 0 +2 A pause.\r\n2 0 v2 Hello.\r\n"},
         {"graphics/font.bmp", "BM"},
         {"graphics/back_10010.png", "png"},
         {"graphics/back_90500.png", "png"},
         {"graphics/back_90600.png", "png"},
-        {"graphics/spt_001.png", "png"},
+        {"graphics/back_123456.png", "png"},
+        {"graphics/spt_002.png", "png"},
         {"graphics/inv_001.png", "png"},
+        {"graphics/inv_002.png", "png"},
         {"graphics/note_003.png", "png"},
         {"graphics/zoom_page.png", "png"},
+        {"graphics/zoom_" + kLongName, "png"},
         {"DATA/90000.krv", "mpeg"},
         {"GFX/QVGA/ANIMATION/007.krv", "mpeg"},
         {"DIALOG/v1.dat", "wav"},
@@ -63,6 +72,7 @@ std::map<std::string, std::string> ValidGame()
         {"MUSIC/m.wav", "wav"},
         {"MUSIC/s.wav", "wav"},
         {"MUSIC/004.wav", "wav"},
+        {"ma_Skin_Normal.png", "png"},
     };
 }
 
@@ -155,18 +165,26 @@ TEST_F(LintTest, EachFaultIsReportedWithItsFileAndLine)
          "SCENE/Demo_Scenes.epk/90500.ini:1: SceneType 1 builds an empty scene"},
         {"exit to nowhere", [](auto& g) { g["scenes/10010.ini"] += "Exit = 10020 0 0 9 9 1 0\n"; },
          "SCENE/Demo_Scenes.epk/10010.ini:8: Exit names scene 10020"},
+        {"zero-padded description name",
+         [](auto& g) {
+             g["scenes/01234.ini"] = "SceneType = 4\n";   // the game looks for " 1234.ini"
+             g["scenes/10010.ini"] += "Exit = 1234 0 0 9 9 1 0\n";
+         },
+         "SCENE/Demo_Scenes.epk/10010.ini:8: Exit names scene 1234"},
         {"unmarked missing scene", [](auto& g) { g["scenes/90600.ini"] = "SceneType = 4\nExit = 99999 0 0 319 239 1 0\n"; },
          "SCENE/Demo_Scenes.epk/90600.ini:2: Exit names scene 99999"},
         {"missing front-end scene", [](auto& g) { g.erase("scenes/90600.ini"); },
          "SCENE/Demo_Scenes.epk: scene 90600 has no description"},
-        {"sprite", [](auto& g) { g.erase("graphics/spt_001.png"); },
-         "SCENE/Demo_Scenes.epk/10010.ini:3: picture spt_001.png is not in DATA/Graphics.epk"},
+        {"sprite", [](auto& g) { g.erase("graphics/spt_002.png"); },
+         "SCENE/Demo_Scenes.epk/10010.ini:3: picture spt_002.png is not in DATA/Graphics.epk"},
         {"background", [](auto& g) { g.erase("graphics/back_10010.png"); },
          "SCENE/Demo_Scenes.epk/10010.ini: picture back_10010.png"},
         {"music", [](auto& g) { g.erase("MUSIC/m.wav"); }, "SCENE/Demo_Scenes.epk/10010.ini:2: music MUSIC/m.wav is missing"},
         {"sound", [](auto& g) { g.erase("MUSIC/004.wav"); }, "SCENE/Demo_Scenes.epk/10010.ini:5: sound MUSIC/004.wav is missing"},
         {"animation", [](auto& g) { g.erase("GFX/QVGA/ANIMATION/007.krv"); },
          "SCENE/Demo_Scenes.epk/10010.ini:6: animation GFX/QVGA/ANIMATION/007.krv is missing"},
+        {"skin", [](auto& g) { g.erase("ma_Skin_Normal.png"); },
+         "SCENE/Demo_Scenes.epk/123456.ini:2: skin picture ma_Skin_Normal.png is missing"},
         {"video", [](auto& g) { g.erase("DATA/90000.krv"); }, "SCENE/Demo_Scenes.epk/90000.ini:1: video DATA/90000.krv is missing"},
         {"next", [](auto& g) { g["scenes/90000.ini"] = "SceneType = 2\nNext = 12345\n"; },
          "SCENE/Demo_Scenes.epk/90000.ini:2: Next names scene 12345"},
@@ -175,14 +193,21 @@ TEST_F(LintTest, EachFaultIsReportedWithItsFileAndLine)
         {"voice", [](auto& g) { g.erase("DIALOG/v2.dat"); }, "DATA/Demo_Lang.epk/Lang.txt:3: voice DIALOG/v2.dat is missing"},
         {"topic title", [](auto& g) { g.erase("graphics/note_003.png"); },
          "SCENE/Demo_Scenes.epk/10010.ini:4: picture note_003.png"},
-        {"inventory picture", [](auto& g) { g.erase("graphics/inv_001.png"); },
-         "SCENE/Demo_Scenes.epk/10010.ini:3: picture inv_001.png"},
-        {"help page", [](auto& g) { g.erase("scenes/1.ini"); }, "SCENE/Demo_Scenes.epk/1.ini: help page is missing"},
+        {"inventory picture", [](auto& g) { g.erase("graphics/inv_002.png"); },
+         "SCENE/Demo_Scenes.epk/10010.ini:3: picture inv_002.png"},
+        {"help page", [](auto& g) { g.erase("scenes/2.ini"); }, "SCENE/Demo_Scenes.epk/2.ini: help page is missing"},
+        // Object 1 is carried from the start; no description has to give it.
+        {"always carried picture", [](auto& g) { g.erase("graphics/inv_001.png"); },
+         "DATA/Graphics.epk: has no inv_001.png"},
+        {"always carried help page", [](auto& g) { g.erase("scenes/1.ini"); },
+         "SCENE/Demo_Scenes.epk/1.ini: help page is missing"},
         {"help background", [](auto& g) { g.erase("graphics/zoom_page.png"); },
          "SCENE/Demo_Scenes.epk/1.ini:1: picture zoom_page.png"},
         {"help sound", [](auto& g) { g.erase("MUSIC/s.wav"); }, "SCENE/Demo_Scenes.epk/1.ini:2: sound MUSIC/s.wav is missing"},
         {"return scene", [](auto& g) { g["scenes/1.ini"] = "RETURN = 0 0 9 9\nRETURNSCENE = 777.ini 0 0 9 9\n"; },
          "SCENE/Demo_Scenes.epk/1.ini:2: RETURNSCENE names scene 777"},
+        {"return scene name", [](auto& g) { g["scenes/1.ini"] = "RETURNSCENE = jetty.ini 0 0 9 9\n"; },
+         "SCENE/Demo_Scenes.epk/1.ini:1: RETURNSCENE jetty.ini does not start with a scene number"},
         {"level neighbour", [](auto& g) { Replace(g["scenes/10010.krv"], "WP 700 480 1 1 0 0", "WP 700 480 1 1 9 0"); },
          "SCENE/Demo_Scenes.epk/10010.krv:12: waypoint 1 names neighbour 9"},
         {"level graph", [](auto& g) { Replace(g["scenes/10010.krv"], "WP 700 480 1 1 0 0", "WP 700 480 1 0"); },

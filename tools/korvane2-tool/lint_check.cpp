@@ -34,22 +34,28 @@ std::string Format(const char* format, unsigned value)
     return buffer;
 }
 
-// True for the name of a scene description: five characters of a "%5u" number
-// (digits, space-padded on the left) followed by ".ini".
+// True for the name of a scene description exactly as "%5u.ini" writes it: the
+// number right-aligned in five characters, space-padded, wider when it has more
+// digits (scene 123456 is "123456.ini"), then ".ini" in any case.
 bool IsDescriptionName(const std::string& name, uint32_t* number)
 {
-    if (name.size() != 9 || Lower(name.substr(5)) != ".ini")
+    if (name.size() < 9 || name.size() > 14 || Lower(name.substr(name.size() - 4)) != ".ini")
         return false;
+    size_t end = name.size() - 4;
     size_t i = 0;
-    while (i < 4 && name[i] == ' ')
+    while (i < end && name[i] == ' ')
         ++i;
-    uint32_t value = 0;
-    for (; i < 5; ++i) {
+    if (i == end)
+        return false;
+    uint64_t value = 0;
+    for (; i < end; ++i) {
         if (name[i] < '0' || name[i] > '9')
             return false;
-        value = value * 10 + uint32_t(name[i] - '0');
+        value = value * 10 + uint64_t(name[i] - '0');
     }
-    *number = value;
+    if (value > 0xFFFFFFFFu || Lower(name) != Format("%5u.ini", unsigned(value)))
+        return false;
+    *number = uint32_t(value);
     return true;
 }
 
@@ -100,7 +106,11 @@ bool LintChecker::OpenPackage(Package& package, const char* relative)
 
 bool LintChecker::Has(const Package& package, const std::string& name) const
 {
-    return package.lowerNames.count(Lower(name)) != 0;
+    // Looked up as the package reader looks names up: the file-name part only,
+    // a long name shortened to its stored form, letters in any case.
+    char normal[64];
+    PackageNormaliseName(name.c_str(), normal);
+    return package.lowerNames.count(Lower(normal)) != 0;
 }
 
 bool LintChecker::Read(Package& package, const std::string& name, std::string* text)
@@ -248,6 +258,10 @@ void LintChecker::CheckGameScene(const std::string& where, uint32_t number, bool
         char condition[512] = "", states[512] = "";
         if (key == "music" || key == "videosound") {
             CheckLoose(where, p.line, "MUSIC/" + p.value, "music");
+        } else if (key == "changeskin") {
+            // Every skin but 0 dresses the heroine's meshes in the second skin.
+            if (sscanf(v, "%u", &id) == 1 && id != 0)
+                CheckLoose(where, p.line, "ma_Skin_Normal.png", "skin picture");
         } else if (key == "exit") {
             if (sscanf(v, "%u", &id) == 1)
                 CheckSceneTarget(where, p, id, "Exit");
@@ -361,9 +375,14 @@ void LintChecker::CheckHelpPage(const std::string& name)
                 pendingPages.push_back(page);
             }
         } else if (key == "returnscene") {
+            // The game scene reads the scene number from the name with "%d.ini";
+            // a name without one leaves it no scene to go to.
             int scene = 0;
             if (sscanf(v, "%d.ini", &scene) == 1)
                 CheckSceneTarget(where, p, uint32_t(scene), "RETURNSCENE");
+            else
+                Problem(where, p.line, "RETURNSCENE " + p.value.substr(0, p.value.find(' ')) +
+                                           " does not start with a scene number");
         }
     }
 }
@@ -396,6 +415,12 @@ int LintChecker::Run()
         for (const std::string& name : sceneData.names)
             if (Lower(name).size() > 4 && Lower(name).compare(Lower(name).size() - 4, 4, ".krv") == 0)
                 CheckLevel(name);
+
+        // Object 1 is always carried: the bar shows it from the start, so its
+        // picture and help page are needed even if no description gives it.
+        if (!Has(graphics, "inv_001.png"))
+            Problem(graphics.where, 0, "has no inv_001.png (object 1 is always carried)");
+        objects.insert(1);
 
         // The divine eye opens "%d.ini" for every object the inventory can hold.
         for (unsigned object : objects)

@@ -12,7 +12,9 @@
 //   has no description, unless the line carries a comment "; no such scene"
 //   (an exit that leaves the game on purpose, back to the parked game);
 // - a picture, music, sound, voice, animation, video, help page, dialog or
-//   notebook topic that a description or help page names and that is missing;
+//   notebook topic that a description or help page names and that is missing,
+//   the second skin's picture when a ChangeSkin asks for it, and the bar
+//   picture and help page of object 1, which is always carried;
 // - a level that does not parse, declares more than 12 exits, 64 waypoints or
 //   10 neighbours per waypoint, names a neighbour that does not exist, or whose
 //   walk graph is not connected both ways.
@@ -74,7 +76,7 @@ private:
     std::set<uint32_t> scenes;                        // numbers with a description
     std::map<unsigned, std::vector<DialogLine>> dialogs;
     std::set<unsigned> checkedDialogs;
-    std::set<unsigned> objects;                       // objects the inventory can hold
+    std::set<unsigned> objects;                       // objects the inventory can hold (1 always)
     std::set<std::string> checkedPages;
     std::vector<std::string> pendingPages;
 };

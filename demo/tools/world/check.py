@@ -202,7 +202,7 @@ class Checker:
     def check_level(self, path):
         data = open(path, "rb").read()
         if not data.startswith(b"KRVL"):
-            problem("a level must start with KRVL")
+            self.problem(path, 1, "a level must start with KRVL")
             return
         text = data.decode("latin-1")
         found = [(m.group(0), text.count("\n", 0, m.start()) + 1)
