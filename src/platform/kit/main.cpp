@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "kit/clock.h"
 #include "kit/driver.h"
 #include "kit/drivers/headless/script.h"
 #include "kit/path.h"
@@ -44,6 +45,10 @@ int KitMain(int argc, char** argv, KitFactory factory)
         launch.commandLine += argv[i];
     }
     KitSetAppDirectory(launch.appDirectory.c_str());
+    // The run's clock is in place before the factory, so that what the program
+    // starts timing there (the engine's timers) counts on it: a headless run's
+    // times are virtual from the first reading on.
+    KitClockStart(launch.options.headless ? KitClockSource::Virtual : KitClockSource::Real);
 
     KitSetLaunchConfig(&launch);
     KitApplication* application = factory ? factory(launch) : nullptr;

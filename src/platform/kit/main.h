@@ -5,8 +5,9 @@
 //
 // KitMain parses the kit's command line (kit/cmdline.h), answers --help and
 // --version, checks a headless script, finds the data directory, fills the
-// launch configuration (kit/app.h) and makes the data directory the directory
-// that relative kit paths start at. It then calls the factory, which builds the
+// launch configuration (kit/app.h), makes the data directory the directory
+// that relative kit paths start at and starts the kit clock (kit/clock.h; the
+// virtual clock with --headless). It then calls the factory, which builds the
 // application and normally runs it (AppRun) before returning it; KitMain deletes
 // whatever the factory returns (null is allowed) and returns the configuration's
 // resultCode.

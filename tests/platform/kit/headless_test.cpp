@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/app.h"
+#include "kit/clock.h"
 #include "kit/drivers/headless/script.h"
 #include "kit/keys.h"
 #include "kit/main.h"
@@ -210,14 +211,14 @@ KitApplication* CreatePainter(KitLaunchConfig& launch)
     return app;
 }
 
-int RunMain(std::vector<std::string> args)
+int RunMain(std::vector<std::string> args, KitFactory factory = CreatePainter)
 {
     args.insert(args.begin(), "korvane2");
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(&arg[0]);
     argv.push_back(nullptr);
-    int status = KitMain(int(args.size()), argv.data(), CreatePainter);
+    int status = KitMain(int(args.size()), argv.data(), factory);
     KitSetAppDirectory("");
     return status;
 }
@@ -283,6 +284,52 @@ TEST(KitHeadless, TheSameScriptGivesTheSameScreenshots)
         bool green = rgb[0] == 0 && rgb[1] == 255 && rgb[2] == 0;
         EXPECT_EQ(green, x == 26) << "column " << x;
     }
+}
+
+// What the clock read when the factory ran, and at the first frame.
+struct ClockReadings {
+    KitClockSource factorySource = KitClockSource::Real;
+    uint64_t factoryCount = 0;
+    uint64_t firstFrameCount = 0;
+};
+ClockReadings g_readings;
+
+class ClockReader : public KitApplication {
+public:
+    explicit ClockReader(KitLaunchConfig& launch) : KitApplication(launch) {}
+    int OnFrame(KitDisplay*, uint32_t) override
+    {
+        if (m_frames++ == 0)
+            g_readings.firstFrameCount = KitClockCount();
+        return 0;
+    }
+
+private:
+    int m_frames = 0;
+};
+
+KitApplication* CreateClockReader(KitLaunchConfig& launch)
+{
+    // The engine starts its timers here, before the loop.
+    g_readings.factorySource = KitClockGetSource();
+    g_readings.factoryCount = KitClockCount();
+    KitApplication* app = new ClockReader(launch);
+    app->AppRun();
+    return app;
+}
+
+TEST(KitHeadless, TheVirtualClockRunsBeforeTheFactory)
+{
+    // The real clock has been counting for a while (as in any process).
+    KitClockStart(KitClockSource::Real);
+    while (KitClockCount() < 2000) {
+    }
+    std::string data = MakeDataDirectory();
+    g_readings = ClockReadings();
+    ASSERT_EQ(RunMain({"--data", data, "--headless", "--frames", "2", "--frame-ms", "20"}, CreateClockReader), 0);
+    EXPECT_EQ(g_readings.factorySource, KitClockSource::Virtual);
+    EXPECT_EQ(g_readings.factoryCount, 0u);
+    EXPECT_EQ(g_readings.firstFrameCount, 20000u);   // a timer started in the factory reads one frame
 }
 
 TEST(KitHeadless, ABadScriptStopsBeforeTheRunWithStatusTwo)

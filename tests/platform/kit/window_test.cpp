@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include <functional>
@@ -191,6 +192,27 @@ TEST(KitWindow, ClockKeysSetTheRealClockRate)
     EXPECT_EQ(rates, (std::vector<uint32_t>{1000, 2500, 1000, 400, 1000}));
     EXPECT_EQ(run.app.log, (Log{"key-down V", "key-up V", "key-down C", "key-up C"}));
     EXPECT_EQ(KitClockGetRate(), 1000u);
+}
+
+TEST(KitWindow, TheRealClockKeepsCountingIntoTheRun)
+{
+    // A timer the program starts before the loop (the engine's) counts on: the
+    // clock neither restarts nor goes back when the window opens.
+    KitClockStart(KitClockSource::Real);
+    while (KitClockCount() < 20000) {
+    }
+    const uint64_t before = KitClockCount();
+    const auto start = std::chrono::steady_clock::now();
+    uint64_t atFrame = 0, passed = 0;
+    WindowRun run;
+    run.app.steps = {[&] {
+        // Real time measured inside the clock's readings: the clock moved at least this much.
+        passed = uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::steady_clock::now() - start).count());
+        atFrame = KitClockCount();
+    }};
+    EXPECT_EQ(run.app.AppRun(), 0);
+    EXPECT_GE(atFrame + 1000, before + passed);
 }
 
 TEST(KitWindow, FocusLossSuspendsUntilFocusReturns)

@@ -82,7 +82,10 @@ public:
             Shutdown(error);
             return 1;
         }
-        KitClockStart(KitClockSource::Real);
+        // A real clock that runs already keeps counting: timers the program
+        // started before the loop must not see it go back.
+        if (KitClockGetSource() != KitClockSource::Real)
+            KitClockStart(KitClockSource::Real);
         m_nextFrame = SteadyClock::now();
         return 0;
     }
