@@ -236,6 +236,18 @@ TEST(KitAppLoop, InputClearEventsDropsPendingPenEventsAndKeyPresses)
     EXPECT_EQ(run.app.log, expected);
 }
 
+TEST(KitAppLoop, InputClearEventsForgetsThePressInProgress)
+{
+    // As in a window: after the clear, the press's later moves and release are
+    // dropped, so a release after a scene load does not act on the new scene.
+    HeadlessRun run("forget", "down 1 1\nwait 1\nmove 2 2\nup 3 3\nwait 1\ndown 4 4\nwait 1\n");
+    run.app.clearOnPenDown = true;
+    EXPECT_EQ(run.app.AppRun(), 0);
+    Log expected = {"configure", "before-display", "init", "ready 0 320x240", "pen-down 1 1",
+                    "frame 16", "frame 16", "pen-down 4 4", "frame 16", "quit"};
+    EXPECT_EQ(run.app.log, expected);
+}
+
 TEST(KitAppLoop, SuspendStopsFramesAndItsTimeIsNotCounted)
 {
     HeadlessRun run("suspend", "wait 1\nsuspend\nwait 3\nresume\nwait 2\n");

@@ -85,22 +85,29 @@ public:
                 break;
             case KitScriptOp::Down:
                 queue.Push(KIT_MSG_PEN_DOWN, command.x, command.y);
+                m_penActive = true;
                 ++m_next;
                 break;
             case KitScriptOp::Move:
-                queue.Push(KIT_MSG_PEN_MOVE, command.x, command.y);
+                if (m_penActive)
+                    queue.Push(KIT_MSG_PEN_MOVE, command.x, command.y);
                 ++m_next;
                 break;
             case KitScriptOp::Up:
-                queue.Push(KIT_MSG_PEN_UP, command.x, command.y);
+                if (m_penActive)
+                    queue.Push(KIT_MSG_PEN_UP, command.x, command.y);
+                m_penActive = false;
                 ++m_next;
                 break;
             case KitScriptOp::Tap:
                 if (!m_tapDown) {
                     queue.Push(KIT_MSG_PEN_DOWN, command.x, command.y);
+                    m_penActive = true;
                     m_tapDown = true;
                 } else {
-                    queue.Push(KIT_MSG_PEN_UP, command.x, command.y);
+                    if (m_penActive)
+                        queue.Push(KIT_MSG_PEN_UP, command.x, command.y);
+                    m_penActive = false;
                     m_tapDown = false;
                     ++m_next;
                 }
@@ -137,7 +144,10 @@ public:
 
     void DiscardInput(KitEventQueue&) override
     {
-        // Script input belongs to the frame it is written before; nothing is pending.
+        // Script input belongs to the frame it is written before, so nothing is
+        // pending here; as in a window, a press in progress is forgotten and its
+        // moves and release are dropped.
+        m_penActive = false;
     }
 
     void WaitFrame(uint32_t clockRate) override { Advance(clockRate); }
@@ -176,6 +186,7 @@ private:
     size_t m_next = 0;               // next script command
     int64_t m_waitLeft = 0;          // frames still to run before the next command
     bool m_tapDown = false;          // the current tap has pressed and waits to release
+    bool m_penActive = false;        // a press was delivered and not yet released or forgotten
     int64_t m_frameLimit = -1;
     int64_t m_periods = 0;           // frame periods begun
     bool m_ended = false;
