@@ -25,7 +25,7 @@ Rgba Truth(int32_t x, int32_t y)
 
 struct Variant {
     std::string name;
-    PngSpec spec;
+    PngLayout layout;
     std::vector<uint16_t> want;       // RGB565
     std::vector<uint8_t> wantAlpha;
 };
@@ -34,16 +34,16 @@ Variant Rgb(int depth, bool alpha, bool interlaced)
 {
     Variant v;
     v.name = std::string(alpha ? "rgba" : "rgb") + std::to_string(depth) + (interlaced ? " interlaced" : "");
-    v.spec = {alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, depth, interlaced, kW, kH, {}, {}, {}};
+    v.layout = {alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, depth, interlaced, kW, kH, {}, {}, {}};
     for (int32_t y = 0; y < kH; ++y)
         for (int32_t x = 0; x < kW; ++x) {
             Rgba t = Truth(x, y);
             uint32_t mul = depth == 16 ? 257 : 1;
-            v.spec.samples.push_back(uint16_t(t.r * mul));
-            v.spec.samples.push_back(uint16_t(t.g * mul));
-            v.spec.samples.push_back(uint16_t(t.b * mul));
+            v.layout.samples.push_back(uint16_t(t.r * mul));
+            v.layout.samples.push_back(uint16_t(t.g * mul));
+            v.layout.samples.push_back(uint16_t(t.b * mul));
             if (alpha)
-                v.spec.samples.push_back(uint16_t(t.a * mul));
+                v.layout.samples.push_back(uint16_t(t.a * mul));
             v.want.push_back(Rgb565(t.r, t.g, t.b));
             v.wantAlpha.push_back(alpha ? t.a : 255);
         }
@@ -54,16 +54,16 @@ Variant Grey(int depth, bool alpha, bool trns)
 {
     Variant v;
     v.name = std::string(alpha ? "grey+alpha" : "grey") + std::to_string(depth) + (trns ? " tRNS" : "");
-    v.spec = {alpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY, depth, false, kW, kH, {}, {}, {}};
+    v.layout = {alpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY, depth, false, kW, kH, {}, {}, {}};
     uint32_t max = (1u << depth) - 1;
     for (int32_t y = 0; y < kH; ++y)
         for (int32_t x = 0; x < kW; ++x) {
             uint32_t g = uint32_t(x * 7 + y * 3) % (max + 1);
             uint32_t g8 = depth == 16 ? g >> 8 : g * 255 / max;
-            v.spec.samples.push_back(uint16_t(g));
+            v.layout.samples.push_back(uint16_t(g));
             uint8_t a = uint8_t(x * 20 + y);
             if (alpha)
-                v.spec.samples.push_back(uint16_t(depth == 16 ? a * 257 : a));
+                v.layout.samples.push_back(uint16_t(depth == 16 ? a * 257 : a));
             v.want.push_back(Rgb565(g8, g8, g8));
             v.wantAlpha.push_back(alpha ? a : (trns && g == 1) ? 0 : 255);
         }
@@ -74,21 +74,21 @@ Variant Palette(int depth, bool trns, bool interlaced)
 {
     Variant v;
     v.name = "palette" + std::to_string(depth) + (trns ? " tRNS" : "") + (interlaced ? " interlaced" : "");
-    v.spec = {PNG_COLOR_TYPE_PALETTE, depth, interlaced, kW, kH, {}, {}, {}};
+    v.layout = {PNG_COLOR_TYPE_PALETTE, depth, interlaced, kW, kH, {}, {}, {}};
     uint32_t colors = 1u << depth;
     for (uint32_t i = 0; i < colors; ++i) {
-        v.spec.palette.push_back(uint8_t(i * 37));
-        v.spec.palette.push_back(uint8_t(255 - i * 11));
-        v.spec.palette.push_back(uint8_t(i * 5 + 60));
+        v.layout.palette.push_back(uint8_t(i * 37));
+        v.layout.palette.push_back(uint8_t(255 - i * 11));
+        v.layout.palette.push_back(uint8_t(i * 5 + 60));
     }
     if (trns)
-        v.spec.trns = {0, 128, 255};   // entries beyond are opaque
+        v.layout.trns = {0, 128, 255};   // entries beyond are opaque
     for (int32_t y = 0; y < kH; ++y)
         for (int32_t x = 0; x < kW; ++x) {
             uint32_t i = uint32_t(x + y * 3) % colors;
-            v.spec.samples.push_back(uint16_t(i));
-            v.want.push_back(Rgb565(v.spec.palette[3 * i], v.spec.palette[3 * i + 1], v.spec.palette[3 * i + 2]));
-            v.wantAlpha.push_back(trns && i < 3 ? v.spec.trns[i] : 255);
+            v.layout.samples.push_back(uint16_t(i));
+            v.want.push_back(Rgb565(v.layout.palette[3 * i], v.layout.palette[3 * i + 1], v.layout.palette[3 * i + 2]));
+            v.wantAlpha.push_back(trns && i < 3 ? v.layout.trns[i] : 255);
         }
     return v;
 }
@@ -108,7 +108,7 @@ std::vector<Variant> Variants()
 TEST(ImagePng, DecodesEveryVariant)
 {
     for (Variant& v : Variants()) {
-        std::vector<uint8_t> bytes = EncodePng(v.spec);
+        std::vector<uint8_t> bytes = EncodePng(v.layout);
         ASSERT_FALSE(bytes.empty()) << v.name;
         WriteFuzzSeed("png", v.name, bytes);
         KitSurface s;
@@ -154,7 +154,7 @@ std::vector<uint8_t> Header(uint32_t w, uint32_t h, uint8_t depth = 8, uint8_t t
 TEST(ImagePng, GreyTransparencyKey)
 {
     Variant v = Grey(8, false, true);
-    std::vector<uint8_t> bytes = EncodePng(v.spec);
+    std::vector<uint8_t> bytes = EncodePng(v.layout);
     // Insert a tRNS chunk (grey value 1) before the first IDAT.
     std::vector<uint8_t> trns = Chunk("tRNS", {0, 1});
     bytes.insert(bytes.begin() + 33, trns.begin(), trns.end());
@@ -172,7 +172,7 @@ struct Hostile {
 
 TEST(ImagePng, HostileInputsGiveAStatusAndAnEmptySurface)
 {
-    std::vector<uint8_t> good = EncodePng(Rgb(8, true, false).spec);
+    std::vector<uint8_t> good = EncodePng(Rgb(8, true, false).layout);
     std::vector<uint8_t> end = Chunk("IEND", {});
     std::vector<Hostile> cases = {
         {"signature only", Header(1, 1), 3},

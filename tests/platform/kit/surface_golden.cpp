@@ -107,7 +107,7 @@ static void WriteToVector(png_structp png, png_bytep data, size_t size)
 
 static void FlushNothing(png_structp) {}
 
-std::vector<uint8_t> EncodePng(const PngSpec& spec)
+std::vector<uint8_t> EncodePng(const PngLayout& layout)
 {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -118,33 +118,33 @@ std::vector<uint8_t> EncodePng(const PngSpec& spec)
         return {};
     }
     png_set_write_fn(png, &out, WriteToVector, FlushNothing);
-    png_set_IHDR(png, info, uint32_t(spec.width), uint32_t(spec.height), spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, uint32_t(layout.width), uint32_t(layout.height), layout.bitDepth, layout.colorType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty()) {
-        std::vector<png_color> colors(spec.palette.size() / 3);
+    if (!layout.palette.empty()) {
+        std::vector<png_color> colors(layout.palette.size() / 3);
         for (size_t i = 0; i < colors.size(); ++i)
-            colors[i] = {spec.palette[3 * i], spec.palette[3 * i + 1], spec.palette[3 * i + 2]};
+            colors[i] = {layout.palette[3 * i], layout.palette[3 * i + 1], layout.palette[3 * i + 2]};
         png_set_PLTE(png, info, colors.data(), int(colors.size()));
     }
-    if (!spec.trns.empty())
-        png_set_tRNS(png, info, spec.trns.data(), int(spec.trns.size()), nullptr);
+    if (!layout.trns.empty())
+        png_set_tRNS(png, info, layout.trns.data(), int(layout.trns.size()), nullptr);
     png_write_info(png, info);
     int channels = png_get_channels(png, info);
     size_t rowBytes = png_get_rowbytes(png, info);
-    std::vector<std::vector<uint8_t>> rows(size_t(spec.height), std::vector<uint8_t>(rowBytes, 0));
-    for (int32_t y = 0; y < spec.height; ++y) {
-        for (int32_t i = 0; i < spec.width * channels; ++i) {
-            uint32_t v = spec.samples[size_t(y) * size_t(spec.width * channels) + size_t(i)];
+    std::vector<std::vector<uint8_t>> rows(size_t(layout.height), std::vector<uint8_t>(rowBytes, 0));
+    for (int32_t y = 0; y < layout.height; ++y) {
+        for (int32_t i = 0; i < layout.width * channels; ++i) {
+            uint32_t v = layout.samples[size_t(y) * size_t(layout.width * channels) + size_t(i)];
             std::vector<uint8_t>& row = rows[size_t(y)];
-            if (spec.bitDepth == 16) {
+            if (layout.bitDepth == 16) {
                 row[2 * size_t(i)] = uint8_t(v >> 8);
                 row[2 * size_t(i) + 1] = uint8_t(v);
-            } else if (spec.bitDepth == 8) {
+            } else if (layout.bitDepth == 8) {
                 row[size_t(i)] = uint8_t(v);
             } else {
-                int perByte = 8 / spec.bitDepth;
-                int shift = 8 - spec.bitDepth * (i % perByte + 1);
+                int perByte = 8 / layout.bitDepth;
+                int shift = 8 - layout.bitDepth * (i % perByte + 1);
                 row[size_t(i / perByte)] |= uint8_t(v << shift);
             }
         }

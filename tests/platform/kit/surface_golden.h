@@ -33,7 +33,7 @@ inline uint16_t At(const KitSurface& s, int32_t x, int32_t y)
 }
 
 // A PNG written by libpng from 8-bit or 16-bit samples (channels per colour type).
-struct PngSpec {
+struct PngLayout {
     int colorType;          // PNG_COLOR_TYPE_*
     int bitDepth;
     bool interlaced;
@@ -42,7 +42,7 @@ struct PngSpec {
     std::vector<uint8_t> palette;       // RGB triples for palette pictures
     std::vector<uint8_t> trns;          // palette alpha, or empty
 };
-std::vector<uint8_t> EncodePng(const PngSpec& spec);
+std::vector<uint8_t> EncodePng(const PngLayout& layout);
 
 // The kit's expected RGB565 of 8-bit r, g, b.
 inline uint16_t Rgb565(uint32_t r, uint32_t g, uint32_t b)
