@@ -293,11 +293,7 @@ int ImageDecodeBmp(const uint8_t* data, size_t size, KitSurface* surface, uint8_
         free(plane);
         return status;
     }
-    surface->pixels = pixels;
-    surface->width = b.width;
-    surface->height = b.height;
-    surface->pitch = b.width;
-    surface->ownsPixels = true;
+    SurfaceAdoptPixels(surface, pixels, b.width, b.height);
     if (alpha)
         *alpha = plane;
     return 0;

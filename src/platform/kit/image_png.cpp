@@ -187,11 +187,7 @@ int ImageDecodePng(const uint8_t* data, size_t size, KitSurface* surface, uint8_
         free(st.alpha);
         return status;
     }
-    surface->pixels = st.pixels;
-    surface->width = st.width;
-    surface->height = st.height;
-    surface->pitch = st.width;
-    surface->ownsPixels = true;
+    SurfaceAdoptPixels(surface, st.pixels, st.width, st.height);
     if (alpha)
         *alpha = st.alpha;
     return 0;

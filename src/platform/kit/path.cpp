@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "kit/text.h"
+
 namespace {
 
 std::string g_appDirectory;
@@ -13,19 +15,6 @@ bool Exists(const std::string& path)
 {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
-}
-
-bool EqualNoCase(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        unsigned char ca = (unsigned char)*a, cb = (unsigned char)*b;
-        if (ca >= 'A' && ca <= 'Z') ca = (unsigned char)(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z') cb = (unsigned char)(cb - 'A' + 'a');
-        if (ca != cb)
-            return false;
-        if (ca == 0)
-            return true;
-    }
 }
 
 // Appends one component to prefix, taking the case-insensitive match when the
@@ -43,7 +32,7 @@ void AppendComponent(std::string& prefix, const std::string& component)
     DIR* dir = opendir(prefix.empty() ? "." : prefix.c_str());
     if (dir) {
         while (dirent* entry = readdir(dir)) {
-            if (EqualNoCase(entry->d_name, component.c_str())) {
+            if (StrEqual(entry->d_name, component.c_str(), true)) {
                 exact.resize(exact.size() - component.size());
                 exact += entry->d_name;
                 break;

@@ -26,12 +26,18 @@ int SurfaceCreate(KitSurface* surface, int32_t width, int32_t height)
     uint16_t* pixels = static_cast<uint16_t*>(calloc(size_t(width) * size_t(height), sizeof(uint16_t)));
     if (!pixels)
         return 2;
+    SurfaceAdoptPixels(surface, pixels, width, height);
+    return 0;
+}
+
+void SurfaceAdoptPixels(KitSurface* surface, uint16_t* pixels, int32_t width, int32_t height)
+{
+    SurfaceFree(surface);
     surface->pixels = pixels;
     surface->width = width;
     surface->height = height;
     surface->pitch = width;
     surface->ownsPixels = true;
-    return 0;
 }
 
 int SurfaceLock(KitSurface* surface, KitLockInfo* info)

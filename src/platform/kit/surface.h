@@ -94,6 +94,10 @@ void AlphaSurfaceFree(KitAlphaSurface* surface);
 // memory, 4 bad size (zero, negative or over 4096 on a side).
 int SurfaceCreate(KitSurface* surface, int32_t width, int32_t height);
 
+// Empties the surface, then makes it own pixels: width x height RGB565 pixels, row
+// after row with no gap, from malloc; SurfaceFree releases them with free.
+void SurfaceAdoptPixels(KitSurface* surface, uint16_t* pixels, int32_t width, int32_t height);
+
 uint16_t KitColorTo565(uint32_t color);   // 0x00BBGGRR -> RGB565
 uint32_t Kit565ToColor(uint16_t pixel);   // RGB565 -> 0x00BBGGRR (low bits replicated)
 
