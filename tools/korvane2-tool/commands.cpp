@@ -8,12 +8,13 @@ extern const ToolCommand kExtractCommand;
 extern const ToolCommand kPackCommand;
 extern const ToolCommand kInfoCommand;
 extern const ToolCommand kLintCommand;
+extern const ToolCommand kSceneCommand;
 
 const std::vector<const ToolCommand*>& ToolCommands()
 {
     static const std::vector<const ToolCommand*> commands = {
         &kListCommand, &kCatCommand, &kAddCommand, &kExtractCommand, &kPackCommand, &kInfoCommand,
-        &kLintCommand,
+        &kLintCommand, &kSceneCommand,
     };
     return commands;
 }
