@@ -31,7 +31,7 @@ Inventory* Inventory::Instance()
     return gInventory;
 }
 
-void Inventory::DestroyInstance()
+void Inventory::Destroy()
 {
     QeDelete(gInventory);
     gInventory = nullptr;

@@ -21,7 +21,7 @@
 // empty object picture is tried again on every draw.
 //
 // A process-wide singleton, created on first use under "Inventory" and freed by
-// DestroyInstance at the application's exit.
+// Destroy at the application's exit.
 #include <cstdint>
 
 #include "kit/surface.h"
@@ -44,7 +44,7 @@ public:
 
     // The singleton, created on first use; null only when memory runs out.
     static Inventory* Instance();
-    static void DestroyInstance();
+    static void Destroy();
 
     // Empties the inventory for a new or loaded game: object 1 alone, bar
     // closed, no announcement.

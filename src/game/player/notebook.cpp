@@ -21,7 +21,7 @@ Notebook* Notebook::Instance()
     return gNotebook;
 }
 
-void Notebook::DestroyInstance()
+void Notebook::Destroy()
 {
     QeDelete(gNotebook);
     gNotebook = nullptr;

@@ -10,7 +10,7 @@
 // the pressing (a press outside closes it and asks for topic 99, the farewell).
 //
 // A process-wide singleton, created on first use under "Notebook" and freed by
-// DestroyInstance at the application's exit.
+// Destroy at the application's exit.
 #include <cstdint>
 
 #include "kit/surface.h"
@@ -29,7 +29,7 @@ public:
     };
 
     static Notebook* Instance();
-    static void DestroyInstance();
+    static void Destroy();
 
     void Open() { closed = false; }
     void Close() { closed = true; }
