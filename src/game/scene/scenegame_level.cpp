@@ -26,7 +26,13 @@ void SceneGame::LoadLevel()
         if (!name[i])
             break;
     }
-    hasLevel = level->Load(wide);
+    // The level file comes from the scene package's level slot.
+    Globals* globals = Globals::Instance();
+    if (globals && globals->LoadEntry(name, GLOBALS_SLOT_LEVEL)) {
+        const PackageSlot& slot = globals->packages[GLOBALS_SLOT_LEVEL];
+        hasLevel = level->LoadMemory(slot.data, slot.size, wide);
+        globals->ReleaseEntry(GLOBALS_SLOT_LEVEL);
+    }
 }
 
 void SceneGame::FreeLevel()
