@@ -46,6 +46,40 @@ void WritePackage(const std::string& path, const std::map<std::string, std::stri
 
 } // namespace
 
+std::string SilentWav()
+{
+    const uint32_t frames = 64;
+    std::string wav = "RIFF";
+    auto u32 = [&wav](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            wav += char((v >> (8 * i)) & 0xFF);
+    };
+    auto u16 = [&wav](uint16_t v) {
+        wav += char(v & 0xFF);
+        wav += char(v >> 8);
+    };
+    u32(36 + frames * 2);
+    wav += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(44100);
+    u32(44100 * 2);
+    u16(2);
+    u16(16);
+    wav += "data";
+    u32(frames * 2);
+    wav += std::string(frames * 2, '\0');
+    return wav;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
 std::string FlatPng(int32_t width, int32_t height, uint32_t color)
 {
     KitSurface surface;
@@ -106,11 +140,12 @@ std::string GameFixture::Description(int type, const std::vector<std::string>& l
     return text;
 }
 
-SceneGame* GameFixture::Build(uint32_t n)
+SceneGame* GameFixture::Build(uint32_t n, QeMeshKit** models)
 {
     QeDelete(static_cast<CScene*>(scene));
+    scene = nullptr;
     KitIniReader reader;
-    CScene* built = CreateScene(n, &reader, renderer.get(), nullptr);
+    CScene* built = CreateScene(n, &reader, renderer.get(), models);
     scene = dynamic_cast<SceneGame*>(built);
     if (!scene)
         QeDelete(built);
@@ -142,6 +177,14 @@ void GameFixture::Up(int32_t x, int32_t y)
     renderer->penX = x;
     renderer->penY = y;
     scene->OnPenUp();
+}
+
+std::vector<const zone_t*> GameFixture::Zones() const
+{
+    std::vector<const zone_t*> list;
+    for (const zone_t* z = scene ? scene->zones : nullptr; z; z = z->next)
+        list.push_back(z);
+    return list;
 }
 
 bool GameFixture::Flag(int32_t n) const

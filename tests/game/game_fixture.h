@@ -14,16 +14,22 @@
 
 #include "kit/app.h"
 #include "kit/display.h"
+#include "game/scene/scenedescription.h"
 #include "qerendererkit/qerendererkit.h"
 
 class CScene;
+class QeMeshKit;
 class SceneGame;
 
+// A short silent mono 16-bit WAV file.
+std::string SilentWav();
+// Writes bytes to a file below the data directory (folders are created).
+void WriteFile(const std::string& path, const std::string& bytes);
 // A width x height picture of one colour (0x00BBGGRR), as PNG bytes.
 std::string FlatPng(int32_t width, int32_t height, uint32_t color);
 
 class GameFixture : public ::testing::Test {
-protected:
+public:
     void SetUp() override;
     void TearDown() override;
 
@@ -34,7 +40,7 @@ protected:
     // A description "SceneType = type" followed by the lines, CR LF ended.
     static std::string Description(int type, const std::vector<std::string>& lines);
     // Builds scene n through CreateScene; the fixture owns it (Scene()).
-    SceneGame* Build(uint32_t n);
+    SceneGame* Build(uint32_t n, QeMeshKit** models = nullptr);
     SceneGame* Scene() const { return scene; }
     // Runs Update twice so that the scene is running (stage 2).
     void Start();
@@ -44,6 +50,8 @@ protected:
     void Move(int32_t x, int32_t y);
     void Up(int32_t x, int32_t y);
 
+    // The zones of the scene in list order.
+    std::vector<const zone_t*> Zones() const;
     // Game-state flags.
     bool Flag(int32_t n) const;
     void SetFlags(const char* list);
