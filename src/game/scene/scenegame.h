@@ -33,6 +33,7 @@ struct object_t;
 class CLevel;
 class QeRendererKit;
 class QeMeshKit;
+struct SceneRoute;
 
 class SceneGame : public CScene {
 public:
@@ -128,8 +129,9 @@ public:
     KitFile animStream;
 
     // The scene's own walk fields for its route check: a position that stays at
-    // (0, 0) and the result of the last search.
-    float walkX = 0.0f, walkY = 0.0f;
+    // (0, 0) and a route nothing walks; routeFound above is its result. Owned,
+    // created with the level (null when either could not be allocated).
+    SceneRoute* walkRoute = nullptr;
 
 private:
     // Build steps.
@@ -137,9 +139,10 @@ private:
     void ReadDescription(QeMeshKit** models);
     void ApplyEntry(const SceneEntry& entry, QeMeshKit** models);
     void SetMusic(const char* name);
-    void AddZone(const zone_t& zone);
+    zone_t* AddZone(const zone_t& zone);
     void AddSprite(const zone_t& zone);
     void FreeZones();
+    void FreeLevel();
 
     // Zone reactions shared by taps and the automatic run.
     void ReactVideo(const zone_t& zone);
@@ -154,9 +157,11 @@ private:
     void PenPosition(int32_t* x, int32_t* y);
     // The level's route check for a press at (x, y), screen pixels.
     void CheckSceneRoute(int32_t x, int32_t y);
-    // The first level exit at (x, y) whose condition holds, scanning from the
-    // start; its target scene through *target. False when there is none.
-    bool ExamineLevelExits(int32_t x, int32_t y, bool finish);
+    // The level's exits at the heroine's position (hx, hy) once a tap is done.
+    void TakeLevelExit(int32_t hx, int32_t hy);
+    // True when a level exit at (x, y) has a condition that holds (the divine
+    // eye's exit cursor).
+    bool ActiveLevelExitAt(int32_t x, int32_t y);
     bool OneShotAnimation() const { return animPlaying && !animLoops; }
 };
 
