@@ -122,22 +122,14 @@ CScene* BuildEmpty()
 
 } // namespace
 
-CScene* CreateScene(uint32_t sceneNumber, KitIniReader* reader, QeRendererKit* renderer, QeMeshKit** models)
+CScene* CreateSceneFromText(uint32_t sceneNumber, const void* text, size_t size, KitIniReader* reader,
+                            QeRendererKit* renderer, QeMeshKit** models)
 {
     KitIniReader fallback;
     if (!reader)
         reader = &fallback;
-    Globals* globals = Globals::Instance();
-    char name[32];
-    snprintf(name, sizeof name, "%5u.ini", unsigned(sceneNumber));
-
-    bool opened = false;
-    if (globals && globals->LoadEntry(name, GLOBALS_SLOT_SCENE)) {
-        const PackageSlot& slot = globals->packages[GLOBALS_SLOT_SCENE];
-        opened = IniOpenMemory(reader, slot.data, slot.size) == 0;
-    }
     CScene* scene = nullptr;
-    if (opened) {
+    if (text && IniOpenMemory(reader, text, size) == 0) {
         char key[KIT_INI_TEXT_MAX + 1];
         char value[KIT_INI_TEXT_MAX + 1];
         if (IniReadPair(reader, key, sizeof key, value, sizeof value)) {
@@ -152,7 +144,18 @@ CScene* CreateScene(uint32_t sceneNumber, KitIniReader* reader, QeRendererKit* r
     if (!scene)
         scene = BuildEmpty();
     IniClose(reader);
-    if (globals)
-        globals->ReleaseEntry(GLOBALS_SLOT_SCENE);
+    return scene;
+}
+
+CScene* CreateScene(uint32_t sceneNumber, KitIniReader* reader, QeRendererKit* renderer, QeMeshKit** models)
+{
+    char name[32];
+    snprintf(name, sizeof name, "%5u.ini", unsigned(sceneNumber));
+    Globals* globals = Globals::Instance();
+    if (!globals || !globals->LoadEntry(name, GLOBALS_SLOT_SCENE))
+        return CreateSceneFromText(sceneNumber, nullptr, 0, reader, renderer, models);
+    const PackageSlot& slot = globals->packages[GLOBALS_SLOT_SCENE];
+    CScene* scene = CreateSceneFromText(sceneNumber, slot.data, slot.size, reader, renderer, models);
+    globals->ReleaseEntry(GLOBALS_SLOT_SCENE);
     return scene;
 }
