@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "game/globals.h"
+#include "game/sound.h"
+#include "kit/clock.h"
 #include "kit/font.h"
 #include "kit/path.h"
 #include "qecore/qecore.h"
@@ -240,10 +242,23 @@ TEST_F(GlobalsTest, NextDialogLineWalksRestartsAndSwitchesDialogs)
     // After the stop, dialog 10 was rewound: it starts again at its first line.
     EXPECT_EQ(globals->dialogs[10].nextIndex, 0u);
 
+    // A "+2" line is a silent pause of two seconds from now.
+    KitClockStart(KitClockSource::Virtual);
+    KitClockAdvance(5000000);
+    QeSound* sound = QeSound::Instance();
+    ASSERT_NE(sound, nullptr);
+    sound->pauseEnd = 0;
+    ASSERT_TRUE(globals->NextDialogLine(10, nullptr, 0, nullptr));
+    EXPECT_EQ(sound->pauseEnd, 0u);    // "First." has a voice, not a pause
+    ASSERT_TRUE(globals->NextDialogLine(10, nullptr, 0, nullptr));
+    EXPECT_EQ(sound->pauseEnd, uint32_t(KitClockWholeSeconds()) + 2u);
+    QeSound::Destroy();
+    KitClockStart(KitClockSource::Real);
+
     // A text longer than the caller's buffer is cut to fit.
     char small[4];
-    EXPECT_TRUE(globals->NextDialogLine(10, small, sizeof small, nullptr));
-    EXPECT_STREQ(small, "Fir");
+    EXPECT_TRUE(globals->NextDialogLine(20, small, sizeof small, nullptr));
+    EXPECT_STREQ(small, "Oth");
 }
 
 // --- Flags ---------------------------------------------------------------------

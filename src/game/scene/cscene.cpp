@@ -6,6 +6,7 @@
 #include "game/globals.h"
 #include "game/player/inventory.h"
 #include "game/scene/scenegame.h"
+#include "game/sound.h"
 #include "kit/text.h"
 #include "qecore/qeallocator.h"
 
@@ -13,17 +14,14 @@ int32_t lastCreatedSceneType = -1;
 
 namespace {
 
-// The sound object's ForgetVoice: the sound object is not part of the game yet,
-// so there is no voice to forget.
-void ForgetSceneVoice() {}
-
 // What every scene's construction does besides its own fields: the inventory bar
 // is closed and the sound object forgets the voice it last played.
 void PrepareSceneStart()
 {
     if (Inventory* inventory = Inventory::Instance())
         inventory->Close();
-    ForgetSceneVoice();
+    if (QeSound* sound = QeSound::Instance())
+        sound->ForgetVoice();
 }
 
 } // namespace
