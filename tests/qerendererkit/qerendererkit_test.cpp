@@ -1,6 +1,7 @@
 // QeRendererKit under the kit's headless driver: what it configures, what it
 // forwards to the game listener and when, and its image slots.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <string>
 #include <vector>
@@ -228,6 +229,49 @@ TEST_F(QeRendererKitImages, SlotsAreTakenLowestFirstAndRunOutAt512)
     renderer->FreeImage(7);
     EXPECT_EQ(renderer->LoadImage("red.bmp"), 7);
     // The renderer frees the images still in their slots when it goes.
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define K2_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define K2_SANITIZED 1
+#endif
+#endif
+
+TEST_F(QeRendererKitImages, TheRendererFreesTheImagesLeftInItsSlots)
+{
+#ifdef K2_SANITIZED
+    GTEST_SKIP() << "the sanitizers' allocator keeps no malloc statistics; its leak check covers this";
+#else
+    const size_t before = mallinfo2().uordblks;
+    {
+        QeRendererKit other(launch);
+        for (int32_t i = 0; i < 100; ++i)
+            ASSERT_EQ(other.LoadImage("red.bmp"), i);
+    }
+    const size_t after = mallinfo2().uordblks;
+    // 100 surfaces with their pixels would hold well over 10 KB.
+    EXPECT_LT(after > before ? after - before : 0, 2048u);
+#endif
+}
+
+TEST_F(QeRendererKitImages, AnApplicationDirectoryOfAnyLengthWorks)
+{
+    std::string relative;
+    for (int i = 0; i < 12; ++i)
+        relative += "a_directory_name_of_some_length_" + std::to_string(i) + "/";
+    ASSERT_GT(dir.Path().size() + relative.size(), 400u);
+    dir.Write(relative + "red.bmp", dir.Read("red.bmp"));
+    KitLaunchConfig deep;
+    deep.appDirectory = dir / relative;
+    QeRendererKit other(deep);
+    EXPECT_EQ(other.LoadImage("red.bmp"), 0);
+
+    QeCore::Create();
+    other.OnDisplayReady(0, &screen);
+    EXPECT_EQ(KitNarrow(QeCore::Instance()->BasePath()), deep.appDirectory);
+    QeCore::Destroy();
 }
 
 TEST_F(QeRendererKitImages, AMissingFileTakesNoSlot)
