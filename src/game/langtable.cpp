@@ -115,13 +115,13 @@ void ParseLanguageTable(const char* text, size_t size, std::map<uint32_t, Dialog
 }
 
 // Starts the voice of a line: "+N" is a silent line of N seconds, anything else
-// names the voice file.
+// names the voice file ("\DIALOG\<voice>.dat").
 static void StartLineVoice(const LangLine& line)
 {
     QeSound* sound = QeSound::Instance();
     if (!sound)
         return;
-    if (!line.voice.empty() && line.voice[0] == '+')
+    if (line.voice[0] == '+')
         sound->SetPause(StateNumber(line.voice.c_str() + 1));
     else
         sound->PlayVoice(line.voice.c_str());
