@@ -40,8 +40,10 @@ bool StartSceneAnimation(const AnimationFields& animation, uint32_t number, uint
         TimerStart(&globals->gameClock);
     }
     animation.player->avgDecodeMs = 0;
-    if (!opened)
+    if (!opened) {
         *animation.number = 0;
+        *animation.endStates = nullptr;
+    }
     return opened;
 }
 

@@ -35,8 +35,9 @@ struct AnimationFields {
 
 // Starts animation `number` at (x, y). The same number already playing is
 // left alone (true). Otherwise a stream still open is closed, the frame count
-// and the game clock start again, and the file is opened: false, and no
-// number, when it cannot be. The caller sets *playing to the result.
+// and the game clock start again, and the file is opened: false, with no
+// number and no end states, when it cannot be. The caller sets the end states
+// before and *playing to the result.
 bool StartSceneAnimation(const AnimationFields& animation, uint32_t number, uint32_t x, uint32_t y);
 
 // One update of the playing animation, drawn onto target; loops: restart at
