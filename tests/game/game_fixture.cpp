@@ -158,6 +158,8 @@ void ExpectGolden(const KitSurface& surface, const std::string& name)
 
 void GameFixture::SetUp()
 {
+    // The sound output opens on SDL's dummy device, whatever the test runner set.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::string pattern = (fs::temp_directory_path() / "k2-game-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back(0);
