@@ -90,8 +90,76 @@ std::string FlatPng(int32_t width, int32_t height, uint32_t color)
     return bytes;
 }
 
+std::string AlphaBmp(int32_t width, int32_t height, uint32_t color, KitRect opaque)
+{
+    std::string bmp;
+    auto u32 = [&bmp](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bmp += char((v >> (8 * i)) & 0xFF);
+    };
+    auto u16 = [&bmp](uint16_t v) {
+        bmp += char(v & 0xFF);
+        bmp += char(v >> 8);
+    };
+    const uint32_t pixels = uint32_t(width * height) * 4;
+    bmp += "BM";
+    u32(54 + pixels);
+    u32(0);
+    u32(54);
+    u32(40);
+    u32(uint32_t(width));
+    u32(uint32_t(height));
+    u16(1);
+    u16(32);
+    u32(0);
+    u32(pixels);
+    u32(2835);
+    u32(2835);
+    u32(0);
+    u32(0);
+    for (int32_t row = height - 1; row >= 0; --row) // bottom-up
+        for (int32_t x = 0; x < width; ++x) {
+            bool in = x >= opaque.left && x < opaque.right && row >= opaque.top && row < opaque.bottom;
+            uint32_t c = in ? color : 0;
+            bmp += char((c >> 16) & 0xFF);
+            bmp += char((c >> 8) & 0xFF);
+            bmp += char(c & 0xFF);
+            bmp += char(in ? 0xFF : 0x00);
+        }
+    return bmp;
+}
+
+void ExpectGolden(const KitSurface& surface, const std::string& name)
+{
+    const std::string path = std::string(K2_TEST_DATA_DIR) + "/" + name + ".png";
+    const char* update = getenv("K2_UPDATE_GOLDENS");
+    if (update && std::string(update) == "1") {
+        fs::create_directories(fs::path(path).parent_path());
+        ASSERT_EQ(SurfaceSavePng(&surface, path.c_str()), 0);
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty()) << "no golden picture " << path << " (K2_UPDATE_GOLDENS=1 writes it)";
+    KitSurface golden;
+    ASSERT_EQ(DisplayLoadSurface(nullptr, &golden, bytes.data(), uint32_t(bytes.size())), 0);
+    ASSERT_EQ(golden.width, surface.width);
+    ASSERT_EQ(golden.height, surface.height);
+    int32_t differ = 0, firstX = -1, firstY = -1;
+    for (int32_t y = 0; y < surface.height; ++y)
+        for (int32_t x = 0; x < surface.width; ++x)
+            if (surface.pixels[y * surface.pitch + x] != golden.pixels[y * golden.pitch + x]) {
+                if (differ++ == 0)
+                    firstX = x, firstY = y;
+            }
+    SurfaceFree(&golden);
+    EXPECT_EQ(differ, 0) << name << ": first difference at (" << firstX << ", " << firstY << ")";
+}
+
 void GameFixture::SetUp()
 {
+    // The sound output opens on SDL's dummy device, whatever the test runner set.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::string pattern = (fs::temp_directory_path() / "k2-game-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back(0);

@@ -27,6 +27,12 @@ std::string SilentWav();
 void WriteFile(const std::string& path, const std::string& bytes);
 // A width x height picture of one colour (0x00BBGGRR), as PNG bytes.
 std::string FlatPng(int32_t width, int32_t height, uint32_t color);
+// A 32-bit BMP with alpha: `color` opaque inside `opaque` (right and bottom
+// exclusive), fully transparent black elsewhere.
+std::string AlphaBmp(int32_t width, int32_t height, uint32_t color, KitRect opaque);
+// Compares the surface with the golden picture tests/data/<name>.png to the
+// pixel; with K2_UPDATE_GOLDENS=1 in the environment writes it instead.
+void ExpectGolden(const KitSurface& surface, const std::string& name);
 
 class GameFixture : public ::testing::Test {
 public:

@@ -107,12 +107,12 @@ void Inventory::RemoveObject(uint32_t id)
     }
 }
 
-bool Inventory::Has(uint32_t id) const
+object_t* Inventory::Find(uint32_t id)
 {
-    for (const object_t* o = &first; o; o = o->next)
+    for (object_t* o = &first; o; o = o->next)
         if (o->id == id)
-            return true;
-    return false;
+            return o;
+    return nullptr;
 }
 
 uint32_t Inventory::Count() const
@@ -183,16 +183,14 @@ void Inventory::DrawAnnouncement(KitDisplay* display)
         newObject = 0;
         return;
     }
-    for (object_t* o = &first; o; o = o->next) {
-        if (o->id != newObject)
-            continue;
-        LoadObjectImage(o);
-        if (announceCounter % 20 > 8) {
-            SurfaceBltAlpha(&display->backBuffer, kAnnounceX, kAnnounceY, &o->image, &kIconRect);
-            SurfaceDrawEllipse(&display->backBuffer, kAnnounceX, kAnnounceY, kAnnounceRadius, kAnnounceRadius,
-                               kAnnounceColor, KIT_BLT_AVERAGE, 0xFFFF);
-        }
+    object_t* o = Find(newObject);
+    if (!o)
         return;
+    LoadObjectImage(o);
+    if (announceCounter % 20 > 8) {
+        SurfaceBltAlpha(&display->backBuffer, kAnnounceX, kAnnounceY, &o->image, &kIconRect);
+        SurfaceDrawEllipse(&display->backBuffer, kAnnounceX, kAnnounceY, kAnnounceRadius, kAnnounceRadius,
+                           kAnnounceColor, KIT_BLT_AVERAGE, 0xFFFF);
     }
 }
 

@@ -54,8 +54,9 @@ public:
     void AddObject(uint32_t id, bool announce);
     // Removes a carried object; one not carried, and object 1, are ignored.
     void RemoveObject(uint32_t id);
-    // True when the object is carried (object 1 always is).
-    bool Has(uint32_t id) const;
+    // The carried object of that number, or null (object 1 is always carried).
+    object_t* Find(uint32_t id);
+    bool Has(uint32_t id) { return Find(id) != nullptr; }
     // Objects from `first`, object 1 included.
     uint32_t Count() const;
     object_t* ObjectAt(uint32_t i);

@@ -56,10 +56,8 @@ object_t* SceneGame::DraggedObject()
     if (draggedObject == 0)
         return nullptr;
     Inventory* inventory = Inventory::Instance();
-    object_t* found = nullptr;
-    for (uint32_t i = 0; inventory && (found = inventory->ObjectAt(i)) != nullptr; ++i)
-        if (found->id == draggedObject)
-            return found;
+    if (object_t* found = inventory ? inventory->Find(draggedObject) : nullptr)
+        return found;
     // No longer carried (an automatic zone took it): the drag ends.
     draggedObject = 0;
     dropHover = dropMatch = false;
