@@ -139,8 +139,12 @@ int SampleLoadMemory(KitSample* sample, const void* bytes, size_t size)
         return -4;
     SampleFree(sample);
     sample->rate = 128;
-    if (!bytes || size == 0 || size > kMaxFileBytes)
-        return bytes || size == 0 ? -3 : -4;
+    if (!bytes && size > 0)
+        return -4;
+    if (size == 0)
+        return -3;
+    if (size > kMaxFileBytes)
+        return -2;
 
     // Complete chunks only: a data chunk that claims more than the file holds is
     // a damaged file, not a short sound.
