@@ -5,6 +5,13 @@
 #include <climits>
 #include <cstdint>
 
+#if defined(__x86_64__) || defined(__i386__)
+#define K2_MPEG_SSSE3 1
+#include <immintrin.h>
+#else
+#define K2_MPEG_SSSE3 0
+#endif
+
 extern "C" {
 #include <mpeg2.h>
 #include <mpeg2convert.h>
@@ -16,7 +23,89 @@ namespace {
 // The decoder only reads it.
 uint8_t kSequenceEndCode[4] = {0x00, 0x00, 0x01, 0xB7};
 
+inline uint16_t To565(const uint8_t* rgb)
+{
+    return uint16_t((rgb[0] >> 3) << 11 | (rgb[1] >> 2) << 5 | (rgb[2] >> 3));
+}
+
+void ConvertRowScalar(const uint8_t* rgb, uint16_t* dst, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i, rgb += 3)
+        dst[i] = To565(rgb);
+}
+
+#if K2_MPEG_SSSE3
+// Byte shuffle masks that gather, for eight pixels starting at pixel `first`
+// of a 16-pixel group, 16-bit lanes whose high byte is channel `high` and low
+// byte channel `low` (0 red, 1 green, 2 blue), from source vector `part`
+// (bytes 16 part .. 16 part + 15 of the group's 48); -1 makes a zero byte.
+struct ShuffleMasks {
+    alignas(16) int8_t redGreen[2][3][16];   // [first / 8][part]
+    alignas(16) int8_t greenBlue[2][3][16];
+    ShuffleMasks()
+    {
+        for (int half = 0; half < 2; ++half)
+            for (int part = 0; part < 3; ++part)
+                for (int k = 0; k < 8; ++k) {
+                    int pixel = half * 8 + k;
+                    Set(redGreen[half][part], part, k, 3 * pixel + 1, 3 * pixel);
+                    Set(greenBlue[half][part], part, k, 3 * pixel + 2, 3 * pixel + 1);
+                }
+    }
+    static void Set(int8_t* mask, int part, int k, int lowByte, int highByte)
+    {
+        mask[2 * k] = int8_t(lowByte / 16 == part ? lowByte % 16 : -1);
+        mask[2 * k + 1] = int8_t(highByte / 16 == part ? highByte % 16 : -1);
+    }
+};
+
+// Sixteen pixels at a time: two shuffles per source vector and output half
+// gather red-green and green-blue pairs into 16-bit lanes, from which masks and
+// shifts make the RGB565 value; the rest one by one.
+__attribute__((target("ssse3"))) void ConvertRowSsse3(const uint8_t* rgb, uint16_t* dst, int32_t count)
+{
+    static const ShuffleMasks masks;
+    __m128i rg[2][3], gb[2][3];
+    for (int half = 0; half < 2; ++half)
+        for (int part = 0; part < 3; ++part) {
+            rg[half][part] = _mm_load_si128(reinterpret_cast<const __m128i*>(masks.redGreen[half][part]));
+            gb[half][part] = _mm_load_si128(reinterpret_cast<const __m128i*>(masks.greenBlue[half][part]));
+        }
+    const __m128i red = _mm_set1_epi16(short(0xF800)), green = _mm_set1_epi16(0x07E0);
+    const __m128i blue = _mm_set1_epi16(0x001F);
+    int32_t i = 0;
+    for (; i + 16 <= count; i += 16, rgb += 48) {
+        const __m128i v[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb + 16)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb + 32))};
+        for (int half = 0; half < 2; ++half) {
+            // Pixels 0-7 lie in source vectors 0 and 1, pixels 8-15 in 1 and 2.
+            const int a = half, b = half + 1;
+            __m128i redGreen = _mm_or_si128(_mm_shuffle_epi8(v[a], rg[half][a]), _mm_shuffle_epi8(v[b], rg[half][b]));
+            __m128i greenBlue = _mm_or_si128(_mm_shuffle_epi8(v[a], gb[half][a]), _mm_shuffle_epi8(v[b], gb[half][b]));
+            __m128i px = _mm_or_si128(_mm_and_si128(redGreen, red),
+                                      _mm_or_si128(_mm_and_si128(_mm_srli_epi16(greenBlue, 5), green),
+                                                   _mm_and_si128(_mm_srli_epi16(greenBlue, 3), blue)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + half * 8), px);
+        }
+    }
+    ConvertRowScalar(rgb, dst + i, count - i);
+}
+#endif
+
 } // namespace
+
+void MpegConvertRow(const uint8_t* rgb, uint16_t* dst, int32_t count)
+{
+#if K2_MPEG_SSSE3
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3) {
+        ConvertRowSsse3(rgb, dst, count);
+        return;
+    }
+#endif
+    ConvertRowScalar(rgb, dst, count);
+}
 
 int32_t MpegFramesDue(uint64_t clockMs, int32_t frameCount, int32_t frameRate, int32_t avgDecodeMs)
 {
@@ -63,6 +152,7 @@ void MpegPlayer::Close()
     playing = false;
     endCodeGiven = false;
     converting = false;
+    decodedInSequence = false;
     ForgetPicture();
 }
 
@@ -101,6 +191,7 @@ bool MpegPlayer::DecodeFrame()
         case STATE_SEQUENCE: {
             // A new sequence may resize the decoder's buffers: the kept picture goes.
             ForgetPicture();
+            decodedInSequence = false;
             const mpeg2_sequence_t* sequence = info->sequence;
             if (!sequence || sequence->width > kMpegMaxSide || sequence->height > kMpegMaxSide) {
                 converting = false;
@@ -113,6 +204,7 @@ bool MpegPlayer::DecodeFrame()
         }
         case STATE_SLICE:
             completed = true;
+            decodedInSequence = converting;
             stop = true;
             break;
         case STATE_END:
@@ -134,7 +226,7 @@ void MpegPlayer::TakePicture()
         return;
     const mpeg2_fbuf_t* fbuf = info->display_fbuf;
     const mpeg2_sequence_t* sequence = info->sequence;
-    if (!converting || !fbuf || !fbuf->buf[0] || !sequence)
+    if (!converting || !decodedInSequence || !fbuf || !fbuf->buf[0] || !sequence)
         return;
     if (sequence->width == 0 || sequence->height == 0 || sequence->width > kMpegMaxSide ||
         sequence->height > kMpegMaxSide)
@@ -200,13 +292,11 @@ bool MpegPlayer::CopyPicture(KitSurface* target, int32_t x, int32_t y) const
     for (int64_t row = y0; row < y1; ++row) {
         const uint8_t* src = picture + (row - top) * pictureStride + (x0 - left) * 3;
         uint16_t* dst = lock.origin + row * lock.yStride + x0 * lock.xStride;
-        if (lock.xStride == 1) {
-            for (int32_t i = 0; i < columns; ++i, src += 3)
-                dst[i] = uint16_t((src[0] >> 3) << 11 | (src[1] >> 2) << 5 | (src[2] >> 3));
-        } else {
+        if (lock.xStride == 1)
+            MpegConvertRow(src, dst, columns);
+        else
             for (int32_t i = 0; i < columns; ++i, src += 3, dst += lock.xStride)
-                *dst = uint16_t((src[0] >> 3) << 11 | (src[1] >> 2) << 5 | (src[2] >> 3));
-        }
+                *dst = To565(src);
     }
     SurfaceUnlock(target);
     return true;

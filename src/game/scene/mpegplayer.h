@@ -53,6 +53,11 @@ constexpr uint32_t kMpegChunkSize = 1024;
 // achieved < target, else none. No time on the clock yet: none.
 int32_t MpegFramesDue(uint64_t clockMs, int32_t frameCount, int32_t frameRate, int32_t avgDecodeMs);
 
+// Converts count pixels of red, green, blue bytes into consecutive RGB565 values
+// (red >> 3) << 11 | (green >> 2) << 5 | (blue >> 3): the picture copy of one row.
+// Uses the processor's byte shuffles where it has them.
+void MpegConvertRow(const uint8_t* rgb, uint16_t* dst, int32_t count);
+
 class MpegPlayer {
 public:
     MpegPlayer() = default;
@@ -108,6 +113,10 @@ private:
 
     bool endCodeGiven = false;         // the file ran out and the end code was fed
     bool converting = false;           // rgb24 output is selected for the current sequence
+    // A picture of the current sequence has been decoded. Until then the
+    // decoder's picture buffers may not exist yet, though it names one to display
+    // (at an early end of the stream): nothing is shown.
+    bool decodedInSequence = false;
     const uint8_t* picture = nullptr;  // rows of RGB bytes in the decoder's buffer; not owned
     int32_t pictureWidth = 0;
     int32_t pictureHeight = 0;

@@ -37,6 +37,7 @@ const Description kDescriptions[] = {
     {"00021.ini", "SceneType=0\r\n"},
     {"   22.ini", "SceneType=-1\r\n"},
     {"   23.ini", "SceneType=0 \r\n=orphan value\r\nSetStates=23"},
+    {"   24.ini", "# a comment first\r\n\r\n  sceneTYPE=\"4\" ; quoted\r\n"},
 };
 
 class CreateSceneTest : public ::testing::Test {
@@ -77,7 +78,10 @@ TEST_F(CreateSceneTest, TheSceneTypeTable)
     const Case cases[] = {
         {7, true, true, 0, 0},          // "    7.ini": padded with spaces to five characters
         {123456, true, false, 0, 4},    // six digits, no padding; SceneType 4 reports kind 0
-        {12, false, false, -1, -1},     // SceneType 2 (lower case, after a comment): no video scene class yet
+        // SceneType 2, in lower case after a comment: while the video scene is not
+        // built (BuildVideoScene in cscene.cpp), the empty scene.
+        {12, false, false, -1, -1},
+        {24, true, false, 0, 4},        // a comment first, the key in any case, a quoted value
         {13, false, false, -1, -1},     // a first key other than SceneType
         {14, false, false, -1, -1},     // SceneType 3 names no class
         {15, false, false, -1, -1},

@@ -253,3 +253,23 @@ TEST_F(MpegPlayerTest, CopiesThePictureClipped)
     EXPECT_FALSE(player.CopyPicture(nullptr, 0, 0));
     SurfaceFree(&screen);
 }
+
+// The row conversion, whichever instructions it uses, gives the documented
+// RGB565 value for every pixel: row lengths around the 16-pixel steps, and a
+// pattern in which every channel takes every value.
+TEST(MpegConvertRow, GivesTheDocumentedValueForEveryPixel)
+{
+    std::vector<uint8_t> rgb(3 * 300);
+    for (size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = uint8_t(i * 37 + (i / 3) * 11 + (i >> 8));
+    for (int32_t count : {0, 1, 15, 16, 17, 31, 32, 33, 255, 300}) {
+        std::vector<uint16_t> out(size_t(count) + 1, 0xBEEF);
+        MpegConvertRow(rgb.data(), out.data(), count);
+        for (int32_t i = 0; i < count; ++i) {
+            const uint8_t* p = &rgb[size_t(i) * 3];
+            ASSERT_EQ(out[size_t(i)], uint16_t((p[0] >> 3) << 11 | (p[1] >> 2) << 5 | (p[2] >> 3)))
+                << "pixel " << i << " of " << count;
+        }
+        EXPECT_EQ(out[size_t(count)], 0xBEEF) << "written past " << count << " pixels";
+    }
+}
