@@ -28,6 +28,9 @@ class DemoDialogs : public ::testing::Test {
 public:
     void SetUp() override
     {
+        // A fresh game, whatever an earlier test left.
+        QeSound::Destroy();
+        Globals::Destroy();
         const std::string demo = std::string(K2_BINARY_DIR) + "/demo/";
         launch.appDirectory = demo;
         launch.options.headless = true;
