@@ -36,42 +36,63 @@ uint64_t ConvertedFrames(const SDL_AudioSpec& spec, uint32_t bytes, uint32_t rat
 
 // Converts SDL's decoded buffer into *data (malloc'd); frames out. Status as
 // SampleLoadMemory's.
+//
+// The stream takes the data in pieces of at most 128 frames of output and is
+// drained after each: SDL's stream loses frames when one put resamples into
+// more than a few kilobytes.
 int Convert(const SDL_AudioSpec& spec, const Uint8* buffer, Uint32 length, uint32_t rate, uint16_t channels,
             int16_t** data, uint32_t* frames)
 {
-    uint64_t limit = ConvertedFrames(spec, length, rate) * channels * sizeof(int16_t);
-    if (limit > KIT_SAMPLE_MAX_BYTES)
+    const uint32_t frameBytes = uint32_t(sizeof(int16_t)) * channels;
+    const uint64_t capacity = ConvertedFrames(spec, length, rate) * frameBytes;
+    if (capacity > KIT_SAMPLE_MAX_BYTES)
         return -2;
     SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
                                                  Uint8(channels), int(rate));
     if (!stream)
         return -3;
+    Uint8* out = static_cast<Uint8*>(malloc(size_t(capacity)));
+    if (!out) {
+        SDL_FreeAudioStream(stream);
+        return -2;
+    }
+    const uint32_t sourceFrameBytes = uint32_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    uint64_t piece = uint64_t(128) * uint64_t(spec.freq) / rate;
+    const uint32_t pieceBytes = uint32_t(piece < 1 ? 1 : piece > 128 ? 128 : piece) * sourceFrameBytes;
+    uint64_t got = 0;
     int status = 0;
-    if (SDL_AudioStreamPut(stream, buffer, int(length)) != 0 || SDL_AudioStreamFlush(stream) != 0)
-        status = -2;
-    int available = status == 0 ? SDL_AudioStreamAvailable(stream) : 0;
-    int frameBytes = int(sizeof(int16_t)) * channels;
-    if (status == 0 && (available <= 0 || uint64_t(available) > limit))
-        status = available <= 0 ? -3 : -2;
-    int16_t* converted = nullptr;
-    if (status == 0) {
-        converted = static_cast<int16_t*>(malloc(size_t(available)));
-        if (!converted)
-            status = -2;
-    }
-    if (status == 0) {
-        int got = SDL_AudioStreamGet(stream, converted, available);
-        if (got < frameBytes) {
-            status = -3;
-        } else {
-            *data = converted;
-            *frames = uint32_t(got / frameBytes);
-            converted = nullptr;
+    auto drain = [&]() {
+        while (status == 0 && SDL_AudioStreamAvailable(stream) > 0) {
+            if (got >= capacity) {
+                status = -2;
+                break;
+            }
+            int n = SDL_AudioStreamGet(stream, out + got, int(capacity - got < 1u << 30 ? capacity - got : 1u << 30));
+            if (n <= 0)
+                break;
+            got += uint64_t(n);
         }
+    };
+    for (uint32_t at = 0; status == 0 && at < length; at += pieceBytes) {
+        uint32_t size = length - at < pieceBytes ? length - at : pieceBytes;
+        if (SDL_AudioStreamPut(stream, buffer + at, int(size)) != 0)
+            status = -2;
+        drain();
     }
-    free(converted);
+    if (status == 0 && SDL_AudioStreamFlush(stream) != 0)
+        status = -2;
+    drain();
     SDL_FreeAudioStream(stream);
-    return status;
+    if (status == 0 && got < frameBytes)
+        status = -3;
+    if (status != 0) {
+        free(out);
+        return status;
+    }
+    *frames = uint32_t(got / frameBytes);
+    void* shrunk = realloc(out, size_t(*frames) * frameBytes);
+    *data = static_cast<int16_t*>(shrunk ? shrunk : out);
+    return 0;
 }
 
 // Puts new data in place of the old, stopping the channels that play the old.
