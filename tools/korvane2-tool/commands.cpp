@@ -8,12 +8,14 @@ extern const ToolCommand kExtractCommand;
 extern const ToolCommand kPackCommand;
 extern const ToolCommand kInfoCommand;
 extern const ToolCommand kLintCommand;
+extern const ToolCommand kMeshCommand;
 
 const std::vector<const ToolCommand*>& ToolCommands()
 {
     static const std::vector<const ToolCommand*> commands = {
         &kListCommand, &kCatCommand, &kAddCommand, &kExtractCommand, &kPackCommand, &kInfoCommand,
         &kLintCommand,
+        &kMeshCommand,
     };
     return commands;
 }
