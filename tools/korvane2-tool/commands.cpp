@@ -8,6 +8,7 @@ extern const ToolCommand kExtractCommand;
 extern const ToolCommand kPackCommand;
 extern const ToolCommand kInfoCommand;
 extern const ToolCommand kLintCommand;
+extern const ToolCommand kMeshCommand;
 extern const ToolCommand kLevelRouteCommand;
 extern const ToolCommand kLevelPlaceCommand;
 extern const ToolCommand kLevelWalkCommand;
@@ -19,6 +20,7 @@ const std::vector<const ToolCommand*>& ToolCommands()
     static const std::vector<const ToolCommand*> commands = {
         &kListCommand, &kCatCommand, &kAddCommand, &kExtractCommand, &kPackCommand, &kInfoCommand,
         &kLintCommand,
+        &kMeshCommand,
         &kLevelRouteCommand,
         &kLevelPlaceCommand,
         &kLevelWalkCommand,
