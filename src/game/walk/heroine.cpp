@@ -5,6 +5,7 @@
 #include "game/walk/clevel.h"
 #include "game/walk/walk_numbers.h"
 #include "qerendererkit/qemeshkit.h"
+#include "qerendererkit/qerendererkit.h"
 
 namespace {
 
@@ -184,6 +185,17 @@ void PlaceHeroine(Heroine* heroine, float dt)
     clock.animationClock += dt * kAnimationRate;
     if (clock.animationClock > frames)
         clock.animationClock -= frames;
+}
+
+void DrawHeroine(QeRenderer* renderer, const Heroine* heroine)
+{
+    if (!renderer)
+        return;
+    // The renderer draws nothing for a missing mesh.
+    if (heroine->walking)
+        renderer->DrawMesh(heroine->walkModel, int32_t(UintOf(HeroineStatics().animationClock)));
+    else
+        renderer->DrawMesh(heroine->standModel, 0);
 }
 
 void CheckSceneRoute(SceneRoute* scene, CLevel* level, int32_t width, int32_t height, float worldScale,
