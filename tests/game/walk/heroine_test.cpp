@@ -175,6 +175,24 @@ TEST_F(WalkTest, ScaleSetsTheSpeedAndNeverGivesNaN)
     }
 }
 
+TEST_F(WalkTest, SegmentTooLongToMeasureEnds)
+{
+    // Waypoints 3e38 apart: the segment's length overflows to infinity, which
+    // gives no step to take; she is put on the target instead of walking on the
+    // spot for ever.
+    CLevel far(nullptr);
+    ASSERT_TRUE(LoadLevel(&far, LevelSource("NbDest 0", "NbWaypoints 2\nWP 100 300 0 1 1 0\nWP 3e38 300 1 1 0 0")));
+    heroine.level = &far;
+    heroine.walkPath.PushBack(&far.waypoints[1]);
+    heroine.walkTarget = &far.waypoints[1];
+    heroine.walking = true;
+    heroine.heroinePos[0] = heroine.segmentStart[0] = 100;
+    heroine.heroinePos[1] = heroine.segmentStart[1] = 300;
+    StepWalk(&heroine, 0.016f);
+    EXPECT_FALSE(heroine.walking);
+    EXPECT_EQ(heroine.heroinePos[0], 3e38f);
+}
+
 TEST_F(WalkTest, NewTapReplacesTheRoute)
 {
     ASSERT_TRUE(StartWalk(&heroine, 100, 300, 400, 500));
