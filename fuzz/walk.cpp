@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     float scratch[6];
     for (const LevelCorner& corner : level.corners)
-        level.PlaceAt(UintOf(corner.screen[0]), UintOf(corner.screen[1]), &scratch[0], &scratch[1], &scratch[2], &scratch[3], &scratch[4], &scratch[5]);
+        level.PlaceAt(UintOf(corner.screen[0]), UintOf(corner.screen[1]), &scratch[0], &scratch[1], &scratch[2],
+                      &scratch[3], &scratch[4], &scratch[5]);
     level.PlaceAt(400, 300, &scratch[0], &scratch[1], &scratch[2], &scratch[3], &scratch[4], &scratch[5]);
     Check(!(scratch[5] < -4095.0f) && !(scratch[5] > 4095.0f));
 

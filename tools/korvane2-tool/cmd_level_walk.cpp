@@ -19,9 +19,11 @@ int RunWalk(const ToolArgs& args)
     if (args.Has("--frame-ms") &&
         !ToolParseInteger(args, args.options.at("--frame-ms"), "--frame-ms", 0, 3600000, &frameMs))
         return 2;
-    if (args.Has("--scale") && !ToolParseInteger(args, args.options.at("--scale"), "--scale", INT32_MIN, INT32_MAX, &scale))
+    if (args.Has("--scale") &&
+        !ToolParseInteger(args, args.options.at("--scale"), "--scale", INT32_MIN, INT32_MAX, &scale))
         return 2;
-    if (args.Has("--frames") && !ToolParseInteger(args, args.options.at("--frames"), "--frames", 0, 100000000, &frames))
+    if (args.Has("--frames") &&
+        !ToolParseInteger(args, args.options.at("--frames"), "--frames", 0, 100000000, &frames))
         return 2;
 
     CLevel level(nullptr);
