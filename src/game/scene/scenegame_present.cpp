@@ -8,6 +8,7 @@
 // conversation loop with the notebook.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "game/globals.h"
 #include "game/player/notebook.h"
