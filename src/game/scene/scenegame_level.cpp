@@ -12,7 +12,7 @@
 
 void SceneGame::LoadLevel()
 {
-    level = QE_NEW_NAMED(CLevel, "CLevel")(renderer);
+    level = QE_NEW(CLevel)(renderer);
     walkRoute = QE_NEW(SceneRoute)();
     if (!level || !walkRoute) {
         FreeLevel(); // no walk area: hasLevel stays false
