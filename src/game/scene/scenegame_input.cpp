@@ -34,16 +34,6 @@ void Click()
 
 } // namespace
 
-bool SceneFromReturnName(const char* name, uint32_t* scene)
-{
-    int32_t number = 0;
-    ValueScan scan(name);
-    if (!scan.Signed(&number))
-        return false;
-    *scene = uint32_t(number);
-    return true;
-}
-
 void SceneGame::PenPosition(int32_t* x, int32_t* y)
 {
     *x = *y = 0;
