@@ -79,9 +79,9 @@ bool SceneGame::PressNotebook(int32_t x, int32_t y)
         // without one the conversation loop stays as it was.
         if (farewell)
             notebookCloseDialog = true;
-        break;
+        return true;
     }
-    return true;
+    return false; // no zone for the topic: the press goes on to the bar and the scene
 }
 
 bool SceneGame::PressBar(int32_t x, int32_t y)

@@ -157,8 +157,11 @@ TEST_F(SceneGameInput, AFarewellThatDoesNotStartLeavesTheConversationLoopAlone)
     EXPECT_TRUE(nb->IsClosed());
     EXPECT_EQ(Scene()->dialogId, -1);
     EXPECT_FALSE(Scene()->notebookCloseDialog);
+    EXPECT_EQ(Scene()->pendingTapX, 200); // the press goes on to the scene
 
-    // A later dialog chosen from the notebook reopens it when it ends.
+    // A later dialog chosen from the notebook reopens it when it ends (the press
+    // on the scene cleared the topics; the scene offers one again).
+    nb->Offer(5);
     nb->Open();
     Down(50, 25);
     EXPECT_EQ(Scene()->dialogId, 61);
