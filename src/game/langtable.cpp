@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "game/globals.h"
+#include "game/sound.h"
 
 namespace {
 
@@ -114,9 +115,17 @@ void ParseLanguageTable(const char* text, size_t size, std::map<uint32_t, Dialog
 }
 
 // Starts the voice of a line: "+N" is a silent line of N seconds, anything else
-// names the voice file. The sound object is not part of the game yet, so no
-// voice plays.
-static void StartLineVoice(const LangLine&) {}
+// names the voice file ("\DIALOG\<voice>.dat").
+static void StartLineVoice(const LangLine& line)
+{
+    QeSound* sound = QeSound::Instance();
+    if (!sound)
+        return;
+    if (line.voice[0] == '+')
+        sound->SetPause(StateNumber(line.voice.c_str() + 1));
+    else
+        sound->PlayVoice(line.voice.c_str());
+}
 
 bool Globals::NextDialogLine(uint32_t dialog, char* text, size_t textSize, uint32_t* value)
 {

@@ -6,6 +6,7 @@
 #include "game/globals.h"
 #include "game/player/inventory.h"
 #include "game/scene/scenegame.h"
+#include "game/sound.h"
 #include "kit/text.h"
 #include "qecore/qeallocator.h"
 
@@ -13,17 +14,14 @@ int32_t lastCreatedSceneType = -1;
 
 namespace {
 
-// The sound object's ForgetVoice: the sound object is not part of the game yet,
-// so there is no voice to forget.
-void ForgetSceneVoice() {}
-
 // What every scene's construction does besides its own fields: the inventory bar
 // is closed and the sound object forgets the voice it last played.
 void PrepareSceneStart()
 {
     if (Inventory* inventory = Inventory::Instance())
         inventory->Close();
-    ForgetSceneVoice();
+    if (QeSound* sound = QeSound::Instance())
+        sound->ForgetVoice();
 }
 
 } // namespace
@@ -122,22 +120,14 @@ CScene* BuildEmpty()
 
 } // namespace
 
-CScene* CreateScene(uint32_t sceneNumber, KitIniReader* reader, QeRendererKit* renderer, QeMeshKit** models)
+CScene* CreateSceneFromText(uint32_t sceneNumber, const void* text, size_t size, KitIniReader* reader,
+                            QeRendererKit* renderer, QeMeshKit** models)
 {
     KitIniReader fallback;
     if (!reader)
         reader = &fallback;
-    Globals* globals = Globals::Instance();
-    char name[32];
-    snprintf(name, sizeof name, "%5u.ini", unsigned(sceneNumber));
-
-    bool opened = false;
-    if (globals && globals->LoadEntry(name, GLOBALS_SLOT_SCENE)) {
-        const PackageSlot& slot = globals->packages[GLOBALS_SLOT_SCENE];
-        opened = IniOpenMemory(reader, slot.data, slot.size) == 0;
-    }
     CScene* scene = nullptr;
-    if (opened) {
+    if (text && IniOpenMemory(reader, text, size) == 0) {
         char key[KIT_INI_TEXT_MAX + 1];
         char value[KIT_INI_TEXT_MAX + 1];
         if (IniReadPair(reader, key, sizeof key, value, sizeof value)) {
@@ -152,7 +142,18 @@ CScene* CreateScene(uint32_t sceneNumber, KitIniReader* reader, QeRendererKit* r
     if (!scene)
         scene = BuildEmpty();
     IniClose(reader);
-    if (globals)
-        globals->ReleaseEntry(GLOBALS_SLOT_SCENE);
+    return scene;
+}
+
+CScene* CreateScene(uint32_t sceneNumber, KitIniReader* reader, QeRendererKit* renderer, QeMeshKit** models)
+{
+    char name[32];
+    snprintf(name, sizeof name, "%5u.ini", unsigned(sceneNumber));
+    Globals* globals = Globals::Instance();
+    if (!globals || !globals->LoadEntry(name, GLOBALS_SLOT_SCENE))
+        return CreateSceneFromText(sceneNumber, nullptr, 0, reader, renderer, models);
+    const PackageSlot& slot = globals->packages[GLOBALS_SLOT_SCENE];
+    CScene* scene = CreateSceneFromText(sceneNumber, slot.data, slot.size, reader, renderer, models);
+    globals->ReleaseEntry(GLOBALS_SLOT_SCENE);
     return scene;
 }

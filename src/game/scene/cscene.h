@@ -18,6 +18,7 @@
 //   a missing or empty description: the empty scene, kind -1.
 // The scene reads the rest of its description itself during construction, from
 // the reader positioned just after the SceneType entry.
+#include <cstddef>
 #include <cstdint>
 
 #include "kit/ini.h"
@@ -75,6 +76,13 @@ public:
 // the description is missing or names no known class, or when the scene class
 // cannot be allocated; null only when not even the empty scene can be.
 CScene* CreateScene(uint32_t sceneNumber, KitIniReader* reader, QeRendererKit* renderer, QeMeshKit** models);
+
+// The factory's work after the description is loaded: builds the scene from size
+// bytes of description text (no terminating zero needed; null or empty text gives
+// the empty scene), with reader, renderer and models as for CreateScene. For
+// callers that hold a description themselves (tools, fuzzing).
+CScene* CreateSceneFromText(uint32_t sceneNumber, const void* text, size_t size, KitIniReader* reader,
+                            QeRendererKit* renderer, QeMeshKit** models);
 
 // The kind of a scene as the application dispatches on it: GetSceneType, or -1
 // for no scene (null).

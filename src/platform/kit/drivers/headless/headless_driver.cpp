@@ -14,6 +14,7 @@
 #include "kit/driver.h"
 #include "kit/drivers/headless/script.h"
 #include "kit/screenshot.h"
+#include "sound/device.h"
 
 namespace {
 
@@ -150,14 +151,26 @@ public:
         m_penActive = false;
     }
 
-    void WaitFrame(uint32_t clockRate) override { Advance(clockRate); }
-    void WaitSuspended(uint32_t clockRate) override { Advance(clockRate); }
+    // The sound output mixes as far as each frame period took the clock.
+    void WaitFrame(uint32_t clockRate) override
+    {
+        Advance(clockRate);
+        KitHeadlessAudioPump();
+    }
+    void WaitSuspended(uint32_t clockRate) override
+    {
+        Advance(clockRate);
+        KitHeadlessAudioPump();
+    }
 
     int Shutdown(std::string* error) override
     {
         if (m_error.empty() && !m_screenshot.empty() &&
             SurfaceSavePng(&m_lastFrame, m_screenshot.c_str()) != 0)
             m_error = "cannot write the screenshot '" + m_screenshot + "'";
+        std::string audioError;
+        if (!KitHeadlessAudioFinish(&audioError) && m_error.empty())
+            m_error = audioError;
         if (m_error.empty())
             return 0;
         *error = m_error;
