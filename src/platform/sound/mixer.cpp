@@ -102,6 +102,15 @@ void MixerStart(KitMixer* mixer, int32_t channel, const KitSample* sample)
     c.step = (uint64_t(sample->frequency) * rate * kOne) / (uint64_t(128) * mixer->rate);
 }
 
+bool MixerIdle(const KitMixer* mixer)
+{
+    for (int32_t n = 1; n <= mixer->sampleChannels; ++n) {
+        if (mixer->channels[n].sample)
+            return false;
+    }
+    return true;
+}
+
 void MixerRender(KitMixer* mixer, int16_t* out, uint32_t frames)
 {
     int32_t sum[kChunkFrames * 2];

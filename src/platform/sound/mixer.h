@@ -34,6 +34,9 @@ struct KitMixer {
 // settings, stepping through its data at rate/128 of its own frequency.
 void MixerStart(KitMixer* mixer, int32_t channel, const KitSample* sample);
 
+// Whether no channel plays: rendering would give silence and change nothing.
+bool MixerIdle(const KitMixer* mixer);
+
 // Renders `frames` output frames (frames x outChannels values) from every busy
 // channel, advancing them; channels without loop that reach their end are freed.
 void MixerRender(KitMixer* mixer, int16_t* out, uint32_t frames);

@@ -95,6 +95,31 @@ int Convert(const SDL_AudioSpec& spec, const Uint8* buffer, Uint32 length, uint3
     return 0;
 }
 
+uint32_t Le32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// Whether the bytes are a RIFF WAVE file whose chunks each fit in what follows
+// their header. SDL's loader allocates a chunk's declared size before reading
+// it, so a damaged size must be refused before it is called.
+bool ChunksFit(const uint8_t* bytes, size_t size)
+{
+    if (size < 12 || memcmp(bytes, "RIFF", 4) != 0 || memcmp(bytes + 8, "WAVE", 4) != 0)
+        return false;
+    size_t at = 12;
+    while (size - at >= 8) {
+        uint32_t length = Le32(bytes + at + 4);
+        at += 8;
+        if (length > size - at)
+            return false;
+        at += length;
+        if ((length & 1) && at < size)
+            ++at;   // the pad byte after an odd-sized chunk
+    }
+    return true;
+}
+
 // Puts new data in place of the old, stopping the channels that play the old.
 void Replace(KitSample* sample, int16_t* data, uint32_t frames, uint16_t channels, uint32_t frequency)
 {
@@ -114,11 +139,17 @@ int SampleLoadMemory(KitSample* sample, const void* bytes, size_t size)
         return -4;
     SampleFree(sample);
     sample->rate = 128;
-    if (!bytes || size == 0 || size > kMaxFileBytes)
-        return bytes || size == 0 ? -3 : -4;
+    if (!bytes && size > 0)
+        return -4;
+    if (size == 0)
+        return -3;
+    if (size > kMaxFileBytes)
+        return -2;
 
     // Complete chunks only: a data chunk that claims more than the file holds is
     // a damaged file, not a short sound.
+    if (!ChunksFit(static_cast<const uint8_t*>(bytes), size))
+        return -3;
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
     SDL_RWops* source = SDL_RWFromConstMem(bytes, int(size));
     if (!source)

@@ -148,6 +148,11 @@ TEST(SoundSample, DamagedWavDataFails)
     dataPastEnd += "data";
     wav::Put32(dataPastEnd, 4000);
     dataPastEnd += std::string(8, '\0');
+    std::string dataOf2GiB = dataPastEnd;
+    dataOf2GiB[dataOf2GiB.size() - 12] = '\x10';
+    dataOf2GiB[dataOf2GiB.size() - 11] = '\xfe';
+    dataOf2GiB[dataOf2GiB.size() - 10] = '\xff';
+    dataOf2GiB[dataOf2GiB.size() - 9] = '\x80';
     std::string fmtPastEnd = wav::Riff("fmt ");
     wav::Put32(fmtPastEnd, 1000);
     fmtPastEnd += wav::FmtBody(wav::Format());
@@ -164,6 +169,7 @@ TEST(SoundSample, DamagedWavDataFails)
         {"truncated header", good.substr(0, 20)},
         {"header without the data chunk", noData},
         {"data chunk size past the end", dataPastEnd},
+        {"data chunk claiming 2 GiB", dataOf2GiB},
         {"fmt chunk size past the end", fmtPastEnd},
         {"data cut short", good.substr(0, good.size() - 3)},
         {"not RIFF", "RIFX" + good.substr(4)},

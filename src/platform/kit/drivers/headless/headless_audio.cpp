@@ -184,7 +184,7 @@ public:
 private:
     void Produce(uint64_t frames)
     {
-        bool mixing = m_mixer && !m_paused;
+        bool mixing = m_mixer && !m_paused && !MixerIdle(m_mixer);
         // The file keeps its own format; a later output in another layout is
         // mixed for the positions only.
         bool writing = m_out.Active() && (!m_mixer || SameLayout());

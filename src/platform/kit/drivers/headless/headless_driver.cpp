@@ -5,7 +5,9 @@
 // pixel. Each call of PollEvents is one frame period: it runs the script up to
 // the next command that takes a frame (wait, tap) and queues the events met on
 // the way. The run ends normally at the end of the script, at `quit`, or after
-// --frames periods; without a script --frames defaults to 1.
+// --frames periods; without a script --frames defaults to 1. After each frame
+// period the sound kit's virtual device mixes as far as the clock went, and at
+// the end of the run it completes the --audio-out file (headless_audio.cpp).
 #include <cstring>
 #include <vector>
 
