@@ -335,6 +335,13 @@ bool MpegPlayer::CopyPicture(KitSurface* target, int32_t x, int32_t y) const
     if (SurfaceLock(target, &lock) != 0)
         return false;
     const int32_t columns = int32_t(x1 - x0);
+    if (lock.xStride == 1 && columns * 3 == pictureStride && lock.yStride == columns) {
+        // Whole rows on both sides without gaps: one run of pixels.
+        MpegConvertRow(picture + (y0 - top) * pictureStride, lock.origin + y0 * lock.yStride,
+                       int32_t(y1 - y0) * columns);
+        SurfaceUnlock(target);
+        return true;
+    }
     for (int64_t row = y0; row < y1; ++row) {
         const uint8_t* src = picture + (row - top) * pictureStride + (x0 - left) * 3;
         uint16_t* dst = lock.origin + row * lock.yStride + x0 * lock.xStride;
