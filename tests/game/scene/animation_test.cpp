@@ -204,7 +204,7 @@ TEST_F(SceneAnimation, AFrameOfNoTimeDecodesNothing)
 }
 
 // A second tap on the Video zone of the animation playing leaves it playing
-// where it is; while a one-shot animation plays presses are not taken at all.
+// where it is.
 TEST_F(SceneAnimation, ASecondTapDoesNotRestart)
 {
     ASSERT_NE(BuildWith({"Video = 1 100 100 200 200 1 0 0 0 1"}), nullptr);
