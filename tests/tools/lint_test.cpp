@@ -216,6 +216,9 @@ TEST_F(LintTest, EachFaultIsReportedWithItsFileAndLine)
          "SCENE/Demo_Scenes.epk/10010.krv:9: exit to \"10030.krv\""},
         {"level magic", [](auto& g) { g["scenes/10010.krv"][0] = 'k'; }, "SCENE/Demo_Scenes.epk/10010.krv:1: does not start with KRVL"},
         {"font", [](auto& g) { g.erase("graphics/font.bmp"); }, "DATA/Graphics.epk: has no font.bmp"},
+        {"zone list too long",
+         [](auto& g) { g["scenes/10010.ini"] += "Sound = 4 0 0 9 9 1 " + std::string(64, '7') + "\n"; },
+         "SCENE/Demo_Scenes.epk/10010.ini:8: Sound: a condition or states list is longer than 63 characters"},
     };
     for (const auto& c : cases) {
         auto game = ValidGame();
