@@ -151,6 +151,39 @@ TEST(QeStreamText, TokensLongerThanTheTextBufferGrowIt)
     EXPECT_STREQ(r->ReadToken(), "b");
 }
 
+// A stream of 4 GiB - 1 bytes 'w' without a blank, made up as it is read.
+class EndlessWord : public QeStream {
+public:
+    EndlessWord() { size = UINT32_MAX; }
+    uint8_t* ReadAll() override { return nullptr; }
+    bool Read(void* buffer, uint32_t count) override
+    {
+        if (count > size - position)
+            return false;
+        memset(buffer, 'w', count);
+        position += count;
+        return true;
+    }
+    bool Write(const void*, uint32_t) override { return false; }
+    bool Seek(uint32_t to) override
+    {
+        position = to;
+        return true;
+    }
+    uint32_t Tell() override { return position; }
+
+private:
+    uint32_t position = 0;
+};
+
+TEST(QeStreamText, ATokenTooLongForAnyBufferIsEmpty)
+{
+    // The token's length plus its terminator does not fit in 32 bits.
+    EndlessWord stream;
+    EXPECT_STREQ(stream.ReadToken(), "");
+    EXPECT_EQ(stream.Tell(), UINT32_MAX);
+}
+
 TEST(QeStreamBinary, LittleEndianSignedValues)
 {
     Reader r(Bytes({0xFE, 0xFF, 0x80, 0x78, 0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF}));
