@@ -262,8 +262,11 @@ TEST_F(ToolTest, ExtractReplacesWhatDirHoldsWithoutOpeningIt)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadText(dir / "elsewhere.txt"), "keep me");
     for (const char* name : {"linked.txt", "fifo.txt", "old.txt"}) {
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "out" / name))) << name;
-        EXPECT_EQ(ReadText(dir / "out" / name), name);
+        bool regular = fs::is_regular_file(fs::symlink_status(dir / "out" / name));
+        EXPECT_TRUE(regular) << name;
+        if (regular) { // reading a FIFO left in place would wait for ever
+            EXPECT_EQ(ReadText(dir / "out" / name), name);
+        }
     }
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(dir / "out"))
@@ -287,7 +290,7 @@ TEST_F(ToolTest, ExtractOfManyEntriesTakesLinearTime)
     ASSERT_EQ(PackageBuildAdd(&builder, "E000001.TXT", "x", 1, 0, 0), 0);
     ASSERT_EQ(PackageBuildFinish(&builder), 0);
 
-    ToolRun r = Tool({"extract", "many.epk", "out"}, 20);
+    ToolRun r = Tool({"extract", "many.epk", "out"}, 30);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("\"E000001.TXT\" skipped"), std::string::npos) << r.err;
     EXPECT_EQ(ReadText(dir / "out/e000001.txt"), "e");

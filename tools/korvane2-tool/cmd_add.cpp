@@ -68,6 +68,7 @@ int RunAdd(const ToolArgs& args)
 extern const ToolCommand kAddCommand = {
     "add", "PKG FILE [--name NAME] [--method store|lzw|zlib] [--no-replace]",
     "write a file into a package as an entry",
+    "FILE must be a regular file (a directory, device or FIFO is refused).\n"
     "The entry is named NAME, or after FILE's name. An entry of the same name is\n"
     "replaced unless --no-replace is given (then the add fails). The default\n"
     "method is lzw; data that does not shrink by at least 5 bytes is stored.\n"
