@@ -2,15 +2,18 @@
 # make test  - the same set-up, then every test suite under ctest
 # make test-sanitize - the tests again in build-sanitize/ under ASan, UBSan and
 #                      the leak checker
+# make test-release  - the tests again in build-release/, optimised as a user
+#                      builds it (GCC finds more in an optimised build)
 # Warnings of the project's own code are errors in these builds (K2_WERROR).
 
 BUILD    ?= build
 SANITIZE ?= build-sanitize
+RELEASE  ?= build-release
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build run test test-sanitize clean
+.PHONY: all deps configure build run test test-sanitize test-release clean
 
 all: build
 
@@ -43,5 +46,10 @@ test-sanitize: deps
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
 
+test-release: deps
+	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DK2_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(RELEASE) -j $(JOBS)
+	@ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE)
+	rm -rf $(BUILD) $(SANITIZE) $(RELEASE)
