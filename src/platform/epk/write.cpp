@@ -149,7 +149,7 @@ int PackageWriteEntry(KitFile* file, const char* name, const void* data, uint32_
     // A version 100 package is upgraded through "<path>_tmp", which must not exist.
     PackageOutput upgrade;
     const bool upgrading = file->package.version == 100;
-    if (upgrading && !upgrade.Create(file->hostPath, file->hostPath + "_tmp"))
+    if (upgrading && !upgrade.Create(file->hostPath, "_tmp"))
         return 1;
 
     char normalised[kNameSlot];

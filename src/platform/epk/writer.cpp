@@ -53,7 +53,7 @@ uint32_t PackageWriteCallCount()
 
 namespace epk {
 
-bool PackageOutput::Create(const std::string& finalPath, const std::string& exclusivePath)
+bool PackageOutput::Create(const std::string& finalPath, const std::string& exclusiveSuffix)
 {
     Abandon();
     if (finalPath.empty())
@@ -66,7 +66,7 @@ bool PackageOutput::Create(const std::string& finalPath, const std::string& excl
         free(resolved);
     }
     struct stat st;
-    if (!exclusivePath.empty() && lstat(exclusivePath.c_str(), &st) == 0)
+    if (!exclusiveSuffix.empty() && lstat((finalPath + exclusiveSuffix).c_str(), &st) == 0)
         return false; // not ours: left alone
     size_t slash = target.rfind('/');
     std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
@@ -75,7 +75,7 @@ bool PackageOutput::Create(const std::string& finalPath, const std::string& excl
     if (dirFd_ < 0)
         return false;
     // The exclusive name lies beside the file actually replaced.
-    std::string via = exclusivePath.empty() ? std::string() : name + exclusivePath.substr(finalPath.size());
+    std::string via = exclusiveSuffix.empty() ? std::string() : name + exclusiveSuffix;
     int copy = -1;
     if (!newFile_.Create(dirFd_, name, via, 0600) || (copy = dup(newFile_.Fd())) < 0 ||
         !(file_ = fdopen(copy, "w+b"))) {

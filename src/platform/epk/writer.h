@@ -21,11 +21,12 @@ public:
     PackageOutput& operator=(const PackageOutput&) = delete;
     ~PackageOutput() { Abandon(); }
 
-    // Creates the new file for finalPath (host paths). When exclusivePath (finalPath
-    // followed by a suffix) is given, the file is put in place through that name,
-    // which must not exist: Create fails while it does. False when the new file
+    // Creates the new file for finalPath (a host path). When exclusiveSuffix is
+    // given, the file is put in place through the name finalPath + exclusiveSuffix,
+    // which must not exist: Create fails while it does (the suffixed name of the
+    // file a symbolic link leads to is checked too). False when the new file
     // cannot be created.
-    bool Create(const std::string& finalPath, const std::string& exclusivePath);
+    bool Create(const std::string& finalPath, const std::string& exclusiveSuffix);
 
     // Appends bytes (one seam call). After any failure every later call fails.
     bool Write(const void* data, size_t size);
