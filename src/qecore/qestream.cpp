@@ -66,15 +66,17 @@ uint32_t QeStream::CountUntil(const uint8_t* stops, uint32_t stopCount, bool* st
     const uint32_t start = Tell();
     uint32_t position = start;
     *stopped = false;
+    // Blocks start small, as most counts are of short tokens, and grow on long ones.
     uint8_t block[4096];
+    uint32_t blockSize = 32;
     while (position < size) {
-        uint32_t got = size - position < sizeof block ? size - position : uint32_t(sizeof block);
+        uint32_t got = size - position < blockSize ? size - position : blockSize;
         if (!Read(block, got)) {
             // Fewer bytes than the size says (a file that shrank): what is left,
             // byte by byte.
             Seek(position);
             got = 0;
-            while (got < sizeof block && got < size - position && Read(block + got, 1))
+            while (got < blockSize && got < size - position && Read(block + got, 1))
                 ++got;
             if (got == 0)
                 break;
@@ -92,6 +94,8 @@ uint32_t QeStream::CountUntil(const uint8_t* stops, uint32_t stopCount, bool* st
             return before - start;
         }
         position += got;
+        if (blockSize < sizeof block)
+            blockSize *= 2;
     }
     return position - start;
 }
