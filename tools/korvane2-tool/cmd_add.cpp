@@ -59,6 +59,9 @@ int RunAdd(const ToolArgs& args)
     if (status == 1 && upgrading && FileExists((packagePath + "_tmp").c_str()))
         return ToolFail(args, packagePath + ": cannot upgrade the version 100 package: " + packagePath +
                                   "_tmp exists; the package is unchanged");
+    if (status == 8 && upgrading)
+        return ToolFail(args, packagePath + ": cannot upgrade the version 100 package: an entry's data lies "
+                                            "outside the package (it is damaged); the package is unchanged");
     return ToolFail(args, packagePath + ": cannot write \"" + normalised + "\": " + ToolStatusText(status) +
                               "; the package is unchanged");
 }
