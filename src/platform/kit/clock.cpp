@@ -108,6 +108,11 @@ uint32_t KitClockGetRate()
 
 uint32_t KitClockSecondOfDay()
 {
+    return uint32_t(KitClockWholeSeconds() % 86400u);
+}
+
+uint64_t KitClockWholeSeconds()
+{
     uint64_t seconds = KitClockCount() / KIT_CLOCK_FREQUENCY;
-    return uint32_t((g_clock.startSecondOfDay + seconds) % 86400u);
+    return g_clock.startSecondOfDay + seconds;
 }

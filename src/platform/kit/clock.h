@@ -37,3 +37,8 @@ uint32_t KitClockGetRate();
 
 // Local time of day at the current count, in seconds since midnight (0..86399).
 uint32_t KitClockSecondOfDay();
+
+// The second of the day the clock started in plus the whole seconds counted
+// since: KitClockSecondOfDay without the wrap at midnight, so that a deadline
+// in these seconds never comes early or late across midnight.
+uint64_t KitClockWholeSeconds();

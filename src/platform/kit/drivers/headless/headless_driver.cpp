@@ -5,7 +5,9 @@
 // pixel. Each call of PollEvents is one frame period: it runs the script up to
 // the next command that takes a frame (wait, tap) and queues the events met on
 // the way. The run ends normally at the end of the script, at `quit`, or after
-// --frames periods; without a script --frames defaults to 1.
+// --frames periods; without a script --frames defaults to 1. After each frame
+// period the sound kit's virtual device mixes as far as the clock went, and at
+// the end of the run it completes the --audio-out file (headless_audio.cpp).
 #include <cstring>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "kit/driver.h"
 #include "kit/drivers/headless/script.h"
 #include "kit/screenshot.h"
+#include "sound/device.h"
 
 namespace {
 
@@ -150,14 +153,26 @@ public:
         m_penActive = false;
     }
 
-    void WaitFrame(uint32_t clockRate) override { Advance(clockRate); }
-    void WaitSuspended(uint32_t clockRate) override { Advance(clockRate); }
+    // The sound output mixes as far as each frame period took the clock.
+    void WaitFrame(uint32_t clockRate) override
+    {
+        Advance(clockRate);
+        KitHeadlessAudioPump();
+    }
+    void WaitSuspended(uint32_t clockRate) override
+    {
+        Advance(clockRate);
+        KitHeadlessAudioPump();
+    }
 
     int Shutdown(std::string* error) override
     {
         if (m_error.empty() && !m_screenshot.empty() &&
             SurfaceSavePng(&m_lastFrame, m_screenshot.c_str()) != 0)
             m_error = "cannot write the screenshot '" + m_screenshot + "'";
+        std::string audioError;
+        if (!KitHeadlessAudioFinish(&audioError) && m_error.empty())
+            m_error = audioError;
         if (m_error.empty())
             return 0;
         *error = m_error;

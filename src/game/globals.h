@@ -1,0 +1,144 @@
+#pragma once
+// Globals: the game's process-wide store.
+//
+// It mounts the data packages and lends their entries to everything that loads
+// data, holds the bitmap font, the language table of dialog lines ("Lang.txt"),
+// the 1000 game-state flags that scene descriptions test and set, the game clock,
+// the frame time and the world scale. One instance, created on first use by
+// Instance and destroyed by the application's exit handler (Destroy); a tracked
+// object ("Globals").
+//
+// Lending entries: LoadEntry(name, slot) reads an entry of the slot's package into
+// the slot (packages[slot].data, .size); the caller decodes it and gives it back
+// with ReleaseEntry(slot) right after. A slot holds at most one entry: loading into
+// a slot that still holds one releases the old one first.
+//
+// Flags and state lists: a state number n > 0 asks for, or sets, flag n; n < 0 asks
+// for flag |n| to be clear, or clears it; 1 is always true. A list is decimal
+// numbers separated by commas ("5,-7"). Flags 0..999 exist; larger numbers test
+// false and set nothing.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kit/file.h"
+#include "kit/surface.h"
+#include "kit/timer.h"
+
+struct KitDisplay;
+
+// Package slots: the scene package (descriptions and help pages), a second handle
+// on it for levels, the language package (closed once the table is read), the
+// graphics package (pictures and "font.bmp"); slots 4 and 5 are never opened.
+enum : int {
+    GLOBALS_SLOT_SCENE = 0,
+    GLOBALS_SLOT_LEVEL = 1,
+    GLOBALS_SLOT_LANG = 2,
+    GLOBALS_SLOT_GRAPHICS = 3,
+    GLOBALS_SLOT_COUNT = 6,
+};
+
+constexpr int32_t kGlobalsStateCount = 1000;
+// Longest voice word and text of a language line, in characters.
+constexpr size_t kLangVoiceMax = 63;
+constexpr size_t kLangTextMax = 8191;
+// Longest state list that TestStates and ApplyStates read, in characters.
+constexpr size_t kStateListMax = 511;
+
+// One line of the language table.
+struct LangLine {
+    uint32_t lineValue = 0;   // the line's second number, handed back to the caller
+    std::string voice;        // voice file name, or "+" and a number of seconds (a silent line)
+    std::string text;         // the subtitle, or "." for none
+};
+
+// The lines of one dialog, in file order.
+struct DialogLines {
+    uint32_t nextIndex = 0;   // the line NextDialogLine hands out next
+    std::vector<LangLine> lines;
+};
+
+struct PackageSlot {
+    KitFile file;
+    uint32_t size = 0;        // size of the lent entry
+    void* data = nullptr;     // the lent entry (kit memory), null when none is lent
+    char* names = nullptr;    // the package's name table; slot 1 shares slot 0's
+};
+
+class Globals {
+public:
+    static Globals* Instance();  // null only when memory runs out
+    static void Destroy();       // nothing when there is none
+
+    // kind 0: the scene package into slots 0 and 1; 2: the language package;
+    // 3: the graphics package; other kinds do nothing. Paths are BasePath +
+    // "\SCENE\Demo_Scenes.epk", "\DATA\Demo_Lang.epk", "\DATA\Graphics.epk".
+    // A package that does not open leaves its slot closed (its entries are never
+    // found); mounting an open slot again reopens it.
+    void MountPackage(int kind);
+
+    // Reads the named entry of the slot's package into the slot; true on success.
+    // False for a slot outside 0..5, a closed slot, an unknown entry, bad data or
+    // no memory; the slot is then empty.
+    bool LoadEntry(const char* name, int slot);
+    // Frees the slot's entry (nothing when none is lent or the slot is outside 0..5).
+    void ReleaseEntry(int slot);
+
+    // Fills the table from the language package's "Lang.txt", then closes the
+    // language package. A missing entry leaves the table empty.
+    void ReadLanguageTable();
+    // Loads "font.bmp" from the graphics package and makes the 256-glyph font
+    // (spacing 1, 1; magenta key). Without the picture the font draws nothing.
+    void LoadFont(KitDisplay* display);
+
+    // Hands out the next line of the dialog: its text into text (capacity
+    // textSize bytes, terminator included; empty for a "." line) and its value
+    // into *value, and starts its voice or silent pause. Asking for another dialog
+    // than the current one starts at its first line. False (and no current dialog)
+    // once the dialog is exhausted, for an unknown dialog and for 0xFFFFFFFF,
+    // which also rewinds the current dialog. Null text or value are not written.
+    bool NextDialogLine(uint32_t dialog, char* text, size_t textSize, uint32_t* value);
+
+    // All flags clear, flag 1 set, no current dialog.
+    void ResetStates();
+    bool TestState(int32_t n) const;
+    void SetState(int32_t n);
+    // Every piece of the list tests true (an empty list is true; an empty piece is 0, false).
+    bool TestStates(const char* list) const;
+    // SetState of every piece in order (an empty piece sets flag 0).
+    void ApplyStates(const char* list);
+
+    float worldScale = 2.5f;                 // 800 / screen width, set at start-up
+    uint32_t currentDialog = 0xFFFFFFFFu;    // dialog being read; 0xFFFFFFFF: none
+    uint8_t stateFlags[kGlobalsStateCount] = {};
+    std::map<uint32_t, DialogLines> dialogs; // the language table
+    PackageSlot packages[GLOBALS_SLOT_COUNT];
+    KitSurface font;
+    KitTimer gameClock;                      // started at construction
+    int32_t frameTime = 0;                   // milliseconds of the current frame
+    int32_t videoFrameCount = 0;             // frames shown by the running animation or video
+    int32_t videoFrameRate = 30;             // frames per second of animations and videos
+
+    Globals(const Globals&) = delete;
+    Globals& operator=(const Globals&) = delete;
+
+private:
+    template <class T>
+    friend void QeDelete(T* object);
+    Globals();
+    ~Globals();
+};
+
+// Converts one piece of a state list as the C library's decimal conversion reads
+// it (leading blanks, an optional sign, digits up to the first other character; no
+// digits gives 0), saturated to the 32-bit range instead of overflowing.
+int32_t StateNumber(const char* piece);
+
+// Adds the lines of a "Lang.txt" text of size bytes to dialogs (the text needs no
+// terminating zero and is never read past size). Lines end at CR, at LF or at the
+// end of the text; each "dialog value voice text" line is appended to its dialog,
+// whose next line becomes its first. A voice word over 63 characters makes the
+// line add nothing; a text is cut at 8191 characters and ends at a NUL byte.
+void ParseLanguageTable(const char* text, size_t size, std::map<uint32_t, DialogLines>* dialogs);

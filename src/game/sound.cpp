@@ -1,0 +1,342 @@
+#include "game/sound.h"
+
+#include "kit/text.h"
+#include "kit/clock.h"
+#include "qecore/qeallocator.h"
+#include "qecore/qecore.h"
+#include "sound/sound.h"
+
+namespace {
+
+QeSound* g_sound = nullptr;
+
+// The output the game asks for: 44 100 Hz mono, one module player and eight
+// sample channels; 16-bit, or 8-bit when the device refuses that.
+constexpr int32_t kRate = 44100;
+constexpr int32_t kModulePlayers = 1;
+constexpr int32_t kSampleChannels = 8;
+
+// Seconds of the kit clock for pauses (whole seconds, no wrap at midnight).
+uint32_t NowSeconds()
+{
+    return uint32_t(KitClockWholeSeconds());
+}
+
+int32_t Clamp64(int32_t v)
+{
+    return v < 0 ? 0 : v > 64 ? 64 : v;
+}
+
+} // namespace
+
+QeSound* QeSound::Instance()
+{
+    if (!g_sound)
+        g_sound = QE_NEW(QeSound)();
+    return g_sound;
+}
+
+void QeSound::Destroy()
+{
+    QeDelete(g_sound);
+    g_sound = nullptr;
+}
+
+QeSound::QeSound()
+{
+    SetPause(0);
+    OpenOutput();
+}
+
+QeSound::~QeSound()
+{
+    // The output goes first, so that no channel plays a sample being released.
+    CloseOutput();
+    for (KitSample& sample : samples)
+        SampleFree(&sample);
+}
+
+void QeSound::OpenOutput()
+{
+    open = SoundOpen(kRate, 16, false, kModulePlayers, kSampleChannels) == 0 ||
+           SoundOpen(kRate, 8, false, kModulePlayers, kSampleChannels) == 0;
+}
+
+void QeSound::CloseOutput()
+{
+    SoundClose();
+    open = false;
+    musicChannel = -1;
+    voiceChannel = -1;
+}
+
+bool QeSound::LoadSlot(int slot, const wchar_t* path)
+{
+    return SampleLoadFile(&samples[slot], path) == 0;
+}
+
+int32_t QeSound::PlaySlot(int slot)
+{
+    int32_t channel = SamplePlay(&samples[slot]);
+    return channel > 0 ? channel : -1;
+}
+
+int32_t QeSound::LiveChannel(int32_t channel, int slot) const
+{
+    if (channel <= 0 || ChannelGetSample(channel) != &samples[slot])
+        return -1;
+    return channel;
+}
+
+int32_t QeSound::LiveMusicChannel() const
+{
+    return LiveChannel(musicChannel, SLOT_MUSIC);
+}
+
+int32_t QeSound::LiveVoiceChannel() const
+{
+    return LiveChannel(voiceChannel, SLOT_VOICE);
+}
+
+void QeSound::Reopen()
+{
+    if (effectsVolume == 0 && musicVolume == 0) {
+        CloseOutput();
+        return;
+    }
+    if (!open) {
+        OpenOutput();
+        if (open && !clickPath.empty())
+            LoadSlot(SLOT_CLICK, clickPath.c_str());
+    }
+    // The test sounds leave the master volume at the volume last tried; the
+    // game's own sounds play at full master volume.
+    if (open)
+        SoundSetMasterVolume(KIT_SOUND_VOLUME_MAX);
+}
+
+void QeSound::SetEffectsVolume(int32_t volume)
+{
+    effectsVolume = uint16_t(Clamp64(volume));
+}
+
+void QeSound::SetMusicVolume(int32_t volume)
+{
+    int32_t v = Clamp64(volume);
+    if (v == 0) {
+        ChannelStop(LiveMusicChannel());
+        musicChannel = -1;
+    }
+    if (musicVolume == 0 && v > 0 && !currentMusic.empty() && LoadSlot(SLOT_MUSIC, currentMusic.c_str())) {
+        SampleSetVolume(&samples[SLOT_MUSIC], v);
+        SampleSetLoop(&samples[SLOT_MUSIC], true);
+        musicChannel = PlaySlot(SLOT_MUSIC);
+    }
+    musicVolume = uint16_t(v);
+    ChannelSetVolume(LiveMusicChannel(), v);
+}
+
+bool QeSound::PlayMusic(const wchar_t* path, bool loop)
+{
+    if (!open || musicVolume == 0)
+        return true;
+    if (!path || !*path) {
+        ChannelStop(LiveMusicChannel());
+        musicChannel = -1;
+        currentMusic.clear();
+        return true;
+    }
+    if (StrEqual(path, currentMusic.c_str(), true)) {
+        int32_t channel = LiveMusicChannel();
+        if (channel > 0 && ChannelGetLoop(channel))
+            return true;   // the same music plays on
+        // A one-shot or ended music starts again, looping at the music volume.
+        ChannelStop(channel);
+        if (!samples[SLOT_MUSIC].data && !LoadSlot(SLOT_MUSIC, currentMusic.c_str())) {
+            musicChannel = -1;
+            return false;
+        }
+        musicChannel = PlaySlot(SLOT_MUSIC);
+        ChannelSetLoop(musicChannel, true);
+        ChannelSetVolume(musicChannel, musicVolume);
+        return true;
+    }
+    currentMusic = path;
+    SoundStopAll();
+    musicChannel = -1;
+    if (!LoadSlot(SLOT_MUSIC, path))
+        return false;
+    if (loop)
+        SampleSetVolume(&samples[SLOT_MUSIC], musicVolume);
+    SampleSetLoop(&samples[SLOT_MUSIC], loop);
+    musicChannel = PlaySlot(SLOT_MUSIC);
+    return true;
+}
+
+bool QeSound::PlayVideoSound(const wchar_t* path)
+{
+    if (!EffectsOn())
+        return false;
+    SoundStopAll();
+    if (!path || !LoadSlot(SLOT_VIDEO, path))
+        return false;
+    SampleSetVolume(&samples[SLOT_VIDEO], effectsVolume);
+    SampleSetLoop(&samples[SLOT_VIDEO], false);
+    return PlaySlot(SLOT_VIDEO) > 0;
+}
+
+int32_t QeSound::LoadEffect(const wchar_t* path)
+{
+    if (!EffectsOn() || !path)
+        return 0;
+    int slot = nextEffectSlot;
+    if (!LoadSlot(slot, path))
+        return 0;
+    nextEffectSlot = (slot + 1) % EFFECT_SLOTS;
+    return slot + 1;
+}
+
+void QeSound::PlayEffect(int32_t n)
+{
+    if (!EffectsOn() || n < 1 || n > EFFECT_SLOTS)
+        return;
+    SampleSetVolume(&samples[n - 1], effectsVolume);
+    PlaySlot(n - 1);
+}
+
+void QeSound::PlayVoice(const char* name)
+{
+    if (!EffectsOn()) {
+        TimerStart(&silentTimer);
+        return;
+    }
+    skipRequested = false;
+    ChannelStop(LiveVoiceChannel());
+    voiceChannel = -1;
+    QeCore* core = QeCore::Instance();
+    std::wstring path = core ? core->BasePath() : L"";
+    path += L"\\DIALOG\\";
+    for (const char* c = name ? name : ""; *c; ++c)
+        path += wchar_t(uint8_t(*c));
+    path += L".dat";
+    if (!LoadSlot(SLOT_VOICE, path.c_str()))
+        return;
+    SampleSetVolume(&samples[SLOT_VOICE], effectsVolume);
+    SampleSetLoop(&samples[SLOT_VOICE], false);
+    voiceChannel = PlaySlot(SLOT_VOICE);
+}
+
+void QeSound::SetPause(int32_t seconds)
+{
+    pauseEnd = NowSeconds() + uint32_t(seconds);
+}
+
+bool QeSound::IsLineFinished()
+{
+    if (!EffectsOn()) {
+        TimerUpdate(&silentTimer);
+        return TimerTotal(&silentTimer) >= uint64_t(silentLines) * 2000u;
+    }
+    if (skipRequested)
+        return true;
+    if (NowSeconds() <= pauseEnd)
+        return false;
+    int32_t channel = LiveVoiceChannel();
+    if (channel <= 0)
+        return true;
+    return ChannelGetPosition(channel) >= ChannelGetLength(channel);
+}
+
+void QeSound::StopVoice()
+{
+    if (EffectsOn()) {
+        ChannelStop(LiveVoiceChannel());
+        voiceChannel = -1;
+    } else {
+        silentLines = 0;
+    }
+}
+
+void QeSound::SkipVoice()
+{
+    if (EffectsOn())
+        ChannelStop(LiveVoiceChannel());
+    else
+        silentLines = 0;
+    skipRequested = true;
+    skipHappened = true;
+}
+
+void QeSound::ForgetVoice()
+{
+    voiceChannel = -1;
+}
+
+bool QeSound::SetClickSound(const wchar_t* path)
+{
+    clickPath = path ? path : L"";
+    return EffectsOn() && LoadSlot(SLOT_CLICK, clickPath.c_str());
+}
+
+void QeSound::PlayClick()
+{
+    if (!EffectsOn())
+        return;
+    SampleSetVolume(&samples[SLOT_CLICK], effectsVolume);
+    PlaySlot(SLOT_CLICK);
+}
+
+bool QeSound::SetTestSound(const wchar_t* path)
+{
+    testSoundPath = path ? path : L"";
+    return EffectsOn() && LoadSlot(SLOT_EFFECTS_TEST, testSoundPath.c_str());
+}
+
+bool QeSound::SetTestMusic(const wchar_t* path)
+{
+    testMusicPath = path ? path : L"";
+    return EffectsOn() && LoadSlot(SLOT_MUSIC_TEST, testMusicPath.c_str());
+}
+
+void QeSound::PlayEffectsTest()
+{
+    if (!EffectsOn())
+        return;
+    SoundStopAll();
+    PlaySlot(SLOT_EFFECTS_TEST);
+    SoundSetMasterVolume(effectsVolume);
+}
+
+void QeSound::PlayMusicTest()
+{
+    if (!EffectsOn())
+        return;
+    SoundStopAll();
+    PlaySlot(SLOT_MUSIC_TEST);
+    SoundSetMasterVolume(musicVolume);
+}
+
+void QeSound::StopAll()
+{
+    SoundStopAll();
+}
+
+void QeSound::Suspend()
+{
+    SoundSuspend();
+}
+
+void QeSound::Resume()
+{
+    SoundResume();
+}
+
+int32_t QeSound::GetMusicRate() const
+{
+    return SampleGetRate(&samples[SLOT_MUSIC]);
+}
+
+void QeSound::SetMusicRate(int32_t rate)
+{
+    SampleSetRate(&samples[SLOT_MUSIC], rate);
+}

@@ -1,0 +1,109 @@
+#include "qerendererkit/mesh_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "kit/display.h"
+#include "kit/screenshot.h"
+
+namespace {
+
+void Put32(std::vector<uint8_t>* out, int32_t value)
+{
+    const uint32_t v = uint32_t(value);
+    for (int i = 0; i < 4; ++i)
+        out->push_back(uint8_t(v >> (8 * i)));
+}
+
+void Put16(std::vector<uint8_t>* out, int16_t value)
+{
+    const uint16_t v = uint16_t(value);
+    out->push_back(uint8_t(v));
+    out->push_back(uint8_t(v >> 8));
+}
+
+} // namespace
+
+std::vector<uint8_t> QemFile(const std::vector<QemRecord>& records, int32_t count)
+{
+    std::vector<uint8_t> out;
+    for (int i = 0; i < 4; ++i)
+        Put32(&out, 0x51454D00 + i);
+    Put32(&out, count);
+    for (const QemRecord& r : records) {
+        Put32(&out, 7);
+        out.insert(out.end(), r.name.begin(), r.name.end());
+        if (!r.unterminated)
+            out.push_back(0);
+        Put32(&out, r.faceCount);
+        for (int16_t i : r.indices)
+            Put16(&out, i);
+        for (int32_t t : r.texCoords)
+            Put32(&out, t);
+        Put32(&out, r.frameCount);
+        Put32(&out, r.vertexCount);
+        for (int32_t v : r.vertices)
+            Put32(&out, v);
+        if (r.lastWord)
+            Put32(&out, 0);
+    }
+    return out;
+}
+
+std::string DemoRoot()
+{
+    return std::string(K2_SOURCE_DIR) + "/demo/assets/root/";
+}
+
+std::wstring Widen(const std::string& text)
+{
+    std::wstring wide;
+    for (char c : text)
+        wide += wchar_t(static_cast<unsigned char>(c));
+    return wide;
+}
+
+std::string MeshGoldenPath(const std::string& name)
+{
+    return std::string(K2_TEST_DATA_DIR) + "/mesh/" + name + ".png";
+}
+
+bool SamePixels(const KitSurface& a, const KitSurface& b)
+{
+    if (a.width != b.width || a.height != b.height || !a.pixels || !b.pixels)
+        return false;
+    for (int32_t y = 0; y < a.height; ++y)
+        if (memcmp(&a.pixels[y * a.pitch], &b.pixels[y * b.pitch], size_t(a.width) * 2) != 0)
+            return false;
+    return true;
+}
+
+void ExpectMeshGolden(const KitSurface& surface, const std::string& name)
+{
+    const std::string path = MeshGoldenPath(name);
+    const char* update = getenv("K2_UPDATE_GOLDENS");
+    if (update && strcmp(update, "1") == 0) {
+        ASSERT_EQ(SurfaceSavePng(&surface, path.c_str()), 0) << path;
+        return;
+    }
+    // The references hold each RGB565 channel widened by repeating its high bits,
+    // so the kit's decoder gives the pixels back exactly.
+    KitSurface reference;
+    ASSERT_EQ(DisplayLoadSurfaceFileA(nullptr, &reference, path.c_str()), 0)
+        << "missing reference " << path << " (K2_UPDATE_GOLDENS=1 writes it)";
+    ASSERT_EQ(reference.width, surface.width) << name;
+    ASSERT_EQ(reference.height, surface.height) << name;
+    int mismatches = 0;
+    for (int32_t y = 0; y < surface.height; ++y)
+        for (int32_t x = 0; x < surface.width; ++x) {
+            const uint16_t want = reference.pixels[y * reference.pitch + x];
+            const uint16_t got = surface.pixels[y * surface.pitch + x];
+            if (want != got && ++mismatches <= 5)
+                ADD_FAILURE() << name << ": pixel (" << x << ", " << y << ") is 0x" << std::hex << got
+                              << ", reference 0x" << want;
+        }
+    EXPECT_EQ(mismatches, 0) << name;
+    SurfaceFree(&reference);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Helpers of the mesh tests: ".Qem" files written field by field, the demo's
+// meshes, and pictures compared to the pixel with references in tests/data/mesh/.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/surface.h"
+
+// One sub-mesh record, every field as it goes into the file. Counts are written
+// as given, so a record may contradict its own arrays.
+struct QemRecord {
+    std::string name = "own.png";      // written with a 0 byte after it unless unterminated
+    bool unterminated = false;
+    int32_t faceCount = 1;
+    std::vector<int16_t> indices = {0, 1, 2};
+    std::vector<int32_t> texCoords = {0, 0, 256, 0, 0, 256};
+    int32_t frameCount = 1;
+    int32_t vertexCount = 3;
+    std::vector<int32_t> vertices = {0, 0, 0, 0, 8400, 0, 8400, 0, 0};  // file values
+    bool lastWord = true;
+};
+
+// Header (four ignored words and the count), then the records.
+std::vector<uint8_t> QemFile(const std::vector<QemRecord>& records, int32_t count);
+inline std::vector<uint8_t> QemFile(const std::vector<QemRecord>& records)
+{
+    return QemFile(records, int32_t(records.size()));
+}
+
+// The demo's asset directory (host path, ending with '/') and its wide form.
+std::string DemoRoot();
+std::wstring Widen(const std::string& text);
+
+// Compares the surface with tests/data/mesh/<name>.png (zero tolerance); with
+// K2_UPDATE_GOLDENS=1 writes it instead.
+void ExpectMeshGolden(const KitSurface& surface, const std::string& name);
+std::string MeshGoldenPath(const std::string& name);
+
+// Pixel-for-pixel equality of two surfaces of the same size.
+bool SamePixels(const KitSurface& a, const KitSurface& b);
