@@ -10,6 +10,7 @@
 #include "game/globals.h"
 #include "game/player/inventory.h"
 #include "game/scene/cscene.h"
+#include "game/sound.h"
 #include "game/scene/scenegame.h"
 #include "platform/kit/temp_dir.h"
 #include "qecore/qecore.h"
@@ -56,9 +57,11 @@ protected:
         QeCore::Instance()->SetBasePath(std::wstring(base.begin(), base.end()).c_str());
         Globals::Instance()->MountPackage(GLOBALS_SLOT_SCENE);
     }
+    // Every scene's construction reaches the inventory and the sound object.
     void TearDown() override
     {
         Inventory::Destroy();
+        QeSound::Destroy();
         Globals::Destroy();
         QeCore::Destroy();
     }
@@ -178,6 +181,7 @@ TEST(CScene, TheEmptySceneKeepsACopyOfItsReader)
     EXPECT_EQ(scene.clipRect.right, 320);
     EXPECT_EQ(scene.clipRect.bottom, 240);
     Inventory::Destroy();
+    QeSound::Destroy();
 }
 
 } // namespace
