@@ -43,8 +43,7 @@ SceneGame::~SceneGame()
 {
     FreeZones();
     FreeLevel();
-    if (animPlaying)
-        FileClose(&animStream);
+    animPlayer.Close();
     if (QeSound* sound = QeSound::Instance())
         sound->StopVoice();
     IniClose(&gameDescription);

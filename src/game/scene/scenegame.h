@@ -24,6 +24,7 @@
 #include <cstdint>
 
 #include "game/scene/cscene.h"
+#include "game/scene/mpegplayer.h"
 #include "game/scene/scenedescription.h"
 #include "kit/file.h"
 #include "kit/surface.h"
@@ -126,7 +127,7 @@ public:
     bool animPlaying = false;
     bool animLoops = false;
     const char* animEndStates = nullptr;
-    KitFile animStream;
+    MpegPlayer animPlayer;            // the stream, its decoder and its pacing
 
     // The scene's own walk fields for its route check: a position that stays at
     // (0, 0) and a route nothing walks; routeFound above is its result. Owned,
