@@ -1,25 +1,52 @@
 // SurfaceBltAlpha: a picture with per-pixel alpha blended over an RGB565 target.
+//
+// The game's full-screen foreground layers are mostly transparent, so a row is
+// walked sixteen alpha bytes at a time: a group that is wholly transparent (every
+// alpha below 4, step 0) costs one test, a wholly opaque one (every alpha 252 or
+// more, step 32) is copied, and only mixed groups are blended.
 #include <cstring>
 
 #include "kit/blit_ops.h"
+#include "kit/blit_simd.h"
 #include "kit/surface.h"
 
 using namespace kitblit;
 
-// One row: transparent pixels are skipped, opaque ones copied, the rest blended in
-// the 33 steps of kit/surface.h. Two multiplies per pixel on the spread form.
-static void AlphaRow(uint16_t* d, const uint16_t* s, const uint8_t* alpha, int32_t n)
+// Pixels i .. n - 1 of a row, one at a time, in the 33 steps of kit/surface.h.
+static void AlphaTail(uint16_t* d, const uint16_t* s, const uint8_t* alpha, int32_t i, int32_t n)
 {
-    for (int32_t i = 0; i < n; ++i) {
+    for (; i < n; ++i) {
         uint32_t A = AlphaStep(alpha[i]);
         if (A == 0)
             continue;
-        if (A == 32) {
-            d[i] = s[i];
+        d[i] = A == 32 ? s[i] : Blend(s[i], d[i], A);
+    }
+}
+
+static void AlphaRow(uint16_t* d, const uint16_t* s, const uint8_t* alpha, int32_t n)
+{
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i clear = _mm_set1_epi8(3);            // alpha 0..3: step 0
+    const __m128i solid = _mm_set1_epi8(char(252));    // alpha 252..255: step 32
+    const __m128i four = _mm_set1_epi16(4);
+    for (; i + 16 <= n; i += 16) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + i));
+        // Saturating differences are zero exactly in the lanes of the range.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(a, clear), zero)) == 0xFFFF)
+            continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(solid, a), zero)) == 0xFFFF) {
+            memcpy(d + i, s + i, 16 * sizeof(uint16_t));
             continue;
         }
-        d[i] = Blend(s[i], d[i], A);
+        __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi8(a, zero), four), 3);
+        __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_unpackhi_epi8(a, zero), four), 3);
+        Store8(d + i, Blend8(Load8(s + i), Load8(d + i), lo));
+        Store8(d + i + 8, Blend8(Load8(s + i + 8), Load8(d + i + 8), hi));
     }
+#endif
+    AlphaTail(d, s, alpha, i, n);
 }
 
 int SurfaceBltAlpha(KitSurface* dst, int32_t x, int32_t y, const KitAlphaSurface* src,
