@@ -1,9 +1,11 @@
 // SurfaceBltAlpha: a picture with per-pixel alpha blended over an RGB565 target.
 //
 // The game's full-screen foreground layers are mostly transparent, so a row is
-// walked sixteen alpha bytes at a time: a group that is wholly transparent (every
-// alpha below 4, step 0) costs one test, a wholly opaque one (every alpha 252 or
-// more, step 32) is copied, and only mixed groups are blended.
+// walked sixteen alpha bytes at a time (SSE2): a group that is wholly transparent
+// (every alpha below 4, step 0) costs one test, and four such groups in a row one
+// test together; a wholly opaque group (every alpha 252 or more, step 32) is
+// copied, and only mixed groups are blended. The alpha plane is read as it is, so
+// a caller may change it between blits.
 #include <cstring>
 
 #include "kit/blit_ops.h"
@@ -31,19 +33,31 @@ static void AlphaRow(uint16_t* d, const uint16_t* s, const uint8_t* alpha, int32
     const __m128i clear = _mm_set1_epi8(3);            // alpha 0..3: step 0
     const __m128i solid = _mm_set1_epi8(char(252));    // alpha 252..255: step 32
     const __m128i four = _mm_set1_epi16(4);
-    for (; i + 16 <= n; i += 16) {
-        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + i));
-        // Saturating differences are zero exactly in the lanes of the range.
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(a, clear), zero)) == 0xFFFF)
-            continue;
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(solid, a), zero)) == 0xFFFF) {
-            memcpy(d + i, s + i, 16 * sizeof(uint16_t));
+    // Saturating differences are zero exactly in the lanes of the range.
+    auto allClear = [&](__m128i a) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(a, clear), zero)) == 0xFFFF;
+    };
+    auto allSolid = [&](__m128i a) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(solid, a), zero)) == 0xFFFF;
+    };
+    auto load = [&](int32_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + at)); };
+    while (i + 16 <= n) {
+        // Long transparent stretches are passed 64 pixels at a time.
+        if (i + 64 <= n &&
+            allClear(_mm_max_epu8(_mm_max_epu8(load(i), load(i + 16)), _mm_max_epu8(load(i + 32), load(i + 48))))) {
+            i += 64;
             continue;
         }
-        __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi8(a, zero), four), 3);
-        __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_unpackhi_epi8(a, zero), four), 3);
-        Store8(d + i, Blend8(Load8(s + i), Load8(d + i), lo));
-        Store8(d + i + 8, Blend8(Load8(s + i + 8), Load8(d + i + 8), hi));
+        __m128i a = load(i);
+        if (allSolid(a)) {
+            memcpy(d + i, s + i, 16 * sizeof(uint16_t));
+        } else if (!allClear(a)) {
+            __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi8(a, zero), four), 3);
+            __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_unpackhi_epi8(a, zero), four), 3);
+            Store8(d + i, Blend8(Load8(s + i), Load8(d + i), lo));
+            Store8(d + i + 8, Blend8(Load8(s + i + 8), Load8(d + i + 8), hi));
+        }
+        i += 16;
     }
 #endif
     AlphaTail(d, s, alpha, i, n);

@@ -16,13 +16,14 @@
 
 namespace {
 
-constexpr int32_t kSrcW = 75, kSrcH = 9;     // not a multiple of any group width
-constexpr int32_t kDstW = 100, kDstH = 30;
+constexpr int32_t kSrcW = 155, kSrcH = 9;    // not a multiple of any group width
+constexpr int32_t kDstW = 200, kDstH = 30;
 constexpr uint16_t kKey = 0xF81F;            // the default key, magenta
 
 // Runs of alpha: wholly transparent and wholly opaque groups, the edges of the
 // 0 and 32 steps (3 and 4, 251 and 252), and blends, with lengths that cross
-// sixteen-pixel groups in every way. Each row starts further along the pattern.
+// sixteen-pixel groups in every way; long transparent stretches, one broken by a
+// single blended pixel. Each row starts further along the pattern.
 uint8_t RunAlpha(int32_t x, int32_t y)
 {
     static const struct {
@@ -30,11 +31,11 @@ uint8_t RunAlpha(int32_t x, int32_t y)
         uint8_t alpha;
     } kRuns[] = {{16, 0}, {1, 255}, {15, 3},  {33, 255}, {2, 128}, {31, 0},   {7, 252},
                  {17, 4},  {48, 0}, {8, 251}, {24, 252}, {5, 200}, {8, 4},    {24, 3},
-                 {20, 0}, {9, 255}};
+                 {20, 0}, {9, 255}, {70, 0},   {1, 100}, {90, 3}};
     int32_t total = 0;
     for (const auto& r : kRuns)
         total += r.length;
-    int32_t p = (x + y * 29) % total;
+    int32_t p = (x + y * 53) % total;
     for (const auto& r : kRuns) {
         if (p < r.length)
             return r.alpha;
@@ -147,9 +148,9 @@ const Place kAlphaPlaces[] = {
     {13, 4, false, {}},
     {-1, 0, false, {}},                  // groups start one pixel into the source
     {-17, -3, false, {}},
-    {37, 25, false, {}},                 // rows end inside a group at the right edge
+    {kDstW - 38, 25, false, {}},         // rows end inside a group at the right edge
     {kDstW - kSrcW, kDstH - kSrcH, false, {}},  // flush with the target's corner
-    {99, 0, false, {}},                  // a single column
+    {kDstW - 1, 0, false, {}},           // a single column
     {5, 5, true, {3, 1, 20, 8}},         // 17 wide: one group and one pixel
     {5, 5, true, {16, 0, 32, kSrcH}},    // exactly one group
     {5, 5, true, {5, 2, 12, 6}},         // shorter than a group
@@ -178,7 +179,7 @@ TEST(BlitRuns, AlphaRunsLikeTheReference)
 const Place kKeyPlaces[] = {
     {0, 0, false, {}},
     {-3, 2, false, {}},
-    {30, -4, false, {}},                 // 70 wide: groups and an overlapping last one
+    {30, -4, false, {}},                 // groups and an overlapping last one
     {4, 4, true, {10, 1, 11, 8}},        // one column
     {4, 4, true, {10, 1, 15, 8}},        // a glyph: 5 wide
     {4, 4, true, {9, 0, 16, kSrcH}},     // 7 wide
@@ -186,12 +187,12 @@ const Place kKeyPlaces[] = {
     {4, 4, true, {9, 0, 18, kSrcH}},     // 9 wide
     {4, 4, true, {9, 0, 24, kSrcH}},     // 15 wide
     {4, 4, true, {9, 0, 25, kSrcH}},     // 16 wide
-    {4, 4, true, {69, 1, kSrcW, 8}},     // a glyph at the source's right edge
-    {4, 4, true, {69, 0, kSrcW, kSrcH}}, // and at its last row
-    {4, 4, true, {72, 1, 80, 8}},        // and sticking out of it
+    {4, 4, true, {kSrcW - 6, 1, kSrcW, 8}},      // a glyph at the source's right edge
+    {4, 4, true, {kSrcW - 6, 0, kSrcW, kSrcH}},  // and at its last row
+    {4, 4, true, {kSrcW - 3, 1, kSrcW + 5, 8}},  // and sticking out of it
     {kDstW - 5, 4, true, {10, 1, 15, 8}},  // flush with the target's right edge
     {kDstW - 3, 4, true, {10, 1, 15, 8}},  // cut by it
-    {kDstW - 6, 4, true, {66, 1, kSrcW, 8}},  // cut by both right edges
+    {kDstW - 6, 4, true, {kSrcW - 9, 1, kSrcW, 8}},  // cut by both right edges
     {-2, 20, true, {10, 1, 15, 8}},      // cut on the left
     {50, kDstH - 3, true, {10, 1, 15, 8}},  // cut at the bottom
     {kDstW - 5, kDstH - 7, true, {10, 1, 15, 8}},  // in the target's last pixels
@@ -223,7 +224,7 @@ TEST(BlitRuns, KeyedRowsLikeTheReference)
 // source, whose rows are only as wide as the glyph.
 TEST(BlitRuns, NarrowKeyedBlitOntoItself)
 {
-    const KitRect glyphs[] = {{10, 1, 15, 8}, {69, 0, kSrcW, kSrcH}, {0, 0, 1, 1}};
+    const KitRect glyphs[] = {{10, 1, 15, 8}, {kSrcW - 6, 0, kSrcW, kSrcH}, {0, 0, 1, 1}};
     for (const KitRect& r : glyphs) {
         KitSurface s, before;
         MakeTestPicture(&s, kSrcW, kSrcH);
