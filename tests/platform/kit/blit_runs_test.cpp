@@ -1,5 +1,5 @@
-// SurfaceBltAlpha and the colour-keyed SurfaceBlt on the rows that their fast
-// paths treat apart: runs of transparent, opaque and blended pixels that start and
+// SurfaceBltAlpha, the colour-keyed SurfaceBlt and the constant-opacity fill on
+// the rows that their fast paths treat apart: runs of transparent, opaque and blended pixels that start and
 // end inside groups and across them, rows shorter than a group, rows that end at
 // a picture's right edge, all clipped at every side. Each result is compared with
 // a pixel-by-pixel reference of the documented arithmetic, on a target that is a
@@ -218,6 +218,31 @@ TEST(BlitRuns, KeyedRowsLikeTheReference)
         });
     }
     SurfaceFree(&src);
+}
+
+// The darkened box behind subtitles: rows of every length from 1 to past two
+// groups, at every opacity step edge, on a target that differs at every pixel.
+TEST(BlitRuns, OpacityFillRowsLikeTheReference)
+{
+    const uint32_t kOpacities[] = {0, 3, 4, 127, 251, 252, 255, 1000};
+    const uint32_t kColor = 0x3080F0;   // 0x00BBGGRR
+    const uint16_t color565 = Rgb565(0xF0, 0x80, 0x30);
+    for (uint32_t opacity : kOpacities)
+        for (int32_t w = 1; w <= 20; ++w) {
+            SCOPED_TRACE(testing::Message() << "opacity " << opacity << ", width " << w);
+            Place c = {0, 0, false, {}};
+            KitRect box = {w + 3, 2, 2 * w + 3, 7};   // starts at odd and even columns
+            std::vector<uint16_t> want(size_t(kDstW) * kDstH);
+            for (int32_t y = 0; y < kDstH; ++y)
+                for (int32_t x = 0; x < kDstW; ++x) {
+                    bool inside = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+                    uint8_t a = uint8_t(opacity > 255 ? 255 : opacity);
+                    want[size_t(y * kDstW + x)] = inside ? BlendRef(color565, Background(x, y), a) : Background(x, y);
+                }
+            ExpectBoth(c, want, [&](KitSurface* dst, const KitRect*) {
+                return SurfaceFillRect(dst, &box, kColor, KIT_BLT_OPACITY, opacity);
+            });
+        }
 }
 
 // A glyph drawn from a font picture onto the same picture reads a copy of the
