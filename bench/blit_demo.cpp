@@ -5,6 +5,9 @@
 //                                         vs SDL's blended ARGB8888 -> RGB565 blit
 //   SurfaceDrawText of a subtitle line in font.bmp (one colour-keyed blit per glyph)
 //                                         vs one colour-keyed SDL_BlitSurface per glyph
+//   the subtitle box: a darkened rectangle (SurfaceFillRect at opacity 127) and two lines
+//                                         vs SDL's constant-alpha blit of a black box
+//                                            and the same glyph blits
 // Pictures are read from the built demo's Graphics.epk through the package reader
 // and decoded by the kit. Compare the medians of --benchmark_repetitions runs.
 #include <SDL.h>
@@ -170,6 +173,20 @@ void BM_Subtitle(benchmark::State& state)
 }
 
 // The same glyphs from the same font picture, placed as SurfaceDrawText places them.
+void SdlDrawLine(DemoPictures& d, const char* text, int x, int y)
+{
+    int pen = x;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        int w = *p < d.font.glyphCount ? d.font.glyphWidth[*p] : 0;
+        if (w == 0)
+            continue;
+        SDL_Rect glyph = {d.font.glyphX[*p], 1, w, d.font.height - 1};
+        SDL_Rect at = {pen, y, 0, 0};
+        SDL_BlitSurface(d.sdlFont, &glyph, d.sdlDst, &at);
+        pen += w + d.font.spacingX;
+    }
+}
+
 void BM_SDL_Subtitle(benchmark::State& state)
 {
     DemoPictures& d = D();
@@ -178,18 +195,53 @@ void BM_SDL_Subtitle(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        int pen = kSubtitleX;
-        for (const unsigned char* p = reinterpret_cast<const unsigned char*>(kSubtitle); *p; ++p) {
-            int w = *p < d.font.glyphCount ? d.font.glyphWidth[*p] : 0;
-            if (w == 0)
-                continue;
-            SDL_Rect glyph = {d.font.glyphX[*p], 1, w, d.font.height - 1};
-            SDL_Rect at = {pen, kSubtitleY, 0, 0};
-            SDL_BlitSurface(d.sdlFont, &glyph, d.sdlDst, &at);
-            pen += w + d.font.spacingX;
-        }
+        SdlDrawLine(d, kSubtitle, kSubtitleX, kSubtitleY);
         benchmark::ClobberMemory();
     }
+}
+
+// The whole subtitle box of a two-line dialog line as the game draws it: the
+// screen darkened at opacity 127 from (4, top - 4) to (316, 236), then the lines.
+// The line height is the font picture's height.
+const char kSecondLine[] = "I should read it by the window, where it is light.";
+
+void BM_SubtitleBox(benchmark::State& state)
+{
+    DemoPictures& d = D();
+    if (!d.ok) {
+        state.SkipWithError("demo pictures missing");
+        return;
+    }
+    int top = 230 - 2 * d.font.height;
+    KitRect box = {4, top - 4, 316, 236};
+    for (auto _ : state) {
+        SurfaceFillRect(&d.kitDst, &box, 0x000000, KIT_BLT_OPACITY, 127);
+        SurfaceDrawText(&d.kitDst, &d.font, kSubtitleX, top, kSubtitle, KIT_BLT_COLORKEY);
+        SurfaceDrawText(&d.kitDst, &d.font, kSubtitleX, top + d.font.height, kSecondLine, KIT_BLT_COLORKEY);
+        benchmark::ClobberMemory();
+    }
+}
+
+// SDL darkens with a black RGB565 box blitted at the constant alpha 127.
+void BM_SDL_SubtitleBox(benchmark::State& state)
+{
+    DemoPictures& d = D();
+    if (!d.ok) {
+        state.SkipWithError("demo pictures missing");
+        return;
+    }
+    int top = 230 - 2 * d.font.height;
+    SDL_Surface* black = SDL_CreateRGBSurfaceWithFormat(0, 312, 236 - (top - 4), 16, SDL_PIXELFORMAT_RGB565);
+    SDL_SetSurfaceBlendMode(black, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceAlphaMod(black, 127);
+    for (auto _ : state) {
+        SDL_Rect at = {4, top - 4, 0, 0};
+        SDL_BlitSurface(black, nullptr, d.sdlDst, &at);
+        SdlDrawLine(d, kSubtitle, kSubtitleX, top);
+        SdlDrawLine(d, kSecondLine, kSubtitleX, top + d.font.height);
+        benchmark::ClobberMemory();
+    }
+    SDL_FreeSurface(black);
 }
 
 int Register()
@@ -205,6 +257,8 @@ const int registered = Register();
 
 BENCHMARK(BM_Subtitle);
 BENCHMARK(BM_SDL_Subtitle);
+BENCHMARK(BM_SubtitleBox);
+BENCHMARK(BM_SDL_SubtitleBox);
 
 }  // namespace
 
