@@ -1,4 +1,5 @@
 // SurfaceBlt and the clipping and pixel pipeline that every blitter shares.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -115,43 +116,40 @@ int SurfaceSetColorKey(KitSurface* surface, uint32_t color)
     return 0;
 }
 
-// Keyed copy of rows of n pixels. With SSE2, eight at a time; a row of 8 or more
-// ends with the group of its last eight pixels, drawn again where it overlaps the
-// group before (a keyed copy drawn twice gives the same pixels). Shorter rows, as
-// a glyph's, are one group each when roomy says that eight pixels from the start
-// of every row of d and of s lie inside their pictures: the lanes beyond n put
-// back the target's own pixels.
+// Keyed copy of rows of n pixels. With SSE2, eight at a time; the pixels left
+// after the whole groups are one more group whose lanes beyond n put back the
+// target's own pixels, when room (pixels from the start of every row that lie
+// inside both pictures, at least n) reaches past that group. Otherwise a row of
+// 8 or more ends with the group of its last eight pixels, drawn again where it
+// overlaps the group before (a keyed copy drawn twice gives the same pixels).
 static void KeyRows(uint16_t* d, size_t dPitch, const uint16_t* s, size_t sPitch, int32_t n, int32_t rows,
-                    uint16_t key, bool roomy)
+                    uint16_t key, int32_t room)
 {
 #if defined(__SSE2__)
     const __m128i k = _mm_set1_epi16(int16_t(key));
-    if (n >= 8) {
+    const int32_t full = n & ~7, rest = n - full;
+    const bool masked = rest > 0 && full + 8 <= room;
+    if (rest == 0 || masked || n >= 8) {
+        const __m128i lanes = _mm_set_epi16(7, 6, 5, 4, 3, 2, 1, 0);
+        const __m128i inside = _mm_cmpgt_epi16(_mm_set1_epi16(int16_t(rest)), lanes);
         for (int32_t row = 0; row < rows; ++row, d += dPitch, s += sPitch) {
-            int32_t i = 0;
-            for (; i + 8 <= n; i += 8) {
+            for (int32_t i = 0; i < full; i += 8) {
                 __m128i src = Load8(s + i);
                 Store8(d + i, Select8(_mm_cmpeq_epi16(src, k), Load8(d + i), src));
             }
-            if (i < n) {
+            if (masked) {
+                __m128i src = Load8(s + full);
+                __m128i draw = _mm_andnot_si128(_mm_cmpeq_epi16(src, k), inside);
+                Store8(d + full, Select8(draw, src, Load8(d + full)));
+            } else if (rest > 0) {
                 __m128i src = Load8(s + n - 8);
                 Store8(d + n - 8, Select8(_mm_cmpeq_epi16(src, k), Load8(d + n - 8), src));
             }
         }
         return;
     }
-    if (roomy) {
-        const __m128i lanes = _mm_set_epi16(7, 6, 5, 4, 3, 2, 1, 0);
-        const __m128i inside = _mm_cmpgt_epi16(_mm_set1_epi16(int16_t(n)), lanes);
-        for (int32_t row = 0; row < rows; ++row, d += dPitch, s += sPitch) {
-            __m128i src = Load8(s);
-            __m128i draw = _mm_andnot_si128(_mm_cmpeq_epi16(src, k), inside);
-            Store8(d, Select8(draw, src, Load8(d)));
-        }
-        return;
-    }
 #else
-    (void)roomy;
+    (void)room;
 #endif
     for (int32_t row = 0; row < rows; ++row, d += dPitch, s += sPitch)
         for (int32_t i = 0; i < n; ++i) {
@@ -195,9 +193,9 @@ int SurfaceBlt(KitSurface* dst, int32_t x, int32_t y, const KitSurface* src, con
         for (int32_t row = 0; row < a.height; ++row, to += toPitch, from += fromPitch)
             ComposeRow(to, from, a.width, op);
     } else if (flags & KIT_BLT_COLORKEY) {
-        // Short rows may touch eight pixels from their start in both pictures.
-        bool roomy = !copy && a.srcX + 8 <= src->width && a.dstX + 8 <= dst->width;
-        KeyRows(to, toPitch, from, fromPitch, a.width, a.height, KitColorTo565(src->colorKey), roomy);
+        // The copy's rows are only as wide as the area.
+        int32_t room = copy ? a.width : std::min(src->width - a.srcX, dst->width - a.dstX);
+        KeyRows(to, toPitch, from, fromPitch, a.width, a.height, KitColorTo565(src->colorKey), room);
     } else {
         for (int32_t row = 0; row < a.height; ++row, to += toPitch, from += fromPitch)
             memcpy(to, from, size_t(a.width) * sizeof(uint16_t));

@@ -193,6 +193,8 @@ const Place kKeyPlaces[] = {
     {kDstW - 5, 4, true, {10, 1, 15, 8}},  // flush with the target's right edge
     {kDstW - 3, 4, true, {10, 1, 15, 8}},  // cut by it
     {kDstW - 6, 4, true, {kSrcW - 9, 1, kSrcW, 8}},  // cut by both right edges
+    {4, 4, true, {kSrcW - 12, 1, kSrcW, 8}},     // 12 wide at the source's right edge
+    {kDstW - 11, 4, true, {9, 0, 25, kSrcH}},    // 11 wide at the target's right edge
     {-2, 20, true, {10, 1, 15, 8}},      // cut on the left
     {50, kDstH - 3, true, {10, 1, 15, 8}},  // cut at the bottom
     {kDstW - 5, kDstH - 7, true, {10, 1, 15, 8}},  // in the target's last pixels
