@@ -8,6 +8,7 @@ extern const ToolCommand kExtractCommand;
 extern const ToolCommand kPackCommand;
 extern const ToolCommand kInfoCommand;
 extern const ToolCommand kLintCommand;
+extern const ToolCommand kSceneCommand;
 extern const ToolCommand kMeshCommand;
 extern const ToolCommand kLevelRouteCommand;
 extern const ToolCommand kLevelPlaceCommand;
@@ -20,6 +21,7 @@ const std::vector<const ToolCommand*>& ToolCommands()
     static const std::vector<const ToolCommand*> commands = {
         &kListCommand, &kCatCommand, &kAddCommand, &kExtractCommand, &kPackCommand, &kInfoCommand,
         &kLintCommand,
+        &kSceneCommand,
         &kMeshCommand,
         &kLevelRouteCommand,
         &kLevelPlaceCommand,

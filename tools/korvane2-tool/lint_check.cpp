@@ -6,6 +6,9 @@
 
 #include "epk/package.h"
 #include "game/level_file.h"
+#include "game/player/notebook.h"
+#include "game/scene/scenedescription.h"
+#include "game/scene/valuescan.h"
 #include "kit/file.h"
 #include "kit/ini.h"
 #include "kit/text.h"
@@ -140,11 +143,12 @@ std::vector<LintChecker::Pair> LintChecker::Pairs(const std::string& text)
             end = text.size();
         KitIniReader reader;
         if (end > start && IniOpenMemory(&reader, text.data() + start, end - start) == 0) {
+            // A line may hold many pairs (NUL separates them as a line feed does):
+            // its comment is looked at once, not once per pair.
+            bool intendedMissing = Lower(text.substr(start, end - start)).find("no such scene") != std::string::npos;
             char key[512], value[512];
-            while (IniReadPair(&reader, key, sizeof key, value, sizeof value)) {
-                std::string raw = Lower(text.substr(start, end - start));
-                pairs.push_back(Pair{key, value, line, raw.find("no such scene") != std::string::npos});
-            }
+            while (IniReadPair(&reader, key, sizeof key, value, sizeof value))
+                pairs.push_back(Pair{key, value, line, intendedMissing});
             IniClose(&reader);
         }
         start = end + 1;
@@ -250,48 +254,57 @@ void LintChecker::CheckGameScene(const std::string& where, uint32_t number, bool
 {
     CheckGraphic(where, 0, Format("back_%05u.png", number));
 
+    // Each entry is read by the game scene's own parser, so that what is checked
+    // is what the game builds.
     for (size_t i = 1; i < pairs.size(); ++i) {
         const Pair& p = pairs[i];
-        const std::string key = Lower(p.key);
-        const char* v = p.value.c_str();
-        unsigned id = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0, sx = 0, sy = 0, topic = 0;
-        char condition[512] = "", states[512] = "";
-        if (key == "music" || key == "videosound") {
+        SceneEntry entry;
+        if (!SceneEntryParse(p.key.c_str(), p.value.c_str(), &entry)) {
+            if (entry.refused)
+                Problem(where, p.line, p.key + ": a condition or states list is longer than " +
+                                           std::to_string(kZoneListSize - 1) +
+                                           " characters; the game ignores the whole entry");
+            continue;
+        }
+        const zone_t& zone = entry.zone;
+        switch (entry.key) {
+        case SCENE_KEY_MUSIC:
+        case SCENE_KEY_VIDEOSOUND:
             CheckLoose(where, p.line, "MUSIC/" + p.value, "music");
-        } else if (key == "changeskin") {
+            break;
+        case SCENE_KEY_CHANGESKIN:
             // Every skin but 0 dresses the heroine's meshes in the second skin.
-            if (sscanf(v, "%u", &id) == 1 && id != 0)
+            if (entry.number != 0)
                 CheckLoose(where, p.line, "ma_Skin_Normal.png", "skin picture");
-        } else if (key == "exit") {
-            if (sscanf(v, "%u", &id) == 1)
-                CheckSceneTarget(where, p, id, "Exit");
-        } else if (key == "object") {
-            int n = sscanf(v, "%u %u %u %u %u %511s %511s %u %u", &id, &x1, &y1, &x2, &y2, condition, states, &sx, &sy);
-            if (n < 1)
-                continue;
-            if (!(sx == 0xFFFFFFFFu && sy == 0xFFFFFFFFu))
-                CheckGraphic(where, p.line, Format("spt_%03u.png", id));
+            break;
+        case SCENE_KEY_EXIT:
+            CheckSceneTarget(where, p, zone.id, "Exit");
+            break;
+        case SCENE_KEY_OBJECT:
+            if (!(zone.spriteX == kZoneNone && zone.spriteY == kZoneNone))
+                CheckGraphic(where, p.line, Format("spt_%03u.png", zone.id));
             if (interfaceEnabled) {
-                CheckGraphic(where, p.line, Format("inv_%03u.png", id));
-                objects.insert(id);
+                CheckGraphic(where, p.line, Format("inv_%03u.png", zone.id));
+                objects.insert(zone.id);
             }
-        } else if (key == "sound") {
-            if (sscanf(v, "%u", &id) == 1)
-                CheckLoose(where, p.line, Format("MUSIC/%03u.wav", id), "sound");
-        } else if (key == "video") {
-            if (sscanf(v, "%u", &id) == 1)
-                CheckLoose(where, p.line, Format("GFX/QVGA/ANIMATION/%03u.krv", id), "animation");
-        } else if (key == "dialog") {
-            int n = sscanf(v, "%u %u %u %u %u %511s %511s %u", &id, &x1, &y1, &x2, &y2, condition, states, &topic);
-            if (n < 1)
-                continue;
-            CheckDialog(where, p.line, id);
-            if (n == 8 && topic != 99 && topic != 0xFFFFFFFFu) {
-                if (topic > 127)
-                    Problem(where, p.line, "topic " + std::to_string(topic) + " is outside 0-127");
+            break;
+        case SCENE_KEY_SOUND:
+            CheckLoose(where, p.line, Format("MUSIC/%03u.wav", zone.id), "sound");
+            break;
+        case SCENE_KEY_VIDEO:
+            CheckLoose(where, p.line, Format("GFX/QVGA/ANIMATION/%03u.krv", zone.id), "animation");
+            break;
+        case SCENE_KEY_DIALOG:
+            CheckDialog(where, p.line, zone.id);
+            if (zone.topic != Notebook::kFarewellTopic && zone.topic != -1) {
+                if (uint32_t(zone.topic) >= Notebook::kTopics)
+                    Problem(where, p.line, "topic " + std::to_string(uint32_t(zone.topic)) + " is outside 0-127");
                 else
-                    CheckGraphic(where, p.line, Format("note_%03u.png", topic));
+                    CheckGraphic(where, p.line, Format("note_%03u.png", unsigned(zone.topic)));
             }
+            break;
+        default:
+            break;
         }
     }
 }
@@ -377,9 +390,9 @@ void LintChecker::CheckHelpPage(const std::string& name)
         } else if (key == "returnscene") {
             // The game scene reads the scene number from the name with "%d.ini";
             // a name without one leaves it no scene to go to.
-            int scene = 0;
-            if (sscanf(v, "%d.ini", &scene) == 1)
-                CheckSceneTarget(where, p, uint32_t(scene), "RETURNSCENE");
+            uint32_t scene = 0;
+            if (SceneFromReturnName(v, &scene))
+                CheckSceneTarget(where, p, scene, "RETURNSCENE");
             else
                 Problem(where, p.line, "RETURNSCENE " + p.value.substr(0, p.value.find(' ')) +
                                            " does not start with a scene number");

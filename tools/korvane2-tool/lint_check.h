@@ -34,17 +34,21 @@ public:
     int Run();
     uint32_t Problems() const { return problemCount; }
 
+    // One entry of a description or help page, with the line it stands on.
+    struct Pair {
+        std::string key, value;
+        uint32_t line;
+        bool intendedMissing;             // the line's comment says "no such scene"
+    };
+    // The entries of a text in order, read as the game's key/value reader reads them.
+    static std::vector<Pair> Pairs(const std::string& text);
+
 private:
     struct Package {
         KitFile file;
         std::string where;                // path relative to the data directory
         std::vector<std::string> names;   // entry names in index order
         std::set<std::string> lowerNames;
-    };
-    struct Pair {
-        std::string key, value;
-        uint32_t line;
-        bool intendedMissing;             // the line's comment says "no such scene"
     };
     struct DialogLine {
         std::string voice;
@@ -56,7 +60,6 @@ private:
     bool OpenPackage(Package& package, const char* relative);
     bool Has(const Package& package, const std::string& name) const;
     bool Read(Package& package, const std::string& name, std::string* text);
-    static std::vector<Pair> Pairs(const std::string& text);
 
     void ReadDialogs();
     void CheckDialog(const std::string& where, uint32_t line, unsigned dialog);

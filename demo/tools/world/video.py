@@ -6,6 +6,20 @@ video elementary streams (no system layer), 30 frames per second.
   GFX/QVGA/ANIMATION/002.krv  the lamp being lit (once)
 
 Each video lasts as long as its narration plus a second.  Needs povray, ffmpeg.
+
+Video scenes are letterboxed: 320 x 160 pictures, the middle 160 rows of the 320 x 240
+camera frame.  The game centres a video on the screen (rows 40-199) and writes its
+narration beneath the picture, on rows the picture leaves free; a full-screen video
+would cover every subtitle line.
+
+  python3 video.py [intro] [stairs] [ending] [waves] [lamp]
+      renders the frames with POV-Ray and encodes them (video scenes cropped to the
+      middle 160 rows as they are rendered);
+  python3 video.py letterbox [intro] [stairs] [ending]
+      does not render: re-encodes the committed 320 x 240 video scene streams from
+      their middle 160 rows with ffmpeg's crop filter, keeping every frame (a stream
+      that is already 320 x 160 is left as it is).  Quicker than rendering again,
+      at the cost of one more generation of MPEG compression.
 """
 
 import math
@@ -26,6 +40,7 @@ from povrender import render
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "root"))
 FPS_RENDER = 15  # frames rendered per second of a video scene (each shown twice at 30 fps)
+LETTERBOX = (0, 40, 320, 200)  # the rows of the camera frame a video scene keeps
 
 
 def narration_seconds(dialog):
@@ -38,12 +53,38 @@ def narration_seconds(dialog):
     return total + 1.0
 
 
-def encode(frames_dir, rate, out, quality=5):
+# One thread and bit-exact flags, so that the same input encodes to the same bytes.
+ENCODER = ["-c:v", "mpeg1video", "-q:v", "5", "-g", "15", "-bf", "0", "-pix_fmt", "yuv420p",
+           "-threads", "1", "-flags", "+bitexact", "-fflags", "+bitexact", "-f", "mpeg1video"]
+
+
+def encode(frames_dir, rate, out):
     os.makedirs(os.path.dirname(out), exist_ok=True)
     subprocess.run(["ffmpeg", "-y", "-loglevel", "error", "-framerate", str(rate),
-                    "-i", os.path.join(frames_dir, "f%04d.png"), "-r", "30",
-                    "-c:v", "mpeg1video", "-q:v", str(quality), "-g", "15", "-bf", "0",
-                    "-pix_fmt", "yuv420p", "-f", "mpeg1video", out], check=True)
+                    "-i", os.path.join(frames_dir, "f%04d.png"), "-r", "30"] + ENCODER + [out],
+                   check=True)
+
+
+def picture_size(path):
+    out = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v", "-show_entries",
+                          "stream=width,height", "-of", "csv=p=0", path],
+                         check=True, capture_output=True, text=True).stdout
+    w, h = out.strip().split(",")
+    return int(w), int(h)
+
+
+def letterbox(path):
+    """Re-encodes a 320 x 240 stream from its middle 160 rows, every frame kept."""
+    if picture_size(path) == (LETTERBOX[2] - LETTERBOX[0], LETTERBOX[3] - LETTERBOX[1]):
+        print("%s: already letterboxed" % path)
+        return
+    x0, y0, x1, y1 = LETTERBOX
+    tmp = path + ".tmp"
+    subprocess.run(["ffmpeg", "-y", "-loglevel", "error", "-f", "mpegvideo", "-i", path,
+                    "-vf", "crop=%d:%d:%d:%d" % (x1 - x0, y1 - y0, x0, y0), "-r", "30",
+                    "-fps_mode", "passthrough"] + ENCODER + [tmp], check=True)
+    os.replace(tmp, path)
+    print("%s: re-encoded from rows %d-%d" % (path, y0, y1 - 1))
 
 
 def frames(job, count, rate, out, crop=None):
@@ -116,18 +157,23 @@ def lamp_job(t, i):
 
 
 def main(args):
-    what = args or ["intro", "stairs", "ending", "waves", "lamp"]
     data = os.path.join(ROOT, "DATA")
     anim = os.path.join(ROOT, "GFX", "QVGA", "ANIMATION")
+    scenes = {"intro": W.INTRO, "stairs": W.STAIRS, "ending": W.ENDING}
+    if args and args[0] == "letterbox":
+        for name in args[1:] or ["intro", "stairs", "ending"]:
+            letterbox(os.path.join(data, "%05u.krv" % scenes[name]))
+        return
+    what = args or ["intro", "stairs", "ending", "waves", "lamp"]
     if "intro" in what:
         n = int(narration_seconds(900) * FPS_RENDER)
-        frames(intro_job, n, FPS_RENDER, os.path.join(data, "%05u.krv" % W.INTRO))
+        frames(intro_job, n, FPS_RENDER, os.path.join(data, "%05u.krv" % W.INTRO), LETTERBOX)
     if "stairs" in what:
         n = int(narration_seconds(4501) * FPS_RENDER)
-        frames(stairs_job, n, FPS_RENDER, os.path.join(data, "%05u.krv" % W.STAIRS))
+        frames(stairs_job, n, FPS_RENDER, os.path.join(data, "%05u.krv" % W.STAIRS), LETTERBOX)
     if "ending" in what:
         n = int(narration_seconds(8001) * FPS_RENDER)
-        frames(ending_job, n, FPS_RENDER, os.path.join(data, "%05u.krv" % W.ENDING))
+        frames(ending_job, n, FPS_RENDER, os.path.join(data, "%05u.krv" % W.ENDING), LETTERBOX)
     if "waves" in what:
         _, x, y, w, h, count, _ = build_text.ANIMS[1]
         frames(waves_job, count, 30, os.path.join(anim, "001.krv"), (x, y, x + w, y + h))

@@ -1,25 +1,101 @@
 #pragma once
-// Inventory: the bar of carried objects at the top of the screen.
+// Inventory: the objects the heroine carries and the bar across the top of the
+// screen that shows them.
 //
-// One instance, created on first use and destroyed by the application's exit
-// handler; a tracked object ("Inventory"). The bar is open or closed: Toggle (its
-// button) flips it, Close hides it (the menu button, and whenever a scene or a
-// dialog hides the bar; every scene's construction closes it).
+// Object 1 is always carried: it is the embedded `first` record, never unlinked
+// or released; asking to remove it is ignored. Other objects are object_t
+// records created through the tracked allocator under "object_t", appended at
+// the end of the list and owned by the inventory until removed or reset.
+//
+// Bar layout (screen pixels, inclusive), handled by the game scene's pen code:
+//   open/close button  x 300-319, y 0-20    always
+//   menu button        x 0-31,    y 0-15    bar open
+//   divine eye button  x 0-31,    y 16-32   bar open
+//   scroll left        x 32-48,   y 0-32    bar open
+//   object slots       x 49-271,  y 0-32    slot (x - 48) / 32, 0-6, bar open
+//   scroll right       x 272-288, y 0-32    bar open
+// The 7 slots are drawn at x = 48 + 32 * slot, y = 0, each 32 x 32 pixels.
+//
+// Pictures come from the graphics package ("inv_%03u.png" per object, the bar's
+// four interface pictures); a missing one stays empty and draws nothing, and an
+// empty object picture is tried again on every draw.
+//
+// A process-wide singleton, created on first use under "Inventory" and freed by
+// Destroy at the application's exit.
+#include <cstdint>
+
+#include "kit/surface.h"
+#include "kit/timer.h"
+
+struct KitDisplay;
+
+struct object_t {
+    uint32_t id = 0;
+    KitAlphaSurface image;    // 32 x 32 used; loaded on first display
+    object_t* next = nullptr;
+};
+
 class Inventory {
 public:
-    static Inventory* Instance();   // null only when memory runs out
-    static void Destroy();          // nothing when there is none
+    // Where the announcement counter starts: an announcement lasts this many
+    // draws less one.
+    static constexpr int32_t kAnnounceDraws = 80;
+    static constexpr uint32_t kSlots = 7;
+
+    // The singleton, created on first use; null only when memory runs out.
+    static Inventory* Instance();
+    static void Destroy();
+
+    // Empties the inventory for a new or loaded game: object 1 alone, bar
+    // closed, no announcement.
+    void Reset();
+    // Appends object id unless it is carried already (then nothing happens, not
+    // even the announcement); announce blinks its picture in the corner.
+    void AddObject(uint32_t id, bool announce);
+    // Removes a carried object; one not carried, and object 1, are ignored.
+    void RemoveObject(uint32_t id);
+    // The carried object of that number, or null (object 1 is always carried).
+    object_t* Find(uint32_t id);
+    bool Has(uint32_t id) { return Find(id) != nullptr; }
+    // Objects from `first`, object 1 included.
+    uint32_t Count() const;
+    object_t* ObjectAt(uint32_t i);
+    // The object `slot` places after the first visible one, or null.
+    object_t* VisibleAt(uint32_t slot);
+    // Moves the bar by one object; right only while objects are hidden beyond
+    // the seventh slot.
+    void ScrollLeft();
+    void ScrollRight();
 
     void Close() { closed = true; }
-    void Toggle()
-    {
-        justToggled = true;
-        closed = !closed;
-    }
+    void Toggle();
     bool IsClosed() const { return closed; }
 
+    // Once per frame, after the scene: the announcement and the bar.
+    void Draw(KitDisplay* display);
+    // The cursors beside a dragged object at (x, y): the animated action cursor
+    // over a drop zone that takes it, the broken cursor over one that does not.
+    void DrawActionCursor(KitDisplay* display, int32_t x, int32_t y);
+    void DrawBrokenCursor(KitDisplay* display, int32_t x, int32_t y);
+    // Loads the object's picture when it is still empty.
+    void LoadObjectImage(object_t* object);
+
+    // The announcement counter: process-wide, 80 when no blink runs.
+    static int32_t announceCounter;
+
+    KitRect barRect = {0, 0, 320, 39};
+    bool imagesLoaded = false;
     bool closed = true;
-    bool justToggled = false;       // set by Toggle
+    bool justToggled = false;     // the application's pen-up handler consumes it
+    KitAlphaSurface background;
+    KitAlphaSurface brokenCursor;
+    KitAlphaSurface actionCursor; // 4 frames of 32 x 32 side by side
+    KitAlphaSurface openButton;
+    KitTimer cursorTimer;
+    object_t first;               // object 1
+    object_t* firstVisible = &first;
+    uint32_t newObject = 0;       // object being announced, 0 none
+    uint32_t cursorFrame = 0;     // action cursor frame shown last, 0-3
 
     Inventory(const Inventory&) = delete;
     Inventory& operator=(const Inventory&) = delete;
@@ -27,6 +103,9 @@ public:
 private:
     template <class T>
     friend void QeDelete(T* object);
-    Inventory() = default;
-    ~Inventory() = default;
+    Inventory();
+    ~Inventory();
+
+    void FreeObjects();
+    void DrawAnnouncement(KitDisplay* display);
 };

@@ -113,3 +113,33 @@ int32_t SurfaceTextWidth(const KitSurface* font, const char* text)
     }
     return widest > INT32_MAX ? INT32_MAX : int32_t(widest);
 }
+
+size_t SurfaceTextFitLength(const KitSurface* font, const char* text, int32_t maxWidth)
+{
+    if (!text)
+        return 0;
+    // The width of the prefix read so far, kept as SurfaceTextWidth measures it:
+    // the widest finished line and the current line (glyph widths and the
+    // spacing between consecutive glyphs).
+    int64_t widest = 0, line = 0;
+    bool any = false;
+    size_t length = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p, ++length) {
+        if (*p == '\n') {
+            if (line > widest)
+                widest = line;
+            line = 0;
+            any = false;
+            continue;
+        }
+        int32_t w = font ? GlyphWidth(font, *p) : 0;
+        if (w == 0)
+            continue;
+        int64_t next = any ? line + font->spacingX + w : int64_t(w);
+        if ((next > widest ? next : widest) > maxWidth)
+            break;
+        line = next;
+        any = true;
+    }
+    return length;
+}

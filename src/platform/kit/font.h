@@ -7,6 +7,7 @@
 // character code n. Glyphs are drawn from rows 1 .. height - 1 (the marker row is
 // never drawn), so text drawn at y covers rows y .. y + height - 2. The line
 // height is the picture's height.
+#include <cstddef>
 #include <cstdint>
 
 #include "kit/surface.h"
@@ -33,6 +34,14 @@ int SurfaceDrawText(KitSurface* dst, const KitSurface* font, int32_t x, int32_t 
 // of spacingX between consecutive glyphs (none after the last). 0 for an empty
 // text, a null text or a font without glyphs.
 int32_t SurfaceTextWidth(const KitSurface* font, const char* text);
+
+// Length in bytes of the longest prefix of text that fits in maxWidth pixels:
+// SurfaceTextWidth of that prefix, and of every shorter one, is at most maxWidth.
+// One pass over the text, without copying it, so wrapping a line costs one
+// measure instead of one per prefix. Codes without a glyph take no room and
+// always fit. The whole length when everything fits (also for a font without
+// glyphs); 0 for a null text or when not even the first glyph fits.
+size_t SurfaceTextFitLength(const KitSurface* font, const char* text, int32_t maxWidth);
 
 // The display's built-in font for debug text: 3 x 5 pixel white glyphs on the key
 // colour for the printable ASCII codes (lower case drawn as upper case), spacing

@@ -101,6 +101,46 @@ TEST(Font, TextWidthCountsSpacingBetweenGlyphs)
     SurfaceFree(&font);
 }
 
+// The longest fitting prefix, in one pass, must agree with measuring every prefix
+// with SurfaceTextWidth: the spacing counts only between glyphs, a glyph that
+// exactly reaches the width fits, codes without a glyph always fit, and a line
+// break starts measuring a new line without forgetting the widest one.
+TEST(Font, FitLengthIsTheLongestPrefixThatMeasuresWithinTheWidth)
+{
+    KitSurface font;
+    std::vector<int32_t> widths(70, 4);
+    widths['A'] = 5;
+    widths['B'] = 3;
+    widths[' '] = 2;
+    MakeFontPicture(&font, widths);
+    ASSERT_EQ(SurfaceMakeFont(&font, 256), 0);
+    ASSERT_EQ(SurfaceSetFontSpacing(&font, 1, 1), 0);
+    struct Case { const char* text; int32_t maxWidth; size_t length; };
+    const Case cases[] = {
+        {"", 10, 0},
+        {"ABA", 15, 3},        // exactly the width
+        {"ABA", 14, 2},        // "AB" is 9, "ABA" 15
+        {"ABA", 4, 0},         // not even the first glyph
+        {"A B A", 12, 3},      // "A B" is 12; the space after it would make 15
+        {"A\x7F\x7F", 5, 3},  // codes without a glyph take no room
+        {"ABA\nA", 15, 5},     // a short second line fits beside the widest
+        {"A\nABAB", 15, 5},    // the second line is measured on its own
+        {"AB", -1, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SurfaceTextFitLength(&font, c.text, c.maxWidth), c.length) << '"' << c.text << '"';
+        // The reference: every prefix measured on its own.
+        std::string text = c.text;
+        size_t longest = 0;
+        for (size_t n = 1; n <= text.size() && SurfaceTextWidth(&font, text.substr(0, n).c_str()) <= c.maxWidth; ++n)
+            longest = n;
+        EXPECT_EQ(SurfaceTextFitLength(&font, c.text, c.maxWidth), longest) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(SurfaceTextFitLength(&font, nullptr, 100), 0u);
+    EXPECT_EQ(SurfaceTextFitLength(nullptr, "AB", 0), 2u);   // no font: nothing takes room
+    SurfaceFree(&font);
+}
+
 TEST(Font, DrawsGlyphsWithoutTheMarkerRow)
 {
     KitSurface font, dst;

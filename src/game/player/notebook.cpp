@@ -1,0 +1,93 @@
+#include "game/player/notebook.h"
+
+#include <cstdio>
+
+#include "game/scene/picture.h"
+#include "kit/display.h"
+#include "qecore/qeallocator.h"
+
+namespace {
+
+Notebook* gNotebook = nullptr;
+
+const KitRect kTitleRect = {0, 0, 94, 24};
+
+} // namespace
+
+Notebook* Notebook::Instance()
+{
+    if (!gNotebook)
+        gNotebook = QE_NEW(Notebook)();
+    return gNotebook;
+}
+
+void Notebook::Destroy()
+{
+    QeDelete(gNotebook);
+    gNotebook = nullptr;
+}
+
+Notebook::~Notebook()
+{
+    AlphaSurfaceFree(&background);
+    for (Entry& e : entries)
+        AlphaSurfaceFree(&e.title);
+}
+
+void Notebook::Toggle()
+{
+    closed = !closed;
+    justToggled = true;
+}
+
+void Notebook::Offer(uint32_t n)
+{
+    if (n < kTopics)
+        entries[n].offered = true;
+}
+
+void Notebook::Clear()
+{
+    for (Entry& e : entries)
+        e.offered = false;
+}
+
+int32_t Notebook::EntryAtRow(uint32_t row) const
+{
+    uint32_t k = 0;
+    for (uint32_t n = 0; n < kTopics; ++n) {
+        if (!entries[n].offered)
+            continue;
+        if (k == row)
+            return int32_t(n);
+        ++k;
+    }
+    return -1;
+}
+
+void Notebook::Draw(KitDisplay* display)
+{
+    if (!imagesLoaded) {
+        PictureLoad("note_notebook.png", &background);
+        for (uint32_t n = 0; n < kTopics; ++n) {
+            char name[32];
+            snprintf(name, sizeof name, "note_%03u.png", n);
+            PictureLoad(name, &entries[n].title);
+        }
+        imagesLoaded = true;
+    }
+    if (closed)
+        return;
+    if (EntryAtRow(0) < 0) {
+        closed = true;
+        return;
+    }
+    SurfaceBltAlpha(&display->backBuffer, 0, 0, &background, &panelRect);
+    int32_t k = 0;
+    for (uint32_t n = 0; n < kTopics; ++n) {
+        if (!entries[n].offered)
+            continue;
+        SurfaceBltAlpha(&display->backBuffer, 4, 20 + 20 * k, &entries[n].title, &kTitleRect);
+        ++k;
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Notebook: the conversation topics the heroine can bring up.
+//
+// 128 topic entries, numbered 0-127, each with a title picture
+// ("note_%03u.png") and an `offered` flag. The offered entries are listed from
+// the top in increasing number, row k at (4, 20 + 20 * k), over the panel
+// picture drawn at (0, 0) clipped to 94 x 180. A press at (x, y) inside the
+// panel (x <= 94, y <= 180) selects row (y - 20) / 20, computed unsigned, so a
+// press above y = 20 names a huge row and selects nothing. The game scene does
+// the pressing (a press outside closes it and asks for topic 99, the farewell).
+//
+// A process-wide singleton, created on first use under "Notebook" and freed by
+// Destroy at the application's exit.
+#include <cstdint>
+
+#include "kit/surface.h"
+
+struct KitDisplay;
+
+class Notebook {
+public:
+    static constexpr uint32_t kTopics = 128;
+    // The topic a press outside the open notebook starts: the farewell.
+    static constexpr int32_t kFarewellTopic = 99;
+
+    struct Entry {
+        bool offered = false;
+        KitAlphaSurface title;    // 94 x 24 used
+    };
+
+    static Notebook* Instance();
+    static void Destroy();
+
+    void Open() { closed = false; }
+    void Close() { closed = true; }
+    void Toggle();
+    bool IsClosed() const { return closed; }
+    // Offers topic n; a number of 128 or more names no entry and is ignored.
+    void Offer(uint32_t n);
+    // No topic offered.
+    void Clear();
+    // The topic shown in that row, or -1 when fewer topics are offered.
+    int32_t EntryAtRow(uint32_t row) const;
+    // Once per frame from the game scene. The first call loads every picture; a
+    // notebook with no offered topic closes itself instead of drawing.
+    void Draw(KitDisplay* display);
+
+    KitRect panelRect = {0, 0, 94, 180};
+    bool imagesLoaded = false;
+    bool closed = true;
+    bool justToggled = false;     // the application's pen-up handler consumes it
+    KitAlphaSurface background;
+    Entry entries[kTopics];
+
+    Notebook(const Notebook&) = delete;
+    Notebook& operator=(const Notebook&) = delete;
+
+private:
+    template <class T>
+    friend void QeDelete(T* object);
+    Notebook() = default;
+    ~Notebook();
+};

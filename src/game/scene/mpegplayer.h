@@ -1,0 +1,124 @@
+#pragma once
+// MpegPlayer: one MPEG-1/2 video stream played from a file, for the video scenes
+// and the in-scene animations alike.
+//
+// The stream is read in 1024-byte chunks straight from the file (never buffered
+// whole) and decoded by libmpeg2, whose rgb24 converter turns each picture into
+// rows of red, green, blue bytes. The player paces itself to a frame rate on the
+// game clock (Pace), keeps the last decoded picture, and copies it pixel by pixel
+// into a locked surface as RGB565 (CopyPicture), clipped to that surface.
+//
+// A stream ends at its sequence-end code, at the decoder's invalid end, or when
+// the file runs out: a file without an end code (a truncated stream) is given
+// the end code once so that its last picture comes out, and if the decoder still
+// asks for data the stream has ended. A sequence larger than 4096 pixels on a
+// side ends the stream before any picture of it is made. So every decode returns
+// and every stream ends.
+//
+// Usage:
+//   MpegPlayer player;
+//   player.Open(path);                   // false: no file, nothing plays
+//   each frame: player.Pace(pacing); player.CopyPicture(backBuffer, x, y);
+//   player.playing false: ended (Rewind to loop, Close when done)
+// The destructor closes what is still open.
+#include <cstdint>
+
+#include "kit/file.h"
+#include "kit/surface.h"
+#include "kit/timer.h"
+
+struct mpeg2dec_s;
+struct mpeg2_info_s;
+
+// The values the player paces by. The game keeps them in Globals (gameClock,
+// frameTime, videoFrameCount, videoFrameRate); the player reads and updates them
+// in place.
+struct MpegPacing {
+    KitTimer* clock;       // the game clock, advanced by frameTime each update
+    int32_t* frameTime;    // milliseconds of the current frame; clamped to 200 in place
+    int32_t* frameCount;   // frames decoded since the stream started
+    int32_t frameRate;     // frames per second
+};
+
+// Longest frame time, in milliseconds, that one update catches up on.
+constexpr int32_t kMpegMaxFrameTime = 200;
+// Largest picture side a stream may announce.
+constexpr uint32_t kMpegMaxSide = 4096;
+// Bytes fed to the decoder at a time.
+constexpr uint32_t kMpegChunkSize = 1024;
+
+// How many frames an update decodes: with t = clockMs / 1000 seconds, achieved =
+// frameCount / t and target = avgDecodeMs / frameRate (integer division) +
+// frameRate, at least one and as many as floor(frameRate * t - frameCount) when
+// achieved < target, else none. No time on the clock yet: none.
+int32_t MpegFramesDue(uint64_t clockMs, int32_t frameCount, int32_t frameRate, int32_t avgDecodeMs);
+
+// Converts count pixels of red, green, blue bytes into consecutive RGB565 values
+// (red >> 3) << 11 | (green >> 2) << 5 | (blue >> 3): the picture copy of one row.
+// Uses the processor's byte shuffles (AVX2, SSSE3) where it has them.
+void MpegConvertRow(const uint8_t* rgb, uint16_t* dst, int32_t count);
+
+class MpegPlayer {
+public:
+    MpegPlayer() = default;
+    ~MpegPlayer();
+
+    // Closes what is open, creates a decoder and opens the file (game path, read).
+    // True when the file opened: playing is then set. False leaves the player
+    // closed (the decoder is released again).
+    bool Open(const wchar_t* path);
+    // Closes the file and releases the decoder; nothing when closed.
+    void Close();
+    // Plays the open stream again from its start (the decoder keeps its
+    // sequence): playing is set again. Nothing when closed.
+    void Rewind();
+
+    // One update's pacing: starts the clock when no frame has been decoded yet,
+    // clamps the frame time to 200 ms, advances the clock by it and decodes the
+    // frames that MpegFramesDue asks for while the stream plays, counting each in
+    // frameCount and keeping avgDecodeMs. Returns the number of frames decoded.
+    int32_t Pace(const MpegPacing& pacing);
+
+    // Decodes up to the next complete picture, or to the end of the stream
+    // (playing then becomes false). True when a picture was completed. Takes the
+    // stopwatch sample; frameCount and avgDecodeMs are the caller's (Pace).
+    bool DecodeFrame();
+
+    // Copies the last picture with its top-left at (x, y) of the target, clipped
+    // to the target; without transparency. False when there is no picture, no
+    // target or nothing of the picture lands on it.
+    bool CopyPicture(KitSurface* target, int32_t x, int32_t y) const;
+
+    // The last picture's shown size (the decoder's displayed size, within its
+    // decoded size); 0 x 0 when there is none.
+    int32_t PictureWidth() const { return pictureWidth; }
+    int32_t PictureHeight() const { return pictureHeight; }
+    bool HasPicture() const { return picture != nullptr; }
+
+    KitFile stream;                    // the open stream file
+    uint8_t chunk[kMpegChunkSize] = {};// read buffer handed to the decoder
+    mpeg2dec_s* decoder = nullptr;     // null when closed
+    const mpeg2_info_s* info = nullptr;// the decoder's information block
+    KitStopwatch decodeStopwatch;      // sampled as each frame's decoding starts
+    int32_t avgDecodeMs = 0;           // running mean of the time between decodings, ms
+    bool playing = false;              // open and not yet ended
+
+    MpegPlayer(const MpegPlayer&) = delete;
+    MpegPlayer& operator=(const MpegPlayer&) = delete;
+
+private:
+    // Keeps the decoder's picture to display, if any, with its size and stride.
+    void TakePicture();
+    void ForgetPicture();
+
+    bool endCodeGiven = false;         // the file ran out and the end code was fed
+    bool converting = false;           // rgb24 output is selected for the current sequence
+    // A picture of the current sequence has been decoded. Until then the
+    // decoder's picture buffers may not exist yet, though it names one to display
+    // (at an early end of the stream): nothing is shown.
+    bool decodedInSequence = false;
+    const uint8_t* picture = nullptr;  // rows of RGB bytes in the decoder's buffer; not owned
+    int32_t pictureWidth = 0;
+    int32_t pictureHeight = 0;
+    int32_t pictureStride = 0;         // bytes from one row to the next
+};

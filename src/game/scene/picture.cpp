@@ -1,0 +1,37 @@
+#include "game/scene/picture.h"
+
+#include "game/globals.h"
+#include "kit/display.h"
+
+namespace {
+
+constexpr int kGraphicsSlot = 3;
+
+template <class Surface, class Decode>
+bool Load(const char* name, Surface* surface, void (*freeSurface)(Surface*), Decode decode)
+{
+    freeSurface(surface);
+    Globals* globals = Globals::Instance();
+    if (!globals || !globals->LoadEntry(name, kGraphicsSlot))
+        return false;
+    const PackageSlot& slot = globals->packages[kGraphicsSlot];
+    bool ok = decode(slot.data, slot.size) == 0;
+    globals->ReleaseEntry(kGraphicsSlot);
+    return ok;
+}
+
+} // namespace
+
+bool PictureLoad(const char* name, KitSurface* surface)
+{
+    return Load(name, surface, SurfaceFree, [surface](const void* data, uint32_t size) {
+        return DisplayLoadSurface(nullptr, surface, data, size);
+    });
+}
+
+bool PictureLoad(const char* name, KitAlphaSurface* surface)
+{
+    return Load(name, surface, AlphaSurfaceFree, [surface](const void* data, uint32_t size) {
+        return DisplayLoadAlphaSurface(nullptr, surface, data, size);
+    });
+}

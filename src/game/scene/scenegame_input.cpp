@@ -1,0 +1,250 @@
+// SceneGame's pen handlers: routing by screen region, dragging and dropping.
+#include "game/globals.h"
+#include "game/player/divineeye.h"
+#include "game/player/inventory.h"
+#include "game/player/notebook.h"
+#include "game/scene/scenegame.h"
+#include "game/scene/valuescan.h"
+#include "game/sound.h"
+#include "qerendererkit/qerendererkit.h"
+
+namespace {
+
+// The notebook's panel (inclusive) and rows.
+constexpr int32_t kNotebookRight = 94;
+constexpr int32_t kNotebookBottom = 180;
+constexpr int32_t kNotebookRowTop = 20;
+constexpr int32_t kNotebookRowHeight = 20;
+
+// The inventory bar (inclusive).
+constexpr int32_t kBarButtonLeft = 300;
+constexpr int32_t kBarButtonBottom = 20;
+constexpr int32_t kBarBottom = 32;
+constexpr int32_t kSlotsLeft = 48;     // slots lie strictly right of it
+constexpr int32_t kSlotsRight = 272;   // and strictly left of it
+constexpr int32_t kScrollRightEnd = 288;
+constexpr int32_t kSlotWidth = 32;
+constexpr int32_t kDragOffset = 16;
+
+void Click()
+{
+    if (QeSound* sound = QeSound::Instance())
+        sound->PlayClick();
+}
+
+} // namespace
+
+void SceneGame::PenPosition(int32_t* x, int32_t* y)
+{
+    *x = *y = 0;
+    if (renderer)
+        renderer->GetPenPosition(x, y);
+}
+
+object_t* SceneGame::DraggedObject()
+{
+    if (draggedObject == 0)
+        return nullptr;
+    Inventory* inventory = Inventory::Instance();
+    if (object_t* found = inventory ? inventory->Find(draggedObject) : nullptr)
+        return found;
+    // No longer carried (an automatic zone took it): the drag ends.
+    draggedObject = 0;
+    dropHover = dropMatch = false;
+    return nullptr;
+}
+
+bool SceneGame::PressNotebook(int32_t x, int32_t y)
+{
+    Notebook* notebook = Notebook::Instance();
+    if (!notebook || notebook->IsClosed())
+        return false;
+    int32_t topic;
+    bool farewell = x > kNotebookRight || y > kNotebookBottom;
+    if (farewell) {
+        notebook->Toggle();
+        topic = Notebook::kFarewellTopic;
+    } else {
+        topic = notebook->EntryAtRow((uint32_t(y) - uint32_t(kNotebookRowTop)) / uint32_t(kNotebookRowHeight));
+        if (topic == -1)
+            return true;
+    }
+    for (zone_t* z = zones; z; z = z->next) {
+        if (z->type != ZONE_DIALOG || z->topic != topic)
+            continue;
+        dialogId = int32_t(z->id);
+        dialogText[0] = 0;
+        dialogEndStates = z->states;
+        // Only a farewell that actually starts closes the notebook for good;
+        // without one the conversation loop stays as it was.
+        if (farewell)
+            notebookCloseDialog = true;
+        return true;
+    }
+    return false; // no zone for the topic: the press goes on to the bar and the scene
+}
+
+bool SceneGame::PressBar(int32_t x, int32_t y)
+{
+    Inventory* inventory = Inventory::Instance();
+    if (!interfaceEnabled || !inventory)
+        return false;
+    if (x >= kBarButtonLeft && y <= kBarButtonBottom) {
+        routeFound = false;
+        Click();
+        inventory->Toggle();
+    }
+    if (y > kBarBottom || inventory->IsClosed())
+        return false;
+    if (x < 32 && y < 16) {
+        menuRequested = true;
+        Click();
+        inventory->Close();
+    } else if (x < 32) {
+        if (DivineEye* eye = DivineEye::Instance())
+            eye->Activate(-1);
+    } else if (x <= kSlotsLeft) {
+        Click();
+        inventory->ScrollLeft();
+    } else if (x < kSlotsRight) {
+        DivineEye* eye = DivineEye::Instance();
+        if (eye && eye->mode != 0)
+            return true;
+        dragX = x - kDragOffset;
+        dragY = y - kDragOffset;
+        object_t* object = inventory->VisibleAt(uint32_t(x - kSlotsLeft) / uint32_t(kSlotWidth));
+        draggedObject = object ? object->id : 0;
+    } else if (x <= kScrollRightEnd) {
+        Click();
+        inventory->ScrollRight();
+    }
+    return true;
+}
+
+void SceneGame::OnPenDown()
+{
+    int32_t x, y;
+    PenPosition(&x, &y);
+    DivineEye* eye = DivineEye::Instance();
+    if (eye && eye->mode != 0) {
+        eye->penX = x;
+        eye->penY = y;
+        eye->PenDown();
+        return;
+    }
+    if (stage != 2 || OneShotAnimation() || dialogId >= 0)
+        return;
+    if (PressNotebook(x, y) || PressBar(x, y))
+        return;
+    if (!inputConsumed) {
+        CheckSceneRoute(x, y);
+        pendingTapX = x;
+        pendingTapY = y;
+        if (Notebook* notebook = Notebook::Instance())
+            notebook->Clear();
+    }
+    inputConsumed = false;
+    if (routeFound && x >= 308 && y <= 12)
+        inputConsumed = true;
+}
+
+void SceneGame::OnPenMove()
+{
+    int32_t x, y;
+    PenPosition(&x, &y);
+    Globals* globals = Globals::Instance();
+    DivineEye* eye = DivineEye::Instance();
+    if (eye && eye->mode == 1) {
+        eye->Activate(-1);
+        eye->penX = x;
+        eye->penY = y;
+        if (ActiveLevelExitAt(x, y)) {
+            eye->Activate(ZONE_EXIT);
+            return;
+        }
+        for (zone_t* z = zones; z; z = z->next)
+            if (ZoneContains(*z, uint32_t(x), uint32_t(y)) && globals && globals->TestStates(z->condition)) {
+                eye->Activate(z->type);
+                break;
+            }
+        return;
+    }
+    object_t* dragged = DraggedObject();
+    if (!dragged)
+        return;
+    dragX = x - kDragOffset;
+    dragY = y - kDragOffset;
+    dropHover = dropMatch = false;
+    for (zone_t* z = zones; z; z = z->next) {
+        if (z->type != ZONE_DROP || !ZoneContains(*z, uint32_t(x), uint32_t(y)) || !globals ||
+            !globals->TestStates(z->condition))
+            continue;
+        dropHover = true;
+        inputConsumed = true;
+        if (z->id == dragged->id)
+            dropMatch = true;
+    }
+}
+
+void SceneGame::OnPenUp()
+{
+    int32_t x, y;
+    PenPosition(&x, &y);
+    if (dialogId >= 0 && uint32_t(x) >= uint32_t(skipRect.left) && uint32_t(x) <= uint32_t(skipRect.right) &&
+        uint32_t(y) >= uint32_t(skipRect.top) && uint32_t(y) <= uint32_t(skipRect.bottom)) {
+        if (QeSound* sound = QeSound::Instance())
+            sound->SkipVoice();
+        inputConsumed = true;
+        return;
+    }
+    if (!interfaceEnabled)
+        return;
+    inputConsumed = false;
+    Inventory* inventory = Inventory::Instance();
+    DivineEye* eye = DivineEye::Instance();
+    if (eye && eye->mode == 1 && x > kSlotsLeft && x < kSlotsRight && y <= kBarBottom) {
+        object_t* object = inventory ? inventory->VisibleAt(uint32_t(x - kSlotsLeft) / uint32_t(kSlotWidth)) : nullptr;
+        if (object) {
+            inputConsumed = true;
+            eye->penX = x;
+            eye->penY = y;
+            eye->OpenDocument(int32_t(object->id));
+        } else {
+            eye->PenUp();
+        }
+        return;
+    }
+    if (eye && eye->mode != 0) {
+        inputConsumed = true;
+        eye->penX = x;
+        eye->penY = y;
+        eye->PenUp();
+        uint32_t scene = 0;
+        if (eye->mode != 0 && eye->ReturnScene()[0] && SceneFromReturnName(eye->ReturnScene(), &scene)) {
+            nextScene = scene;
+            finished = true;
+        }
+        return;
+    }
+    object_t* dragged = DraggedObject();
+    if (!dragged)
+        return;
+    Globals* globals = Globals::Instance();
+    const uint32_t id = dragged->id;
+    for (zone_t* z = zones; z; z = z->next) {
+        if (z->type != ZONE_DROP || z->id != id || !ZoneContains(*z, uint32_t(x), uint32_t(y)) || !globals ||
+            !globals->TestStates(z->condition))
+            continue;
+        inputConsumed = true;
+        globals->ApplyStates(z->states);
+        inventory->RemoveObject(z->id);
+        inventory->Close();
+        inputConsumed = false;
+        draggedObject = 0;
+        RunAutomaticZones();
+        OnPenDown();
+        break;
+    }
+    draggedObject = 0;
+    dropHover = dropMatch = false;
+}

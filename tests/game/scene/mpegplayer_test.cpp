@@ -1,0 +1,275 @@
+// The MPEG player: pacing arithmetic, decoding the demo's intro to its last
+// picture, streams that end badly (truncated, garbage, empty, missing, too large),
+// and the picture copy's placement and clipping.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "game/scene/mpegplayer.h"
+#include "kit/clock.h"
+#include "kit/surface.h"
+#include "platform/kit/temp_dir.h"
+
+namespace {
+
+const std::string kIntro = std::string(K2_SOURCE_DIR) + "/demo/assets/root/DATA/90000.krv";
+constexpr int kIntroFrames = 500;   // pictures in the demo's intro stream
+
+std::wstring Wide(const std::string& path)
+{
+    return std::wstring(path.begin(), path.end());
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Decodes until the stream ends, at most `limit` calls; the number of calls made.
+int DecodeToEnd(MpegPlayer* player, int limit, int* pictures = nullptr)
+{
+    int calls = 0, completed = 0;
+    while (player->playing && calls < limit) {
+        if (player->DecodeFrame())
+            ++completed;
+        ++calls;
+    }
+    if (pictures)
+        *pictures = completed;
+    return calls;
+}
+
+} // namespace
+
+// At 30 frames per second: the catch-up example (25 frames after 1 s with a mean
+// decoding time of 60 ms: target 32, five frames due), decoding ahead of the
+// target, at least one frame when behind by less than one, and no time yet.
+TEST(MpegPacing, FramesDue)
+{
+    struct Case { uint64_t clockMs; int32_t count, rate, avgMs, due; };
+    const Case cases[] = {
+        {1000, 25, 30, 60, 5},
+        {1000, 33, 30, 60, 0},     // achieved 33 is above the target 32
+        {1000, 31, 30, 60, 1},     // behind the target but not the clock: still one
+        {16, 0, 30, 0, 1},         // the first update of a stream
+        {0, 0, 30, 0, 0},          // no clock time: nothing (no division by zero)
+        {5000, 25, 30, 0, 125},    // far behind: the whole catch-up
+        {1000, 10, 0, 0, 0},       // no frame rate
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MpegFramesDue(c.clockMs, c.count, c.rate, c.avgMs), c.due)
+            << c.clockMs << " ms, " << c.count << " frames, mean " << c.avgMs;
+}
+
+class MpegPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override { KitClockStart(KitClockSource::Virtual); }
+    TempDir dir;
+};
+
+// The intro has no sequence-end code (ffmpeg's elementary streams end with the
+// last picture's data): the player gives the decoder the end code once, so the
+// last picture still comes out and the stream ends instead of asking for data
+// forever.
+TEST_F(MpegPlayerTest, DecodesEveryPictureOfAStreamWithoutEndCode)
+{
+    std::string bytes = ReadBytes(kIntro);
+    ASSERT_FALSE(bytes.empty()) << kIntro;
+    ASSERT_NE(bytes.substr(bytes.size() - 4), std::string("\x00\x00\x01\xB7", 4));
+    MpegPlayer player;
+    ASSERT_TRUE(player.Open(Wide(kIntro).c_str()));
+    int pictures = 0;
+    DecodeToEnd(&player, 10 * kIntroFrames, &pictures);
+    EXPECT_FALSE(player.playing);
+    // Every picture completes as a slice; the decoder shows each of them, the last
+    // one when the end code arrives.
+    EXPECT_EQ(pictures, kIntroFrames);
+    EXPECT_TRUE(player.HasPicture());
+    EXPECT_EQ(player.PictureWidth(), 320);
+    EXPECT_EQ(player.PictureHeight(), 160);
+    // After the end nothing more is decoded.
+    EXPECT_FALSE(player.DecodeFrame());
+}
+
+// Streams that end badly end within a bounded number of decodes and never show
+// a picture they do not have.
+TEST_F(MpegPlayerTest, BadStreamsEnd)
+{
+    std::string intro = ReadBytes(kIntro);
+    ASSERT_GT(intro.size(), 20000u);
+    std::string garbage(50000, '\0');
+    for (size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 2654435761u) >> 13);
+    // A sequence header of 320 x 160 whose MPEG-2 extension adds 4096 to the width,
+    // then the intro's pictures: 4416 pixels wide, so the stream ends at it.
+    std::string tooWide = std::string("\x00\x00\x01\xB3\x14\x00\xA0\x15\xFF\xFF\xE0\xA0", 12) +
+                          std::string("\x00\x00\x01\xB5\x14\x8A\x80\x01\x00\x00", 10) + intro.substr(12);
+    struct Case { const char* name; std::string bytes; bool pictures; };
+    const Case cases[] = {
+        {"truncated mid-stream", intro.substr(0, intro.size() / 3 + 517), true},
+        {"cut inside the first picture", intro.substr(0, 300), true},   // what arrived is shown
+        {"garbage", garbage, false},
+        {"empty", "", false},
+        {"header only", intro.substr(0, 12), false},
+        {"wider than 4096", tooWide, false},
+    };
+    for (const Case& c : cases) {
+        dir.Write("stream.krv", c.bytes);
+        MpegPlayer player;
+        ASSERT_TRUE(player.Open(Wide(dir / "stream.krv").c_str())) << c.name;
+        int pictures = 0;
+        int calls = DecodeToEnd(&player, 2 * kIntroFrames, &pictures);
+        EXPECT_FALSE(player.playing) << c.name << " after " << calls << " decodes";
+        EXPECT_EQ(pictures > 0, c.pictures) << c.name;
+        EXPECT_EQ(player.HasPicture(), c.pictures) << c.name;
+    }
+
+    MpegPlayer missing;
+    EXPECT_FALSE(missing.Open(Wide(dir / "none.krv").c_str()));
+    EXPECT_FALSE(missing.playing);
+    EXPECT_EQ(missing.decoder, nullptr);
+    EXPECT_FALSE(missing.DecodeFrame());
+}
+
+// Rewinding plays the stream from its first picture again.
+TEST_F(MpegPlayerTest, RewindPlaysAgain)
+{
+    MpegPlayer player;
+    ASSERT_TRUE(player.Open(Wide(kIntro).c_str()));
+    int first = 0;
+    DecodeToEnd(&player, 10 * kIntroFrames, &first);
+    player.Rewind();
+    EXPECT_TRUE(player.playing);
+    int second = 0;
+    DecodeToEnd(&player, 10 * kIntroFrames, &second);
+    EXPECT_EQ(second, first);
+}
+
+// Pacing on the game clock: the frame time is clamped to 200 ms in place, the
+// clock starts with the stream's first frame, and the catch-up example decodes
+// five frames; ahead of the target nothing is decoded.
+TEST_F(MpegPlayerTest, PacesOnTheGameClock)
+{
+    MpegPlayer player;
+    ASSERT_TRUE(player.Open(Wide(kIntro).c_str()));
+    KitTimer clock;
+    int32_t frameTime = 1000, count = 0;
+    MpegPacing pacing = {&clock, &frameTime, &count, 30};
+    EXPECT_EQ(player.Pace(pacing), 6);   // 200 ms at 30 frames per second
+    EXPECT_EQ(frameTime, 200);
+    EXPECT_EQ(TimerTotal(&clock), 200u);
+    EXPECT_EQ(count, 6);
+
+    // The example: 1 s on the clock, 25 frames, a mean of 60 ms.
+    TimerStart(&clock);
+    TimerAdvance(&clock, 984);
+    count = 25;
+    player.avgDecodeMs = 60;
+    frameTime = 16;
+    EXPECT_EQ(player.Pace(pacing), 5);
+    EXPECT_EQ(count, 30);
+
+    // Ahead: 33 frames after 1 s.
+    TimerStart(&clock);
+    TimerAdvance(&clock, 984);
+    count = 33;
+    player.avgDecodeMs = 60;
+    EXPECT_EQ(player.Pace(pacing), 0);
+    EXPECT_EQ(count, 33);
+    EXPECT_TRUE(player.HasPicture());   // the last picture stays to be drawn again
+}
+
+// The mean decoding interval: from the third frame on, the stopwatch's lap is
+// averaged in with the frame count as the weight.
+TEST_F(MpegPlayerTest, KeepsTheMeanDecodingInterval)
+{
+    MpegPlayer player;
+    ASSERT_TRUE(player.Open(Wide(kIntro).c_str()));
+    KitTimer clock;
+    int32_t frameTime = 33, count = 0;
+    MpegPacing pacing = {&clock, &frameTime, &count, 30};
+    // Each update decodes one frame, 33 ms of kit clock after the last one.
+    const int32_t expected[] = {0, 0, 11, 16, 19};   // (33 + (n - 1) * mean) / n from n = 3
+    for (int32_t mean : expected) {
+        KitClockAdvance(33000);
+        ASSERT_EQ(player.Pace(pacing), 1);
+        EXPECT_EQ(player.avgDecodeMs, mean) << "after frame " << count;
+    }
+}
+
+// The picture lands with its top-left at the given position, clipped on every
+// side; a clipped copy shows exactly the matching part of an unclipped one.
+TEST_F(MpegPlayerTest, CopiesThePictureClipped)
+{
+    MpegPlayer player;
+    ASSERT_TRUE(player.Open(Wide(kIntro).c_str()));
+    while (player.playing && !player.HasPicture())
+        player.DecodeFrame();
+    for (int i = 0; i < 30; ++i)
+        player.DecodeFrame();
+    ASSERT_TRUE(player.HasPicture());
+
+    KitSurface screen;
+    ASSERT_EQ(SurfaceCreate(&screen, 320, 240), 0);
+    for (int32_t i = 0; i < 320 * 240; ++i)
+        screen.pixels[i] = 0x1234;
+    ASSERT_TRUE(player.CopyPicture(&screen, 0, 40));
+    // Rows 0-39 and 200-239 keep their colour; the picture covers rows 40-199.
+    int32_t keptOutside = 0, keptInside = 0;
+    for (int32_t y = 0; y < 240; ++y)
+        for (int32_t x = 0; x < 320; ++x)
+            if (screen.pixels[y * screen.pitch + x] == 0x1234)
+                ++(y < 40 || y >= 200 ? keptOutside : keptInside);
+    EXPECT_EQ(keptOutside, 320 * 80);
+    EXPECT_LT(keptInside, 320);
+
+    struct Case { int32_t x, y, w, h; };
+    const Case cases[] = {
+        {-10, -5, 100, 50},     // off the top-left
+        {250, 130, 100, 50},    // off the bottom-right
+        {-400, 0, 100, 50},     // wholly off: nothing
+        {0, 0, 400, 300},       // a target larger than the picture
+    };
+    for (const Case& c : cases) {
+        KitSurface part;
+        ASSERT_EQ(SurfaceCreate(&part, c.w, c.h), 0);
+        bool copied = player.CopyPicture(&part, c.x, c.y);
+        EXPECT_EQ(copied, c.x > -320 && c.y > -160 && c.x < c.w && c.y < c.h);
+        for (int32_t y = 0; y < c.h; ++y)
+            for (int32_t x = 0; x < c.w; ++x) {
+                int32_t px = x - c.x, py = y - c.y;
+                bool inside = px >= 0 && px < 320 && py >= 0 && py < 160;
+                uint16_t want = inside ? screen.pixels[(py + 40) * screen.pitch + px] : 0;
+                ASSERT_EQ(part.pixels[y * part.pitch + x], want) << c.x << "," << c.y << " at " << x << "," << y;
+            }
+        SurfaceFree(&part);
+    }
+    EXPECT_FALSE(player.CopyPicture(nullptr, 0, 0));
+    SurfaceFree(&screen);
+}
+
+// The row conversion, whichever instructions it uses, gives the documented
+// RGB565 value for every pixel: row lengths around the 16-pixel steps, and a
+// pattern in which every channel takes every value.
+TEST(MpegConvertRow, GivesTheDocumentedValueForEveryPixel)
+{
+    std::vector<uint8_t> rgb(3 * 300);
+    for (size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = uint8_t(i * 37 + (i / 3) * 11 + (i >> 8));
+    for (int32_t count : {0, 1, 15, 16, 17, 31, 32, 33, 255, 300}) {
+        std::vector<uint16_t> out(size_t(count) + 1, 0xBEEF);
+        MpegConvertRow(rgb.data(), out.data(), count);
+        for (int32_t i = 0; i < count; ++i) {
+            const uint8_t* p = &rgb[size_t(i) * 3];
+            ASSERT_EQ(out[size_t(i)], uint16_t((p[0] >> 3) << 11 | (p[1] >> 2) << 5 | (p[2] >> 3)))
+                << "pixel " << i << " of " << count;
+        }
+        EXPECT_EQ(out[size_t(count)], 0xBEEF) << "written past " << count << " pixels";
+    }
+}

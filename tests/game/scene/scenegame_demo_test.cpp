@@ -1,0 +1,133 @@
+// The demo's scenes, in process, through their packed data: taps on what the
+// walkthrough taps, with the objects and flags that follow.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "game/globals.h"
+#include "game/player/divineeye.h"
+#include "game/player/inventory.h"
+#include "game/player/notebook.h"
+#include "game/scene/cscene.h"
+#include "game/scene/scenegame.h"
+#include "game/sound.h"
+#include "kit/display.h"
+#include "qecore/qecore.h"
+#include "qerendererkit/qerendererkit.h"
+
+namespace {
+
+class DemoScenes : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 0); // the sound output opens on SDL's dummy device
+        QeCore::Create();
+        const std::string demo = std::string(K2_BINARY_DIR) + "/demo/";
+        std::wstring base(demo.begin(), demo.end());
+        QeCore::Instance()->SetBasePath(base.c_str());
+        launch.appDirectory = demo;
+        renderer = new QeRendererKit(launch);
+        SurfaceCreate(&display.backBuffer, 320, 240);
+        renderer->display = &display;
+        Globals* globals = Globals::Instance();
+        globals->MountPackage(3);
+        globals->MountPackage(0);
+        globals->ResetStates();
+    }
+    void TearDown() override
+    {
+        QeDelete(static_cast<CScene*>(scene));
+        Notebook::Destroy();
+        Inventory::Destroy();
+        DivineEye::Destroy();
+        QeSound::Destroy();
+        Globals::Destroy();
+        delete renderer;
+        SurfaceFree(&display.backBuffer);
+        QeCore::Destroy();
+    }
+
+    SceneGame* Build(uint32_t n)
+    {
+        QeDelete(static_cast<CScene*>(scene));
+        KitIniReader reader;
+        scene = dynamic_cast<SceneGame*>(CreateScene(n, &reader, renderer, nullptr));
+        if (scene) {
+            scene->Update();
+            scene->Update();
+        }
+        return scene;
+    }
+    void Pen(void (CScene::*handler)(), int32_t x, int32_t y)
+    {
+        renderer->penX = x;
+        renderer->penY = y;
+        (scene->*handler)();
+    }
+    // A tap as the game plays it: press, release, and the heroine arrived there.
+    void Tap(int32_t x, int32_t y)
+    {
+        Pen(&CScene::OnPenDown, x, y);
+        Pen(&CScene::OnPenUp, x, y);
+        scene->ActivatePendingTap(x, y);
+    }
+    bool Flag(int n) { return Globals::Instance()->stateFlags[n] != 0; }
+
+    KitLaunchConfig launch;
+    QeRendererKit* renderer = nullptr;
+    KitDisplay display;
+    SceneGame* scene = nullptr;
+};
+
+TEST_F(DemoScenes, TheShelfGivesTheOilCanAndTheSpectaclesAndLeadsBack)
+{
+    ASSERT_NE(Build(10410), nullptr);
+    EXPECT_FALSE(scene->hasLevel);
+    Inventory* inv = Inventory::Instance();
+    Tap(78, 118);
+    EXPECT_TRUE(inv->Has(3));
+    EXPECT_TRUE(Flag(30));
+    EXPECT_FALSE(inv->Has(5));
+    Tap(207, 147);
+    EXPECT_TRUE(inv->Has(5));
+    EXPECT_TRUE(Flag(50));
+    EXPECT_FALSE(scene->finished);
+    Tap(160, 224);
+    EXPECT_TRUE(scene->finished);
+    EXPECT_EQ(scene->nextScene, 10400u);
+}
+
+TEST_F(DemoScenes, TheLighthouseDoorTakesTheKeyAndTurnsTheLock)
+{
+    Inventory* inv = Inventory::Instance();
+    inv->AddObject(2, false);
+    ASSERT_NE(Build(10300), nullptr);
+    EXPECT_TRUE(scene->hasLevel);
+    inv->Toggle();
+    Pen(&CScene::OnPenDown, 48 + 32 + 10, 12); // slot 1 holds the key
+    ASSERT_EQ(scene->draggedObject, 2u);
+    Pen(&CScene::OnPenMove, 180, 130);
+    EXPECT_TRUE(scene->dropMatch);
+    Pen(&CScene::OnPenUp, 180, 130);
+    EXPECT_FALSE(inv->Has(2));
+    EXPECT_TRUE(Flag(20));   // the door is unlocked
+    EXPECT_TRUE(Flag(21));   // the automatic sound zone ran
+    if (QeSound::Instance()->open) {
+        EXPECT_GT(scene->pendingEffect, 0); // the lock's sound starts at the next update
+    }
+    scene->Update();
+    EXPECT_EQ(scene->pendingEffect, 0);
+}
+
+TEST_F(DemoScenes, TheJettyGivesTheMatches)
+{
+    ASSERT_NE(Build(10100), nullptr);
+    EXPECT_TRUE(scene->hasLevel);
+    Tap(30, 128);
+    EXPECT_TRUE(Inventory::Instance()->Has(4));
+    EXPECT_TRUE(Flag(31));
+}
+
+} // namespace
