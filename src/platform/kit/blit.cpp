@@ -1,11 +1,10 @@
 // SurfaceBlt and the clipping and pixel pipeline that every blitter shares.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "kit/blit_ops.h"
+#include "kit/blit_simd.h"
 #include "kit/surface.h"
 
 namespace kitblit {
@@ -117,24 +116,46 @@ int SurfaceSetColorKey(KitSurface* surface, uint32_t color)
     return 0;
 }
 
-// Keyed copy: eight pixels at a time with SSE2 where the compiler offers it.
-static void KeyRow(uint16_t* d, const uint16_t* s, int32_t n, uint16_t key)
+// Keyed copy of rows of n pixels. With SSE2, eight at a time; the pixels left
+// after the whole groups are one more group whose lanes beyond n put back the
+// target's own pixels, when room (pixels from the start of every row that lie
+// inside both pictures, at least n) reaches past that group. Otherwise a row of
+// 8 or more ends with the group of its last eight pixels, drawn again where it
+// overlaps the group before (a keyed copy drawn twice gives the same pixels).
+static void KeyRows(uint16_t* d, size_t dPitch, const uint16_t* s, size_t sPitch, int32_t n, int32_t rows,
+                    uint16_t key, int32_t room)
 {
-    int32_t i = 0;
 #if defined(__SSE2__)
-    __m128i k = _mm_set1_epi16(int16_t(key));
-    for (; i + 8 <= n; i += 8) {
-        __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        __m128i keep = _mm_cmpeq_epi16(src, k);
-        __m128i out = _mm_or_si128(_mm_and_si128(keep, dst), _mm_andnot_si128(keep, src));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+    const __m128i k = _mm_set1_epi16(int16_t(key));
+    const int32_t full = n & ~7, rest = n - full;
+    const bool masked = rest > 0 && full + 8 <= room;
+    if (rest == 0 || masked || n >= 8) {
+        const __m128i lanes = _mm_set_epi16(7, 6, 5, 4, 3, 2, 1, 0);
+        const __m128i inside = _mm_cmpgt_epi16(_mm_set1_epi16(int16_t(rest)), lanes);
+        for (int32_t row = 0; row < rows; ++row, d += dPitch, s += sPitch) {
+            for (int32_t i = 0; i < full; i += 8) {
+                __m128i src = Load8(s + i);
+                Store8(d + i, Select8(_mm_cmpeq_epi16(src, k), Load8(d + i), src));
+            }
+            if (masked) {
+                __m128i src = Load8(s + full);
+                __m128i draw = _mm_andnot_si128(_mm_cmpeq_epi16(src, k), inside);
+                Store8(d + full, Select8(draw, src, Load8(d + full)));
+            } else if (rest > 0) {
+                __m128i src = Load8(s + n - 8);
+                Store8(d + n - 8, Select8(_mm_cmpeq_epi16(src, k), Load8(d + n - 8), src));
+            }
+        }
+        return;
     }
+#else
+    (void)room;
 #endif
-    for (; i < n; ++i) {
-        uint16_t p = s[i];
-        d[i] = p == key ? d[i] : p;
-    }
+    for (int32_t row = 0; row < rows; ++row, d += dPitch, s += sPitch)
+        for (int32_t i = 0; i < n; ++i) {
+            uint16_t p = s[i];
+            d[i] = p == key ? d[i] : p;
+        }
 }
 
 int SurfaceBlt(KitSurface* dst, int32_t x, int32_t y, const KitSurface* src, const KitRect* srcRect,
@@ -165,15 +186,18 @@ int SurfaceBlt(KitSurface* dst, int32_t x, int32_t y, const KitSurface* src, con
 
     uint16_t* to = dst->pixels + size_t(a.dstY) * size_t(dst->pitch) + size_t(a.dstX);
     size_t toPitch = size_t(dst->pitch);
-    PixelOp op = BlitOp(src, flags, param);
     uint32_t drawing = flags & (KIT_BLT_PAINT | KIT_BLT_AVERAGE | KIT_BLT_OPACITY | KIT_BLT_ADDITIVE |
                                 KIT_BLT_SUBTRACTIVE);
-    for (int32_t row = 0; row < a.height; ++row, to += toPitch, from += fromPitch) {
-        if (drawing)
+    if (drawing) {
+        PixelOp op = BlitOp(src, flags, param);
+        for (int32_t row = 0; row < a.height; ++row, to += toPitch, from += fromPitch)
             ComposeRow(to, from, a.width, op);
-        else if (flags & KIT_BLT_COLORKEY)
-            KeyRow(to, from, a.width, op.key);
-        else
+    } else if (flags & KIT_BLT_COLORKEY) {
+        // The copy's rows are only as wide as the area.
+        int32_t room = copy ? a.width : std::min(src->width - a.srcX, dst->width - a.dstX);
+        KeyRows(to, toPitch, from, fromPitch, a.width, a.height, KitColorTo565(src->colorKey), room);
+    } else {
+        for (int32_t row = 0; row < a.height; ++row, to += toPitch, from += fromPitch)
             memcpy(to, from, size_t(a.width) * sizeof(uint16_t));
     }
     free(copy);

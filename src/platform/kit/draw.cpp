@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kit/blit_ops.h"
+#include "kit/blit_simd.h"
 #include "kit/surface.h"
 
 using namespace kitblit;
@@ -10,10 +11,26 @@ using namespace kitblit;
 static constexpr uint32_t kDrawingFlags =
     KIT_BLT_AVERAGE | KIT_BLT_OPACITY | KIT_BLT_ADDITIVE | KIT_BLT_SUBTRACTIVE;
 
+// n pixels of the colour at a constant opacity step, as the darkened boxes behind
+// text are drawn: eight at a time with SSE2.
+static void OpacitySpan(uint16_t* d, int64_t n, uint16_t color, uint32_t step)
+{
+    int64_t i = 0;
+#if defined(__SSE2__)
+    const __m128i c = _mm_set1_epi16(int16_t(color)), A = _mm_set1_epi16(int16_t(step));
+    for (; i + 8 <= n; i += 8)
+        Store8(d + i, Blend8(c, Load8(d + i), A));
+#endif
+    for (; i < n; ++i)
+        d[i] = Blend(color, d[i], step);
+}
+
 // Pixels x0 .. x1 - 1 of one row, already clipped.
 static void Span(uint16_t* row, int64_t x0, int64_t x1, const PixelOp& op)
 {
-    if (op.flags & kDrawingFlags) {
+    if (op.flags == KIT_BLT_OPACITY) {
+        OpacitySpan(row + x0, x1 - x0, op.color, op.step);
+    } else if (op.flags & kDrawingFlags) {
         for (int64_t x = x0; x < x1; ++x)
             row[x] = Compose(op, row[x], op.color);
     } else {
