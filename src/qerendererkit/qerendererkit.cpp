@@ -218,12 +218,13 @@ int QeRendererKit::OnResume()
 int QeRendererKit::OnDisplayReady(intptr_t, KitDisplay* readyDisplay)
 {
     display = readyDisplay;
-    backWidth = SurfaceWidth(&readyDisplay->backBuffer);
-    backHeight = SurfaceHeight(&readyDisplay->backBuffer);
+    backWidth = readyDisplay ? SurfaceWidth(&readyDisplay->backBuffer) : 0;
+    backHeight = readyDisplay ? SurfaceHeight(&readyDisplay->backBuffer) : 0;
     if (QeCore* core = QeCore::Instance()) {
-        std::wstring base(appDirectory.begin(), appDirectory.end());
-        for (wchar_t& c : base)
-            c = wchar_t((unsigned char)c);
+        // The kit's byte-wise widening: one character per byte.
+        std::wstring base;
+        for (unsigned char c : appDirectory)
+            base += wchar_t(c);
         core->SetBasePath(base.c_str());
     }
     if (listener)
