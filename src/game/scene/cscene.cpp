@@ -6,6 +6,7 @@
 #include "game/globals.h"
 #include "game/player/inventory.h"
 #include "game/scene/scenegame.h"
+#include "game/scene/scenevideo.h"
 #include "game/sound.h"
 #include "kit/text.h"
 #include "qecore/qeallocator.h"
@@ -82,12 +83,9 @@ CScene* BuildGameWithoutInterface(uint32_t number, KitIniReader* reader, QeRende
     return QE_NEW(SceneGame)(number, reader, renderer, models, false);
 }
 
-// SceneType 2. SceneVideo is not part of the game yet: null, so a video
-// description yields the empty scene (kind -1) and the game returns to its menu
-// instead of waiting on a scene that never ends.
-CScene* BuildVideoScene(uint32_t, KitIniReader*, QeRendererKit*, QeMeshKit**)
+CScene* BuildVideoScene(uint32_t number, KitIniReader* reader, QeRendererKit* renderer, QeMeshKit** models)
 {
-    return nullptr;
+    return QE_NEW(SceneVideo)(number, reader, renderer, models);
 }
 
 // The scene classes by SceneType. A type without a row, and a row without a

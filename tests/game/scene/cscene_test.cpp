@@ -78,9 +78,7 @@ TEST_F(CreateSceneTest, TheSceneTypeTable)
     const Case cases[] = {
         {7, true, true, 0, 0},          // "    7.ini": padded with spaces to five characters
         {123456, true, false, 0, 4},    // six digits, no padding; SceneType 4 reports kind 0
-        // SceneType 2, in lower case after a comment: while the video scene is not
-        // built (BuildVideoScene in cscene.cpp), the empty scene.
-        {12, false, false, -1, -1},
+        {12, false, false, 2, 2},       // SceneType 2 in lower case after a comment: a video scene
         {24, true, false, 0, 4},        // a comment first, the key in any case, a quoted value
         {13, false, false, -1, -1},     // a first key other than SceneType
         {14, false, false, -1, -1},     // SceneType 3 names no class

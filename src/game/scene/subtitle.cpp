@@ -1,0 +1,36 @@
+// WrapSubtitle: subtitle lines that fit a width.
+#include "game/scene/subtitle.h"
+
+#include <cstring>
+
+#include "kit/font.h"
+
+void WrapSubtitle(const KitSurface* font, const char* text, int32_t maxWidth, size_t shorten,
+                  std::vector<SubtitleLine>* lines)
+{
+    lines->clear();
+    if (!text)
+        return;
+    const size_t total = strlen(text);
+    size_t start = 0;
+    while (start < total) {
+        const char* rest = text + start;
+        size_t fit = SurfaceTextFitLength(font, rest, maxWidth);
+        if (fit >= total - start) {
+            lines->push_back({start, total - start});
+            break;
+        }
+        size_t n = fit > shorten ? fit - shorten : 0;
+        size_t space = n;
+        while (space > 0 && rest[space - 1] != ' ')
+            --space;
+        if (space > 0) {
+            lines->push_back({start, space - 1});
+            start += space;
+        } else {
+            size_t cut = fit > 0 ? fit : 1;
+            lines->push_back({start, cut});
+            start += cut;
+        }
+    }
+}
