@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev   # libFuzzer targets (optional build)
   ncompress                  # reference for the LZW encoder benchmark
+  libboost-graph-dev libglm-dev   # references for the path finder and walk benchmarks
 )
 
 missing=()

@@ -95,10 +95,12 @@ void LoadTexture(KitDisplay* display, KitSurface* surface, const wchar_t* direct
     QeDeleteArray(path);
 }
 
-// Reads one sub-mesh record into s; false for an unusable one. *budget is what is
-// left of kQeMeshMaxKitElements and shrinks by this record's share.
-bool ReadSubMesh(QeStream& in, QeSubMesh* s, uint64_t* budget)
+// Reads one sub-mesh record into s; false for an unusable one, with *why telling
+// what is wrong. *budget is what is left of kQeMeshMaxKitElements and shrinks by
+// this record's share.
+bool ReadSubMesh(QeStream& in, QeSubMesh* s, uint64_t* budget, const char** why)
 {
+    *why = "the file ends inside a sub-mesh";
     if (Left(in) < kMinRecordBytes)
         return false;
     in.ReadInt();
@@ -116,17 +118,25 @@ bool ReadSubMesh(QeStream& in, QeSubMesh* s, uint64_t* budget)
             break;
         }
     }
-    if (!ended || !in.Seek(start) || !in.Read(s->textureName, length + 1))
+    if (!ended || !in.Seek(start) || !in.Read(s->textureName, length + 1)) {
+        if (length > kMaxNameLength)
+            *why = "a texture name is longer than 511 characters";
         return false;
+    }
 
     if (Left(in) < 4)
         return false;
     const int32_t faces = in.ReadInt();
-    if (faces < 0 || faces > kKitMeshMaxCount || uint64_t(faces) * kFaceBytes + 12 > Left(in))
+    if (faces < 0 || faces > kKitMeshMaxCount) {
+        *why = "a triangle count is negative or too large";
+        return false;
+    }
+    if (uint64_t(faces) * kFaceBytes + 12 > Left(in))
         return false;
     s->faceCount = uint32_t(faces);
     s->indices = QeNewArray<int16_t>(size_t(faces) * 3);
     s->texCoords = QeNewArray<int32_t>(size_t(faces) * 6);
+    *why = "out of memory";
     if (!s->indices || !s->texCoords)
         return false;
     for (uint32_t i = 0; i < s->faceCount * 3; ++i)
@@ -136,34 +146,42 @@ bool ReadSubMesh(QeStream& in, QeSubMesh* s, uint64_t* budget)
 
     const int32_t frames = in.ReadInt();
     const int32_t vertices = in.ReadInt();
+    *why = "a frame count is 0 or negative, or a vertex count negative or too large";
     if (frames < 1 || vertices < 0 || vertices > kKitMeshMaxCount)
         return false;
     const uint64_t values = uint64_t(frames) * uint64_t(vertices);
+    *why = "the file ends inside a sub-mesh";
     if (values * kVertexBytes + 4 > Left(in))
         return false;
     const uint64_t elements = uint64_t(frames) * (uint64_t(faces) + uint64_t(vertices) + 1);
+    *why = "the frames hold more triangles and vertices than the rasteriser is given";
     if (elements > *budget)
         return false;
     *budget -= elements;
     s->frameCount = uint32_t(frames);
     s->vertexCount = uint32_t(vertices);
+    *why = "a triangle corner names a vertex outside the vertex count";
     for (uint32_t i = 0; i < s->faceCount * 3; ++i)
         if (s->indices[i] < 0 || s->indices[i] >= vertices)
             return false;
 
+    *why = "out of memory";
     s->vertices = QeNewArray<int32_t>(size_t(values) * 3);
     if (!s->vertices)
         return false;
     for (uint64_t i = 0; i < values * 3; ++i) {
         const int32_t c = in.ReadInt();
-        if (c > kMaxFileCoord || c < -kMaxFileCoord)
+        if (c > kMaxFileCoord || c < -kMaxFileCoord) {
+            *why = "a vertex lies beyond the rasteriser's range";
             return false;
+        }
         s->vertices[i] = c / 3;
     }
     s->frames = NewObjects<KitMesh>(s->frameCount);
     if (!s->frames)
         return false;
     in.ReadInt();
+    *why = nullptr;
     return true;
 }
 
@@ -246,6 +264,7 @@ void QeMeshKit::FreeSubMeshes()
 bool QeMeshKit::Load(const wchar_t* path)
 {
     FreeSubMeshes();
+    problem = "the file cannot be opened";
     if (!path)
         return false;
     KitFile file;
@@ -254,11 +273,13 @@ bool QeMeshKit::Load(const wchar_t* path)
     const uint64_t size = FileSize(&file);
     if (size == 0 || size > kMaxFileBytes) {
         FileClose(&file);
+        problem = size ? "the file is too large" : "the file is empty";
         return false;
     }
     uint8_t* buffer = QeNewArray<uint8_t>(size_t(size));
     bool ok = buffer && FileRead(&file, buffer, uint32_t(size)) == size;
     FileClose(&file);
+    problem = buffer ? "the file cannot be read" : "out of memory";
     ok = ok && LoadMemory(buffer, uint32_t(size));
     QeDeleteArray(buffer);
     return ok;
@@ -267,24 +288,28 @@ bool QeMeshKit::Load(const wchar_t* path)
 bool QeMeshKit::LoadMemory(const void* data, uint32_t size)
 {
     FreeSubMeshes();
+    problem = "the file is shorter than its header";
     QeStreamMemBuffer in;
     if (!data || !in.Attach(data, size) || Left(in) < 20)
         return false;
     for (int i = 0; i < 4; ++i)
         in.ReadInt();
     const int32_t count = in.ReadInt();
+    problem = count < 1 ? "the sub-mesh count is 0 or negative" : "the file ends before its sub-meshes";
     if (count < 1 || uint32_t(count) > Left(in) / kMinRecordBytes)
         return false;
+    problem = "out of memory";
     subMeshes = NewObjects<QeSubMesh>(uint32_t(count));
     if (!subMeshes)
         return false;
     subMeshCount = uint32_t(count);
     uint64_t budget = kQeMeshMaxKitElements;
     for (uint32_t k = 0; k < subMeshCount; ++k)
-        if (!ReadSubMesh(in, &subMeshes[k], &budget)) {
+        if (!ReadSubMesh(in, &subMeshes[k], &budget, &problem)) {
             FreeSubMeshes();
             return false;
         }
+    problem = nullptr;
     return true;
 }
 

@@ -132,6 +132,9 @@ public:
     uint32_t subMeshCount = 0;
     QeSubMesh* subMeshes = nullptr;    // subMeshCount records, owned (tracked array)
     int32_t skin = 0;
+    // Why the last Load or LoadMemory failed, for authors' tools (a static text);
+    // null after a successful load and before any.
+    const char* problem = nullptr;
 
 private:
     // Destroys the sub-meshes and leaves the mesh without any.

@@ -1,18 +1,53 @@
-// QeRendererKit's mesh slots. The heroine's mesh files are not read by the
-// renderer yet: LoadMesh finds no mesh, so the game runs without the heroine
-// (a missing model is skipped everywhere), and DrawMesh and FreeMesh receive
-// only null.
+// QeRendererKit's mesh slots: the heroine's meshes loaded from the application
+// directory, drawn into the display's back buffer and freed, with meshCount
+// counting those loaded and not yet freed.
+#include <string>
+
+#include "qecore/qeallocator.h"
+#include "qecore/qecore.h"
+#include "qerendererkit/qemeshkit.h"
 #include "qerendererkit/qerendererkit.h"
 
-QeMeshKit* QeRendererKit::LoadMesh(const char*)
+namespace {
+
+std::wstring Widen(const std::string& text)
 {
-    return nullptr;
+    std::wstring wide;
+    for (char c : text)
+        wide += wchar_t(static_cast<unsigned char>(c));
+    return wide;
 }
 
-void QeRendererKit::DrawMesh(QeMeshKit*, int32_t)
+} // namespace
+
+QeMeshKit* QeRendererKit::LoadMesh(const char* name)
 {
+    QeMeshKit* mesh = QE_NEW(QeMeshKit)();
+    if (!mesh)
+        return nullptr;
+    const std::wstring path = Widen(appDirectory + (name ? name : ""));
+    // Textures come from the engine's data directory, which the renderer sets to
+    // the application directory when the display is ready.
+    QeCore* core = QeCore::Instance();
+    const std::wstring textures = core && core->BasePath()[0] ? std::wstring(core->BasePath()) : Widen(appDirectory);
+    if (!mesh->Load(path.c_str()) || !mesh->BuildFrames(display, textures.c_str())) {
+        QeDelete(mesh);
+        return nullptr;
+    }
+    meshCount += 1;
+    return mesh;
 }
 
-void QeRendererKit::FreeMesh(QeMeshKit*)
+void QeRendererKit::DrawMesh(QeMeshKit* mesh, int32_t frame)
 {
+    if (!mesh || !display)
+        return;
+    // The frame is compared unsigned: a negative one is past the last.
+    mesh->Draw(&display->backBuffer, uint32_t(frame));
+}
+
+void QeRendererKit::FreeMesh(QeMeshKit* mesh)
+{
+    QeDelete(mesh);
+    meshCount -= 1;
 }

@@ -172,6 +172,7 @@ TEST(QeMeshKitLoad, RefusesHostileFiles)
             << c.what << " (" << c.bytes.size() << " bytes)";
         EXPECT_EQ(mesh->subMeshCount, 0u) << c.what;
         EXPECT_EQ(mesh->subMeshes, nullptr) << c.what;
+        EXPECT_NE(mesh->problem, nullptr) << c.what;
         QeDelete(mesh);
     }
 }

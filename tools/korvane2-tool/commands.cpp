@@ -9,12 +9,24 @@ extern const ToolCommand kPackCommand;
 extern const ToolCommand kInfoCommand;
 extern const ToolCommand kLintCommand;
 extern const ToolCommand kSceneCommand;
+extern const ToolCommand kMeshCommand;
+extern const ToolCommand kLevelRouteCommand;
+extern const ToolCommand kLevelPlaceCommand;
+extern const ToolCommand kLevelWalkCommand;
+extern const ToolCommand kLevelArriveCommand;
+extern const ToolCommand kLevelInfoCommand;
 
 const std::vector<const ToolCommand*>& ToolCommands()
 {
     static const std::vector<const ToolCommand*> commands = {
         &kListCommand, &kCatCommand, &kAddCommand, &kExtractCommand, &kPackCommand, &kInfoCommand,
         &kLintCommand, &kSceneCommand,
+        &kMeshCommand,
+        &kLevelRouteCommand,
+        &kLevelPlaceCommand,
+        &kLevelWalkCommand,
+        &kLevelArriveCommand,
+        &kLevelInfoCommand,
     };
     return commands;
 }

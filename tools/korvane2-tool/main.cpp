@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -52,21 +53,41 @@ int main(int argc, char** argv)
         PrintToolHelp(stdout);
         return 0;
     }
+    // A command is one word ("list") or two ("level route").
     const ToolCommand* command = nullptr;
+    int first = 2;
     for (const ToolCommand* c : ToolCommands())
         if (name == c->name)
             command = c;
+    if (!command && argc >= 3) {
+        std::string twoWords = name + " " + argv[2];
+        for (const ToolCommand* c : ToolCommands())
+            if (twoWords == c->name) {
+                command = c;
+                first = 3;
+            }
+    }
     if (!command) {
-        fprintf(stderr, "korvane2-tool: unknown command \"%s\" (see korvane2-tool --help)\n", name.c_str());
+        std::string actions;
+        for (const ToolCommand* c : ToolCommands())
+            if (strncmp(c->name, name.c_str(), name.size()) == 0 && c->name[name.size()] == ' ')
+                actions += std::string(actions.empty() ? "" : ", ") + (c->name + name.size() + 1);
+        if (!actions.empty())
+            fprintf(stderr, "korvane2-tool: %s needs one of: %s (see korvane2-tool --help)\n", name.c_str(),
+                    actions.c_str());
+        else
+            fprintf(stderr, "korvane2-tool: unknown command \"%s\" (see korvane2-tool --help)\n", name.c_str());
         return 2;
     }
 
     ToolArgs args;
     args.command = command;
     bool optionsEnd = false;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         std::string arg = argv[i];
-        if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
+        // A negative number ("-12", "-0.5") is an argument, not an option.
+        bool negativeNumber = arg.size() >= 2 && arg[0] == '-' && (isdigit((unsigned char)arg[1]) || arg[1] == '.');
+        if (optionsEnd || arg.size() < 2 || arg[0] != '-' || negativeNumber) {
             args.positional.push_back(arg);
         } else if (arg == "--") {
             optionsEnd = true;

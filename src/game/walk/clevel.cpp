@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/globals.h"
 #include "game/walk/pathfinder.h"
 #include "game/walk/walk_numbers.h"
 #include "kit/text.h"
@@ -89,6 +90,18 @@ CLevel::CLevel(QeRenderer* renderer) : renderer(renderer)
 CLevel::~CLevel()
 {
     QeDelete(pathfinder);
+}
+
+bool CLevel::Load(const wchar_t* name)
+{
+    Globals* globals = Globals::Instance();
+    const std::string narrow = Narrow(name);
+    if (!globals || !globals->LoadEntry(narrow.c_str(), GLOBALS_SLOT_LEVEL))
+        return false;
+    const PackageSlot& slot = globals->packages[GLOBALS_SLOT_LEVEL];
+    bool loaded = LoadMemory(slot.data, slot.size, name);
+    globals->ReleaseEntry(GLOBALS_SLOT_LEVEL);
+    return loaded;
 }
 
 bool CLevel::LoadMemory(const void* data, uint32_t size, const wchar_t* name)

@@ -5,6 +5,7 @@
 #include "game/walk/clevel.h"
 #include "game/walk/walk_numbers.h"
 #include "qerendererkit/qemeshkit.h"
+#include "qerendererkit/qerendererkit.h"
 
 namespace {
 
@@ -90,9 +91,10 @@ void StepWalk(Heroine* heroine, float dt)
 
     const float k = WalkSpeedK(WalkScale(*heroine));
     const float q = segLen / k;
-    // A segment of length 0 (or a speed that leaves no step) would divide 0 by 0:
-    // there is nothing to move along, and the arrival test below ends it.
-    if (q != 0.0f && std::isfinite(q)) {
+    // A segment of length 0 would divide 0 by 0, and one so long that its length
+    // overflows gives no step either: neither is walked, the segment just ends.
+    const bool movable = q != 0.0f && std::isfinite(q);
+    if (movable) {
         const float stepX = (tx - start[0]) / q;
         const float stepY = (ty - start[1]) / q;
         pos[0] += (dt * stepX) * k;
@@ -108,7 +110,8 @@ void StepWalk(Heroine* heroine, float dt)
     const float leftX = tx - pos[0];
     const float leftY = ty - pos[1];
     const float remaining = std::sqrt(leftX * leftX + leftY * leftY);
-    if (double(remaining) > kArrivalMargin * double(k) && segLen != 0.0f && beforeX == afterX && beforeY == afterY)
+    if (double(remaining) > kArrivalMargin * double(k) && segLen != 0.0f && movable && beforeX == afterX &&
+        beforeY == afterY)
         return;
 
     // The waypoint is reached: she stands on it and turns to the next one.
@@ -184,6 +187,17 @@ void PlaceHeroine(Heroine* heroine, float dt)
     clock.animationClock += dt * kAnimationRate;
     if (clock.animationClock > frames)
         clock.animationClock -= frames;
+}
+
+void DrawHeroine(QeRenderer* renderer, const Heroine* heroine)
+{
+    if (!renderer)
+        return;
+    // The renderer draws nothing for a missing mesh.
+    if (heroine->walking)
+        renderer->DrawMesh(heroine->walkModel, int32_t(UintOf(HeroineStatics().animationClock)));
+    else
+        renderer->DrawMesh(heroine->standModel, 0);
 }
 
 void CheckSceneRoute(SceneRoute* scene, CLevel* level, int32_t width, int32_t height, float worldScale,
