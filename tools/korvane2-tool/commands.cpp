@@ -20,7 +20,8 @@ const std::vector<const ToolCommand*>& ToolCommands()
 {
     static const std::vector<const ToolCommand*> commands = {
         &kListCommand, &kCatCommand, &kAddCommand, &kExtractCommand, &kPackCommand, &kInfoCommand,
-        &kLintCommand, &kSceneCommand,
+        &kLintCommand,
+        &kSceneCommand,
         &kMeshCommand,
         &kLevelRouteCommand,
         &kLevelPlaceCommand,
