@@ -149,6 +149,8 @@ TEST_F(SceneGameZones, AVideoZonePlaysItsAnimationAndAppliesItsStatesAtTheEnd)
     // Presses wait while a one-shot animation plays.
     Down(35, 35);
     EXPECT_EQ(s->pendingTapX, -1);
+    // The stream is no MPEG data: it ends at the first update that decodes.
+    Globals::Instance()->frameTime = 16;
     s->Update();
     EXPECT_FALSE(s->animPlaying);
     EXPECT_TRUE(Flag(63));
