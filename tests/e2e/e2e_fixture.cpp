@@ -200,7 +200,7 @@ GameRunResult GameRunTest::Run(const std::string& script, const std::vector<std:
         if (windowed) {
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");
-            setenv("SDL_VIDEODRIVER", "x11", 1);
+            unsetenv("SDL_VIDEODRIVER");
         }
         // A leak in the run makes it fail in the sanitizer build.
         setenv("ASAN_OPTIONS", "detect_leaks=1", 1);
