@@ -103,3 +103,22 @@ TEST_F(SceneFailureTest, WithoutADisplayTheGameSaysSoAndSuggestsHeadless)
     EXPECT_NE(run.errorText.find("--headless"), std::string::npos) << run.errorText;
     ExpectNothingWrittenOutside();
 }
+
+TEST_F(SceneFailureTest, HelpThatCannotBeBuiltKeepsTheGameAndTheMenu)
+{
+    ReplaceEntry(kScenes, "90500.ini", "SceneType = 2\r\nNext = 10100\r\n");
+    ReplaceEntry(kScenes, "90600.ini", "; no help\r\n");
+    std::ostringstream script;
+    script << "wait " << kFirstMenuFrame << "\ntap 170 62\nwait 200\n"
+           << "tap 310 10\nwait 5\ntap 10 8\nwait 5\n"
+           << "tap 40 200\nwait 10\nshot menu.png\n"
+           << "down 171 89\nwait 1\nshot return.png\nup 171 89\nwait 30\nshot game.png\n";
+    GameRunResult run = Run(script.str());
+    ASSERT_EQ(run.status, 0) << run.errorText;
+    ExpectShotIsPackagePicture("menu.png", "back_MainMenuBackground.png");
+    Picture shot, menu;
+    LoadShot("return.png", &shot);
+    LoadPackagePicture("back_MainMenuBackground.png", &menu);
+    EXPECT_NE(PictureDifference(shot.surface, menu.surface), "") << "Return cannot be pressed";
+    ExpectShotGolden("game.png", "help_failed_jetty");
+}
