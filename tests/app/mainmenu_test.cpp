@@ -143,3 +143,18 @@ TEST_F(MainMenuTest, NewGameEndsAParkedGameToo)
     EXPECT_EQ(app->currentScene->sceneNumber, kNewGameScene);
     EXPECT_EQ(app->level, app->currentScene->GetLevel());
 }
+
+TEST_F(MainMenuTest, ExitWithAParkedGameReleasesBothScenes)
+{
+    // The leak checker of the sanitizer build sees a parked scene left behind.
+    PlayJettyThenOpenMenu();
+    Tap(kHelp[0], kHelp[1]);
+    ASSERT_NE(app->savedScene, nullptr);
+    app->GameExit();
+    EXPECT_EQ(app->currentScene, nullptr);
+    EXPECT_EQ(app->savedScene, nullptr);
+    EXPECT_EQ(app->level, nullptr);
+    EXPECT_EQ(app->savedLevel, nullptr);
+    // GameExit ended the core; the fixture's exit then finds nothing to release.
+    QeCore::Create();
+}
