@@ -21,6 +21,12 @@ void DivineEye::Destroy()
     gDivineEye = nullptr;
 }
 
+void DivineEye::LoadCursors(QeRendererKit* eyeRenderer)
+{
+    renderer = eyeRenderer;
+    cursorsLoaded = false;
+}
+
 void DivineEye::Reset()
 {
     mode = 0;

@@ -18,6 +18,10 @@ public:
     static DivineEye* Instance();
     static void Destroy();
 
+    // At every start-up: keeps the renderer the eye draws with. The cursor
+    // pictures are not loaded yet, so cursorsLoaded stays false.
+    void LoadCursors(QeRendererKit* renderer);
+
     // Pointing with the cursor of that kind.
     void Activate(int32_t kind);
     // Opens the help page "%d.ini" of object n; off when it does not load.
@@ -32,6 +36,8 @@ public:
     // The scene a running document asks for ("" when none or no document).
     const char* ReturnScene() const { return ""; }
 
+    QeRendererKit* renderer = nullptr;   // not owned
+    bool cursorsLoaded = false;
     int32_t mode = 0;
     int32_t cursorKind = -1;
     int32_t penX = 10000;
