@@ -8,6 +8,7 @@
 #include "game/level_file.h"
 #include "game/player/notebook.h"
 #include "game/scene/scenedescription.h"
+#include "game/scene/valuescan.h"
 #include "kit/file.h"
 #include "kit/ini.h"
 #include "kit/text.h"
@@ -388,9 +389,9 @@ void LintChecker::CheckHelpPage(const std::string& name)
         } else if (key == "returnscene") {
             // The game scene reads the scene number from the name with "%d.ini";
             // a name without one leaves it no scene to go to.
-            int scene = 0;
-            if (sscanf(v, "%d.ini", &scene) == 1)
-                CheckSceneTarget(where, p, uint32_t(scene), "RETURNSCENE");
+            uint32_t scene = 0;
+            if (SceneFromReturnName(v, &scene))
+                CheckSceneTarget(where, p, scene, "RETURNSCENE");
             else
                 Problem(where, p.line, "RETURNSCENE " + p.value.substr(0, p.value.find(' ')) +
                                            " does not start with a scene number");

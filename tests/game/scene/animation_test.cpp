@@ -191,6 +191,18 @@ TEST_F(SceneAnimation, AShortLoopRestartsOncePerUpdate)
     EXPECT_FALSE(Flag(42));
 }
 
+// Frames of no time decode nothing (the pacing divides by the clock's time).
+TEST_F(SceneAnimation, AFrameOfNoTimeDecodesNothing)
+{
+    ASSERT_NE(BuildWith({"Video = 1 -1 -1 -1 -1 1 0 0 0 1"}), nullptr);
+    for (int frame = 0; frame < 3; ++frame)
+        Frame(0);
+    EXPECT_EQ(FrameCount(), 0);
+    EXPECT_TRUE(scene->animPlaying);
+    Frame(16);
+    EXPECT_EQ(FrameCount(), 1);
+}
+
 // A second tap on the Video zone of the animation playing leaves it playing
 // where it is; while a one-shot animation plays presses are not taken at all.
 TEST_F(SceneAnimation, ASecondTapDoesNotRestart)
