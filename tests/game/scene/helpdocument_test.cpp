@@ -209,6 +209,29 @@ TEST_F(HelpPageTest, LoadingClosesTheBarAndASoundThatDoesNotLoadMakesNoArea)
     EXPECT_TRUE(page->records.empty());
 }
 
+TEST_F(HelpPageTest, HundredCharacterWordsInEveryFieldAddNothing)
+{
+    const std::string w(100, 'w');
+    MountPages({{"long.ini", "BACKGROUND = " + w + "\r\n"
+                             "SPRITE = " + w + " 1 2 1\r\n"
+                             "SPRITE = dot.png 0 0 " + w + "\r\n"
+                             "CLICK = 0 0 319 239 " + w + " 0\r\n"
+                             "CLICK = 0 0 319 239 1 " + w + "\r\n"
+                             "DIALOG = 1 0 0 319 239 1 " + w + "\r\n"
+                             "SOUND = " + w + " 0 0 319 239 1 0\r\n"
+                             "SCENE = " + w + " 0 0 319 239 1 0\r\n"
+                             "RETURNSCENE = " + w + " 0 0 319 239 1 0\r\n"
+                             "RETURN = 0 0 319 239 1 0\r\n"}});
+    ASSERT_TRUE(Open("long.ini")->loaded);
+    EXPECT_EQ(page->spriteCount, 0u);
+    ASSERT_EQ(page->records.size(), 1u);
+    EXPECT_EQ(page->records[0].type, HELP_RETURN);
+    page->Draw();
+    page->OnPenUp(5, 5);
+    EXPECT_FALSE(page->loaded);
+    EXPECT_STREQ(page->GetReturnScene(), "");
+}
+
 struct TapCase {
     const char* name;
     const char* page;
