@@ -142,11 +142,12 @@ std::vector<LintChecker::Pair> LintChecker::Pairs(const std::string& text)
             end = text.size();
         KitIniReader reader;
         if (end > start && IniOpenMemory(&reader, text.data() + start, end - start) == 0) {
+            // A line may hold many pairs (NUL separates them as a line feed does):
+            // its comment is looked at once, not once per pair.
+            bool intendedMissing = Lower(text.substr(start, end - start)).find("no such scene") != std::string::npos;
             char key[512], value[512];
-            while (IniReadPair(&reader, key, sizeof key, value, sizeof value)) {
-                std::string raw = Lower(text.substr(start, end - start));
-                pairs.push_back(Pair{key, value, line, raw.find("no such scene") != std::string::npos});
-            }
+            while (IniReadPair(&reader, key, sizeof key, value, sizeof value))
+                pairs.push_back(Pair{key, value, line, intendedMissing});
             IniClose(&reader);
         }
         start = end + 1;

@@ -10,6 +10,7 @@
 #include "game/globals.h"
 #include "game/player/inventory.h"
 #include "game/scene/cscene.h"
+#include "game/sound.h"
 #include "game/scene/scenegame.h"
 #include "platform/kit/temp_dir.h"
 #include "qecore/qecore.h"
@@ -56,9 +57,11 @@ protected:
         QeCore::Instance()->SetBasePath(std::wstring(base.begin(), base.end()).c_str());
         Globals::Instance()->MountPackage(GLOBALS_SLOT_SCENE);
     }
+    // Every scene's construction reaches the inventory and the sound object.
     void TearDown() override
     {
         Inventory::Destroy();
+        QeSound::Destroy();
         Globals::Destroy();
         QeCore::Destroy();
     }
@@ -78,9 +81,7 @@ TEST_F(CreateSceneTest, TheSceneTypeTable)
     const Case cases[] = {
         {7, true, true, 0, 0},          // "    7.ini": padded with spaces to five characters
         {123456, true, false, 0, 4},    // six digits, no padding; SceneType 4 reports kind 0
-        // SceneType 2, in lower case after a comment: while the video scene is not
-        // built (BuildVideoScene in cscene.cpp), the empty scene.
-        {12, false, false, -1, -1},
+        {12, false, false, 2, 2},       // SceneType 2 in lower case after a comment: a video scene
         {24, true, false, 0, 4},        // a comment first, the key in any case, a quoted value
         {13, false, false, -1, -1},     // a first key other than SceneType
         {14, false, false, -1, -1},     // SceneType 3 names no class
@@ -180,6 +181,7 @@ TEST(CScene, TheEmptySceneKeepsACopyOfItsReader)
     EXPECT_EQ(scene.clipRect.right, 320);
     EXPECT_EQ(scene.clipRect.bottom, 240);
     Inventory::Destroy();
+    QeSound::Destroy();
 }
 
 } // namespace
