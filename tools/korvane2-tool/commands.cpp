@@ -15,6 +15,7 @@ extern const ToolCommand kLevelPlaceCommand;
 extern const ToolCommand kLevelWalkCommand;
 extern const ToolCommand kLevelArriveCommand;
 extern const ToolCommand kLevelInfoCommand;
+extern const ToolCommand kSaveShowCommand;
 
 const std::vector<const ToolCommand*>& ToolCommands()
 {
@@ -28,6 +29,7 @@ const std::vector<const ToolCommand*>& ToolCommands()
         &kLevelWalkCommand,
         &kLevelArriveCommand,
         &kLevelInfoCommand,
+        &kSaveShowCommand,
     };
     return commands;
 }
