@@ -302,3 +302,19 @@ TEST_F(SaveLoadTest, AReadOnlyDataDirectorySavesUnderXdgDataHome)
     EXPECT_EQ(Show(xdgDir + "/korvane2/SAVE/000.sav").find("scene 10100\n"), 0u);
     EXPECT_TRUE(std::filesystem::exists(xdgDir + "/korvane2/SAVE/000.bmp"));
 }
+
+// Without the heroine's models a saved skin cannot be put on anything: loading
+// skips it, and a save then records skin 0.
+TEST_F(SaveLoadTest, WithoutTheHeroinesModelsTheSkinIsSkippedAndSavedAsZero)
+{
+    std::filesystem::remove(dataDir + "Maren_anim.Qem");
+    std::filesystem::remove(dataDir + "Maren_3.Qem");
+    const float heroine[8] = {50.0f, 430.0f, 0, 0, 0, 0, 0, 0};
+    std::filesystem::create_directories(dataDir + "SAVE");
+    std::ofstream(SavePath(0, "sav"), std::ios::binary) << SavedGame(10100, 1, {1, 4}, {1, 31, 71}, heroine);
+    GameRunResult run = Run(ToTheJetty() + LoadFrom(0) + "wait 30\n" + SaveIn(1) + "quit\n");
+    ASSERT_EQ(run.status, 0) << run.errorText;
+    const std::string shown = Show(SavePath(1, "sav"));
+    EXPECT_EQ(shown.find("scene 10100\nskin 0\nobjects 2: 1 4\nflags set: 1 31 71\nposition 50 430\n"), 0u)
+        << shown;
+}
