@@ -17,8 +17,8 @@
 //   12 + 4N     1000   u8 flags 0-999, each 0 or 1
 //   1012 + 4N   32     8 floats: position x, y; mesh position x, y, z; angles 1-3
 //
-// The written part is 1044 + 4N bytes; bytes after it (left by a longer file
-// that this one replaced in an earlier version of the game) are ignored.
+// The written part is 1044 + 4N bytes; bytes after it are ignored when the
+// file is read (the game itself always writes the whole file anew).
 // The slot picture "SAVE/%03u.bmp" beside it is a 24-bit BMP.
 #include <cstddef>
 #include <cstdint>
