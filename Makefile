@@ -1,14 +1,19 @@
 # make run   - install what is missing, build, pack the demo data and play it
 # make test  - the same set-up, then every test suite under ctest
-# make test-sanitize - the tests again in build-sanitize/ under ASan and UBSan
+# make test-sanitize - the tests again in build-sanitize/ under ASan, UBSan and
+#                      the leak checker
+# make test-release  - the tests again in build-release/, optimised as a user
+#                      builds it (GCC finds more in an optimised build)
+# Warnings of the project's own code are errors in these builds (K2_WERROR).
 
 BUILD    ?= build
 SANITIZE ?= build-sanitize
+RELEASE  ?= build-release
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build run test test-sanitize clean
+.PHONY: all deps configure build run test test-sanitize test-release clean
 
 all: build
 
@@ -16,30 +21,27 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DK2_WERROR=ON $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD)/korvane2 ]; then \
-	  $(BUILD)/korvane2 --data $(BUILD)/demo; \
-	else \
-	  echo "The game itself (build/korvane2) is not built yet. The build made:"; \
-	  echo "  $(BUILD)/korvane2-tool    the package and content tool (korvane2-tool --help)"; \
-	  [ -d $(BUILD)/demo ] && echo "  $(BUILD)/demo/            the demo's data directory, checked by korvane2-tool lint"; \
-	  echo "  $(BUILD)/tests/           the test suites (make test)"; \
-	  echo "  $(BUILD)/bench/           the benchmark programs"; \
-	fi
+	@$(BUILD)/korvane2 --data $(BUILD)/demo
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 test-sanitize: deps
-	@cmake -S . -B $(SANITIZE) -DK2_SANITIZE=ON -DK2_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(SANITIZE) -DK2_SANITIZE=ON -DK2_WERROR=ON -DK2_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(SANITIZE) -j $(JOBS)
-	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
 
+test-release: deps
+	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DK2_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(RELEASE) -j $(JOBS)
+	@ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE)
+	rm -rf $(BUILD) $(SANITIZE) $(RELEASE)

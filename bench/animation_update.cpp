@@ -4,7 +4,8 @@
 // the same 1024-byte chunks. Both count the pictures they decode (items), so
 // the ratio of their items per second is the cost of an update per picture.
 // The animation loops inside its update as in the game; the reference starts
-// again outside its timing.
+// again outside its timing. The update without its picture copy shows the two
+// apart.
 #include <cstdint>
 extern "C" {
 #include <mpeg2.h>
@@ -24,7 +25,9 @@ namespace {
 
 const std::string kWaves = std::string(K2_SOURCE_DIR) + "/demo/assets/root/GFX/QVGA/ANIMATION/001.krv";
 
-void AnimationUpdate(benchmark::State& state)
+// copy: the picture goes into the back buffer (the update the game makes);
+// without it the update is the pacing and the decoding alone.
+void Update(benchmark::State& state, bool copy)
 {
     std::wstring path(kWaves.begin(), kWaves.end());
     Globals* globals = Globals::Instance();
@@ -57,7 +60,7 @@ void AnimationUpdate(benchmark::State& state)
         // then two.
         globals->frameTime = 34;
         int32_t before = globals->videoFrameCount;
-        UpdateSceneAnimation(animation, true, &screen);
+        UpdateSceneAnimation(animation, true, copy ? &screen : nullptr);
         int32_t after = globals->videoFrameCount;
         // A restart counts the frame count from 0 again.
         pictures += after >= before ? after - before : pass - before + after;
@@ -139,8 +142,19 @@ void Libmpeg2Decode(benchmark::State& state)
     fclose(ref.file);
 }
 
+void AnimationUpdate(benchmark::State& state)
+{
+    Update(state, true);
+}
+
+void AnimationUpdateWithoutCopy(benchmark::State& state)
+{
+    Update(state, false);
+}
+
 } // namespace
 
 BENCHMARK(AnimationUpdate);
+BENCHMARK(AnimationUpdateWithoutCopy);
 BENCHMARK(Libmpeg2Decode);
 BENCHMARK_MAIN();

@@ -2,7 +2,9 @@
 // copying it into the 320 x 240 back buffer as RGB565 (MpegPlayer), beside
 // libmpeg2 decoding the same picture to RGB24 alone, fed from the same file in
 // the same 1024-byte chunks, as the mpeg2dec sample does. At the end of the
-// stream both start again from its first picture (outside the timing).
+// stream both start again from its first picture (outside the timing). The goal
+// is PlayerDecodeAndCopy <= 1.15 x Libmpeg2Decode; PlayerDecodeOnly and CopyOnly
+// show where the difference lies.
 #include <cstdint>
 extern "C" {
 #include <mpeg2.h>
@@ -110,35 +112,48 @@ void Libmpeg2Decode(benchmark::State& state)
     fclose(ref.file);
 }
 
-} // namespace
-
-BENCHMARK(PlayerDecodeAndCopy);
-BENCHMARK(Libmpeg2Decode);
-BENCHMARK_MAIN();
-namespace {
+// The two halves of the player's work on their own, to read the ratio by:
+// decoding through the player's file reads, and copying one picture.
 void PlayerDecodeOnly(benchmark::State& state)
 {
     std::wstring path(kIntro.begin(), kIntro.end());
     MpegPlayer player;
-    player.Open(path.c_str());
+    if (!player.Open(path.c_str())) {
+        state.SkipWithError("no intro stream");
+        return;
+    }
     for (auto _ : state) {
-        if (!player.playing) { state.PauseTiming(); player.Rewind(); state.ResumeTiming(); }
+        if (!player.playing) {
+            state.PauseTiming();
+            player.Rewind();
+            state.ResumeTiming();
+        }
         player.DecodeFrame();
     }
 }
+
 void CopyOnly(benchmark::State& state)
 {
     std::wstring path(kIntro.begin(), kIntro.end());
     MpegPlayer player;
     KitSurface screen;
-    SurfaceCreate(&screen, 320, 240);
-    player.Open(path.c_str());
-    for (int i = 0; i < 20; ++i) player.DecodeFrame();
+    if (!player.Open(path.c_str()) || SurfaceCreate(&screen, 320, 240) != 0) {
+        state.SkipWithError("no intro stream");
+        return;
+    }
+    while (player.playing && !player.HasPicture())
+        player.DecodeFrame();
     for (auto _ : state) {
         player.CopyPicture(&screen, 0, 40);
         benchmark::DoNotOptimize(screen.pixels[120 * screen.pitch + 160]);
     }
+    SurfaceFree(&screen);
 }
-}
+
+} // namespace
+
+BENCHMARK(PlayerDecodeAndCopy);
+BENCHMARK(Libmpeg2Decode);
 BENCHMARK(PlayerDecodeOnly);
 BENCHMARK(CopyOnly);
+BENCHMARK_MAIN();

@@ -115,9 +115,8 @@ KitApplication* GameApplication::GameRun()
         // The loop never started, so the kit did not end it: release what the
         // constructor and the factory made.
         if (!launch.options.headless)
-            fprintf(stderr,
-                    "korvane2: there is no display to open the game window on.\n"
-                    "Run it without a window with --headless (korvane2 --help lists the options).\n");
+            fprintf(stderr, "korvane2: the game needs a display for its window. To play without one, run it "
+                            "with --headless (korvane2 --help lists the options).\n");
         GameExit();
     }
     return renderer;

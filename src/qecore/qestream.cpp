@@ -8,24 +8,15 @@
 
 namespace {
 
+// The bytes that end a count, as sets for CountUntil.
+const uint8_t kBlanks[] = {0, 9, 10, 13, 32};
+const uint8_t kQuote[] = {'"'};
+const uint8_t kQuotedEnds[] = {'"', 0, 10, 13};
+const uint8_t kZero[] = {0};
+
 bool IsBlank(uint8_t b)
 {
-    return b == 0 || b == 9 || b == 10 || b == 13 || b == 32;
-}
-
-bool IsQuote(uint8_t b)
-{
-    return b == '"';
-}
-
-bool EndsQuoted(uint8_t b)
-{
-    return b == '"' || b == 0 || b == 10 || b == 13;
-}
-
-bool IsZero(uint8_t b)
-{
-    return b == 0;
+    return memchr(kBlanks, b, sizeof kBlanks) != nullptr;
 }
 
 // Returned when the text buffer cannot be allocated.
@@ -38,24 +29,27 @@ QeStream::~QeStream()
     QeDeleteArray(text);
 }
 
-bool QeStream::GrowText(uint32_t bytes)
+bool QeStream::GrowText(uint64_t bytes)
 {
     if (textCapacity >= bytes)
         return true;
-    char* fresh = QeNewArray<char>(bytes);
+    if (bytes > UINT32_MAX)
+        return false;
+    char* fresh = QeNewArray<char>(size_t(bytes));
     if (!fresh)
         return false;
     QeDeleteArray(text);
     text = fresh;
-    textCapacity = bytes;
+    textCapacity = uint32_t(bytes);
     return true;
 }
 
 const char* QeStream::TakeText(uint32_t start, uint32_t count)
 {
-    // count never exceeds size - start, so count + 1 cannot wrap.
+    // Counted in 64 bits: a text of 4 GiB - 1 bytes needs a buffer no tracked
+    // array can hold, and is then given as empty like any other that cannot be.
     Seek(start);
-    if (!GrowText(count + 1)) {
+    if (!GrowText(uint64_t(count) + 1)) {
         Seek(start + count);
         return g_emptyText;
     }
@@ -67,23 +61,43 @@ const char* QeStream::TakeText(uint32_t start, uint32_t count)
     return text;
 }
 
-uint32_t QeStream::CountUntil(bool (*isStop)(uint8_t), bool* stopped)
+uint32_t QeStream::CountUntil(const uint8_t* stops, uint32_t stopCount, bool* stopped)
 {
-    uint32_t position = Tell();
-    uint32_t count = 0;
+    const uint32_t start = Tell();
+    uint32_t position = start;
     *stopped = false;
+    // Blocks start small, as most counts are of short tokens, and grow on long ones.
+    uint8_t block[4096];
+    uint32_t blockSize = 32;
     while (position < size) {
-        uint8_t b;
-        if (!Read(&b, 1))
-            break;
-        ++position;
-        if (isStop(b)) {
-            *stopped = true;
-            break;
+        uint32_t got = size - position < blockSize ? size - position : blockSize;
+        if (!Read(block, got)) {
+            // Fewer bytes than the size says (a file that shrank): what is left,
+            // byte by byte.
+            Seek(position);
+            got = 0;
+            while (got < blockSize && got < size - position && Read(block + got, 1))
+                ++got;
+            if (got == 0)
+                break;
         }
-        ++count;
+        const uint8_t* first = nullptr;
+        for (uint32_t i = 0; i < stopCount; ++i) {
+            size_t within = first ? size_t(first - block) : got;
+            if (const void* found = memchr(block, stops[i], within))
+                first = static_cast<const uint8_t*>(found);
+        }
+        if (first) {
+            const uint32_t before = position + uint32_t(first - block);
+            Seek(before + 1);
+            *stopped = true;
+            return before - start;
+        }
+        position += got;
+        if (blockSize < sizeof block)
+            blockSize *= 2;
     }
-    return count;
+    return position - start;
 }
 
 // --- Binary readers -----------------------------------------------------------
@@ -123,7 +137,7 @@ const char* QeStream::ReadString()
 {
     const uint32_t start = Tell();
     bool stopped;
-    const uint32_t count = CountUntil(IsZero, &stopped);
+    const uint32_t count = CountUntil(kZero, sizeof kZero, &stopped);
     const char* result = TakeText(start, count);
     if (stopped)
         Seek(start + count + 1);
@@ -152,7 +166,7 @@ const char* QeStream::ReadToken()
     SkipBlanks();
     const uint32_t start = Tell();
     bool stopped;
-    const uint32_t count = CountUntil(IsBlank, &stopped);
+    const uint32_t count = CountUntil(kBlanks, sizeof kBlanks, &stopped);
     return TakeText(start, count);
 }
 
@@ -176,11 +190,11 @@ int32_t QeStream::ReadIntText()
 const char* QeStream::ReadQuotedText()
 {
     bool stopped;
-    CountUntil(IsQuote, &stopped);
+    CountUntil(kQuote, sizeof kQuote, &stopped);
     if (!stopped)
         return TakeText(Tell(), 0);
     const uint32_t start = Tell();
-    const uint32_t count = CountUntil(EndsQuoted, &stopped);
+    const uint32_t count = CountUntil(kQuotedEnds, sizeof kQuotedEnds, &stopped);
     const char* result = TakeText(start, count);
     if (stopped)
         Seek(start + count + 1);

@@ -67,15 +67,17 @@ protected:
     uint32_t size = 0;
 
 private:
-    // Makes the text buffer hold at least bytes; false when out of memory.
-    bool GrowText(uint32_t bytes);
+    // Makes the text buffer hold at least bytes; false when out of memory or
+    // beyond what a tracked array can hold.
+    bool GrowText(uint64_t bytes);
     // Reads count bytes at start into the text buffer, terminated; the position is
     // left at start + count. An empty string when they cannot be read.
     const char* TakeText(uint32_t start, uint32_t count);
-    // Reads bytes from the position until one for which isStop holds has been
-    // read or the end of the data is reached; returns how many came before it
-    // and tells in *stopped whether a stop byte ended the count.
-    uint32_t CountUntil(bool (*isStop)(uint8_t), bool* stopped);
+    // Reads bytes from the position, in blocks, until one of the stopCount bytes
+    // of stops has been read (the position is left just after it) or the end of
+    // the data is reached; returns how many came before it and tells in *stopped
+    // whether a stop byte ended the count.
+    uint32_t CountUntil(const uint8_t* stops, uint32_t stopCount, bool* stopped);
 
     char formatBuffer[256] = {};
     char* text = nullptr;

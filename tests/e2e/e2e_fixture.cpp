@@ -178,8 +178,9 @@ GameRunResult GameRunTest::Run(const std::string& script, const std::vector<std:
     const std::string errorPath = root + "/stderr.txt";
     const std::string program = std::string(K2_BINARY_DIR) + "/korvane2";
 
-    std::vector<std::string> args = {program, "--data", dataDir, "--headless", "--script", scriptPath,
-                                     "--frames", std::to_string(kFrameCap)};
+    std::vector<std::string> args = {program, "--data", dataDir};
+    if (!windowed)
+        args.insert(args.end(), {"--headless", "--script", scriptPath, "--frames", std::to_string(kFrameCap)});
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (std::string& arg : args)
@@ -196,6 +197,11 @@ GameRunResult GameRunTest::Run(const std::string& script, const std::vector<std:
             _exit(126);
         setenv("XDG_DATA_HOME", xdgDir.c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (windowed) {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            unsetenv("SDL_VIDEODRIVER");
+        }
         // A leak in the run makes it fail in the sanitizer build.
         setenv("ASAN_OPTIONS", "detect_leaks=1", 1);
         execv(program.c_str(), argv.data());

@@ -66,6 +66,10 @@ public:
     // removed) and wrote nothing under XDG_DATA_HOME.
     void ExpectNothingWrittenOutside();
 
+    // Runs in a window instead (no --headless, script or frame cap), with no
+    // display to open it on.
+    bool windowed = false;
+
     std::string root;      // temporary folder holding the rest
     std::string dataDir;   // the copy of the demo, ending with '/'
     std::string xdgDir;    // XDG_DATA_HOME of the runs

@@ -1,5 +1,7 @@
 // The demo played through as a player would, from the intro to the end card and
 // back to the main menu.
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -48,5 +50,21 @@ TEST_F(WalkthroughTest, PlaysToTheEndCardAndBackToTheMenu)
         EXPECT_EQ(FileMd5(shotDir + "walkthrough.wav"), kWalkthroughAudioMd5);
     else
         printf("walkthrough audio md5 %s\n", FileMd5(shotDir + "walkthrough.wav").c_str());
+    ExpectNothingWrittenOutside();
+}
+
+TEST_F(WalkthroughTest, WithoutTheWalkingMeshSheIsDrawnStandingAndDressed)
+{
+    // The standing mesh alone is the whole model list: it takes the cottage's
+    // change of clothes. Walks take as long as with the walking mesh, so every
+    // shot of her standing is the same.
+    std::filesystem::remove(dataDir + "Maren_anim.Qem");
+    dataFiles.erase(std::find(dataFiles.begin(), dataFiles.end(), "Maren_anim.Qem"));
+    std::string script = Walkthrough();
+    script.resize(script.find("shot lamproom.png") + std::string("shot lamproom.png\n").size());
+    GameRunResult run = Run(script);
+    ASSERT_EQ(run.status, 0) << run.errorText;
+    for (const char* shot : {"jetty", "changed", "lamproom"})
+        ExpectShotGolden(std::string(shot) + ".png", std::string("walkthrough_") + shot);
     ExpectNothingWrittenOutside();
 }

@@ -28,8 +28,11 @@ protected:
         globals = Globals::Instance();
         ASSERT_NE(globals, nullptr);
     }
+    // The dialog lines start voices, so the sound object goes too: every test
+    // starts without singletons, in whatever order the suite runs.
     void TearDown() override
     {
+        QeSound::Destroy();
         Globals::Destroy();
         QeCore::Destroy();
     }

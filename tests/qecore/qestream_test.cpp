@@ -151,6 +151,75 @@ TEST(QeStreamText, TokensLongerThanTheTextBufferGrowIt)
     EXPECT_STREQ(r->ReadToken(), "b");
 }
 
+// A stream of 4 GiB - 1 bytes 'w' without a blank, made up as it is read.
+class EndlessWord : public QeStream {
+public:
+    EndlessWord() { size = UINT32_MAX; }
+    uint8_t* ReadAll() override { return nullptr; }
+    bool Read(void* buffer, uint32_t count) override
+    {
+        if (count > size - position)
+            return false;
+        memset(buffer, 'w', count);
+        position += count;
+        return true;
+    }
+    bool Write(const void*, uint32_t) override { return false; }
+    bool Seek(uint32_t to) override
+    {
+        position = to;
+        return true;
+    }
+    uint32_t Tell() override { return position; }
+
+private:
+    uint32_t position = 0;
+};
+
+TEST(QeStreamText, ATokenTooLongForAnyBufferIsEmpty)
+{
+    // The token's length plus its terminator does not fit in 32 bits.
+    EndlessWord stream;
+    EXPECT_STREQ(stream.ReadToken(), "");
+    EXPECT_EQ(stream.Tell(), UINT32_MAX);
+}
+
+// A file stream whose file has shrunk since its size was taken: a read that
+// goes past the real end fails after moving to it, as a file read does.
+class ShrunkFile : public QeStream {
+public:
+    explicit ShrunkFile(const std::string& bytes) : bytes(bytes) { size = 1000; }
+    uint8_t* ReadAll() override { return nullptr; }
+    bool Read(void* buffer, uint32_t count) override
+    {
+        uint32_t left = uint32_t(bytes.size()) - position;
+        memcpy(buffer, bytes.data() + position, count < left ? count : left);
+        position += count < left ? count : left;
+        return count <= left;
+    }
+    bool Write(const void*, uint32_t) override { return false; }
+    bool Seek(uint32_t to) override
+    {
+        position = to < bytes.size() ? to : uint32_t(bytes.size());
+        return true;
+    }
+    uint32_t Tell() override { return position; }
+
+private:
+    std::string bytes;
+    uint32_t position = 0;
+};
+
+TEST(QeStreamText, AStreamShorterThanItsSizeIsReadToItsRealEnd)
+{
+    ShrunkFile stream("first second \"quoted\" last");
+    EXPECT_STREQ(stream.ReadToken(), "first");
+    EXPECT_STREQ(stream.ReadToken(), "second");
+    EXPECT_STREQ(stream.ReadQuotedText(), "quoted");
+    EXPECT_STREQ(stream.ReadToken(), "last");
+    EXPECT_STREQ(stream.ReadToken(), "");
+}
+
 TEST(QeStreamBinary, LittleEndianSignedValues)
 {
     Reader r(Bytes({0xFE, 0xFF, 0x80, 0x78, 0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF}));

@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "epk/builder.h"
@@ -55,10 +57,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Runs the tool with args in the temporary directory.
-    ToolRun Tool(const std::vector<std::string>& args)
+    // Runs the tool with args in the temporary directory; a run that takes more
+    // than seconds is stopped (status 124), so that a tool that hangs fails.
+    ToolRun Tool(const std::vector<std::string>& args, int seconds = 60)
     {
-        std::string command = "cd " + Quote(dir.string()) + " && " + Quote(std::string(K2_BINARY_DIR) + "/korvane2-tool");
+        std::string command = "cd " + Quote(dir.string()) + " && timeout " + std::to_string(seconds) + " " +
+                              Quote(std::string(K2_BINARY_DIR) + "/korvane2-tool");
         for (const std::string& a : args)
             command += " " + Quote(a);
         command += " >.out 2>.err";
@@ -239,6 +243,87 @@ TEST_F(ToolTest, ExtractWritesOnlyInsideTheDirectory)
     ASSERT_EQ(Tool({"pack", "data", "good.epk"}).status, 0);
     EXPECT_EQ(Tool({"extract", "good.epk", "fresh/dir"}).status, 0);
     EXPECT_EQ(ReadText(dir / "fresh/dir/a.bin"), std::string("\0\1\2", 3));
+}
+
+TEST_F(ToolTest, ExtractReplacesWhatDirHoldsWithoutOpeningIt)
+{
+    PackageBuilder builder;
+    ASSERT_EQ(PackageBuildBegin(&builder, (dir / "p.epk").c_str(), 0), 0);
+    for (const char* name : {"linked.txt", "fifo.txt", "old.txt"})
+        ASSERT_EQ(PackageBuildAdd(&builder, name, name, uint32_t(strlen(name)), 0, 0), 0);
+    ASSERT_EQ(PackageBuildFinish(&builder), 0);
+    WriteText(dir / "elsewhere.txt", "keep me");
+    fs::create_directories(dir / "out");
+    fs::create_hard_link(dir / "elsewhere.txt", dir / "out/linked.txt");
+    ASSERT_EQ(mkfifo((dir / "out/fifo.txt").c_str(), 0644), 0);
+    WriteText(dir / "out/old.txt", "an older and longer content");
+
+    ToolRun r = Tool({"extract", "p.epk", "out"}, 20);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadText(dir / "elsewhere.txt"), "keep me");
+    for (const char* name : {"linked.txt", "fifo.txt", "old.txt"}) {
+        bool regular = fs::is_regular_file(fs::symlink_status(dir / "out" / name));
+        EXPECT_TRUE(regular) << name;
+        if (regular) { // reading a FIFO left in place would wait for ever
+            EXPECT_EQ(ReadText(dir / "out" / name), name);
+        }
+    }
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir / "out"))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    EXPECT_EQ(out, (std::vector<std::string>{"fifo.txt", "linked.txt", "old.txt"}));
+}
+
+TEST_F(ToolTest, ExtractOfManyEntriesTakesLinearTime)
+{
+    // 100 000 entries and a repeat of an early name at the end, which is still
+    // found; a check that compares every pair of names takes minutes here.
+    const uint32_t count = 100000;
+    PackageBuilder builder;
+    ASSERT_EQ(PackageBuildBegin(&builder, (dir / "many.epk").c_str(), 0), 0);
+    char name[32];
+    for (uint32_t i = 0; i < count; ++i) {
+        snprintf(name, sizeof name, "e%06u.txt", unsigned(i));
+        ASSERT_EQ(PackageBuildAdd(&builder, name, name, 1, 0, 0), 0);
+    }
+    ASSERT_EQ(PackageBuildAdd(&builder, "E000001.TXT", "x", 1, 0, 0), 0);
+    ASSERT_EQ(PackageBuildFinish(&builder), 0);
+
+    ToolRun r = Tool({"extract", "many.epk", "out"}, 30);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("\"E000001.TXT\" skipped"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadText(dir / "out/e000001.txt"), "e");
+    EXPECT_EQ(ReadText(dir / "out/e099999.txt"), "e");
+}
+
+TEST_F(ToolTest, AddRefusesWhatIsNotARegularFile)
+{
+    fs::create_directories(dir / "folder");
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+    for (std::string source : {(dir / "folder").string(), std::string("/dev/null"), (dir / "pipe").string()}) {
+        ToolRun r = Tool({"add", "p.epk", source}, 20);
+        EXPECT_EQ(r.status, 1) << source;
+        EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << source << ": " << r.err;
+        EXPECT_FALSE(fs::exists(dir / "p.epk")) << source;
+    }
+}
+
+TEST_F(ToolTest, ExtractNamesTheErrorOfCreatingDir)
+{
+    // /sys takes no new directories (read-only, or not allowed): the message is
+    // the error of creating DIR, not of opening it afterwards.
+    const std::string target = "/sys/k2-extract-test/out";
+    if (mkdir("/sys/k2-extract-test", 0755) == 0 || errno == ENOENT) {
+        rmdir("/sys/k2-extract-test");
+        GTEST_SKIP() << "/sys takes new directories here";
+    }
+    const std::string why = std::error_code(errno, std::generic_category()).message();
+    WriteText(dir / "data/a.txt", "a");
+    ASSERT_EQ(Tool({"pack", "data", "p.epk"}).status, 0);
+    ToolRun r = Tool({"extract", "p.epk", target});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot create the directory: " + why), std::string::npos) << r.err;
 }
 
 TEST_F(ToolTest, UnusablePackagesAreNamedForWhatIsWrong)

@@ -144,7 +144,7 @@ TEST(DemoLevels, EveryPairOfWaypointsHasAWalkableRoute)
     }
 }
 
-TEST_F(LevelToolTest, RouteAndWalkOnEveryDemoLevel)
+TEST_F(LevelToolTest, RoutePlaceWalkAndInfoOnEveryDemoLevel)
 {
     for (const fs::path& path : DemoLevels()) {
         SCOPED_TRACE(path.filename().string());
@@ -176,6 +176,23 @@ TEST_F(LevelToolTest, RouteAndWalkOnEveryDemoLevel)
         EXPECT_EQ(end[2], Number(last.y));
         EXPECT_EQ(end[4], "0");
         EXPECT_LT(lines.size(), 2000u);
+
+        // Her placement at every waypoint, in order on one level, as the game
+        // computes it.
+        std::vector<std::string> placeArgs = {"level", "place", path.string()};
+        std::string expected;
+        for (uint32_t i = 0; i < level.waypointCount; ++i) {
+            const uint32_t x = uint32_t(level.waypoints[i].x), y = uint32_t(level.waypoints[i].y);
+            placeArgs.push_back(std::to_string(x));
+            placeArgs.push_back(std::to_string(y));
+            float p[6];
+            level.PlaceAt(x, y, &p[0], &p[1], &p[2], &p[3], &p[4], &p[5]);
+            for (int k = 0; k < 6; ++k)
+                expected += Number(p[k]) + (k < 5 ? " " : "\n");
+        }
+        LevelRun place = Tool(placeArgs);
+        EXPECT_EQ(place.status, 0) << place.err;
+        EXPECT_EQ(place.out, expected);
 
         LevelRun info = Tool({"level", "info", path.string()});
         EXPECT_EQ(info.status, 0) << info.err;

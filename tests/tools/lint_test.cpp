@@ -109,7 +109,8 @@ protected:
 
     int Run(const std::string& args, std::string* out)
     {
-        std::string command = Quote(std::string(K2_BINARY_DIR) + "/korvane2-tool") + " " + args + " >" +
+        // A run stopped after 60 seconds (status 124) is a hang, not a result.
+        std::string command = "timeout 60 " + Quote(std::string(K2_BINARY_DIR) + "/korvane2-tool") + " " + args + " >" +
                               Quote((dir / "out.txt").string()) + " 2>/dev/null";
         int raw = std::system(command.c_str());
         if (out)
@@ -227,6 +228,21 @@ TEST_F(LintTest, EachFaultIsReportedWithItsFileAndLine)
         EXPECT_EQ(Lint(game, &out), 1) << c.what;
         EXPECT_NE(("\n" + out).find(std::string("\n") + c.expected), std::string::npos) << c.what << ":\n" << out;
     }
+}
+
+TEST_F(LintTest, ALineOfManyPairsIsCheckedInLinearTime)
+{
+    // A zero byte separates pairs as a line feed does, so one line can hold
+    // 300 000 of them; each is checked once, and nothing else of the line is
+    // redone per pair.
+    std::string many;
+    for (int i = 0; i < 300000; ++i)
+        many += std::string("Key = 1", 7) + '\0';
+    auto game = ValidGame();
+    game["scenes/10010.ini"] += many + "Exit = 10020 0 0 9 9 1 0\n";
+    std::string out;
+    EXPECT_EQ(Lint(game, &out), 1);
+    EXPECT_EQ(out.rfind("SCENE/Demo_Scenes.epk/10010.ini:8: Exit names scene 10020", 0), 0u) << out.substr(0, 500);
 }
 
 TEST_F(LintTest, AMissingPackageIsAProblemNotACrash)

@@ -59,6 +59,9 @@ int RunAdd(const ToolArgs& args)
     if (status == 1 && upgrading && FileExists((packagePath + "_tmp").c_str()))
         return ToolFail(args, packagePath + ": cannot upgrade the version 100 package: " + packagePath +
                                   "_tmp exists; the package is unchanged");
+    if (status == 8 && upgrading)
+        return ToolFail(args, packagePath + ": cannot upgrade the version 100 package: an entry's data lies "
+                                            "outside the package (it is damaged); the package is unchanged");
     return ToolFail(args, packagePath + ": cannot write \"" + normalised + "\": " + ToolStatusText(status) +
                               "; the package is unchanged");
 }
@@ -68,6 +71,7 @@ int RunAdd(const ToolArgs& args)
 extern const ToolCommand kAddCommand = {
     "add", "PKG FILE [--name NAME] [--method store|lzw|zlib] [--no-replace]",
     "write a file into a package as an entry",
+    "FILE must be a regular file (a directory, device or FIFO is refused).\n"
     "The entry is named NAME, or after FILE's name. An entry of the same name is\n"
     "replaced unless --no-replace is given (then the add fails). The default\n"
     "method is lzw; data that does not shrink by at least 5 bytes is stored.\n"

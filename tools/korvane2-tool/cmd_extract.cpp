@@ -6,41 +6,53 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <unordered_set>
 
+#include "epk/new_file.h"
 #include "epk/package.h"
-#include "kit/text.h"
 #include "tool.h"
 
 namespace {
 
-// Writes bytes to name inside the directory dirFd. O_NOFOLLOW refuses a symbolic
-// link planted under the entry's name, so the bytes cannot land outside DIR.
+// Writes bytes as a new file name inside the directory dirFd. The file is made
+// new and put under the name only when complete, replacing what was there: an
+// existing file, hard link, symbolic link or FIFO of that name is never opened,
+// so the bytes cannot land outside DIR and nothing blocks.
 bool WriteInside(int dirFd, const char* name, const void* data, uint32_t size, std::string* error)
 {
-    int fd = openat(dirFd, name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    epk::NewFile out;
+    if (!out.Create(dirFd, name, std::string(), 0666)) {
         *error = strerror(errno);
         return false;
     }
     const uint8_t* p = static_cast<const uint8_t*>(data);
     uint32_t left = size;
     while (left > 0) {
-        ssize_t n = write(fd, p, left);
+        ssize_t n = write(out.Fd(), p, left);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            *error = strerror(errno);
-            close(fd);
+            *error = n < 0 ? strerror(errno) : "nothing written";
             return false;
         }
         p += n;
         left -= uint32_t(n);
     }
-    if (close(fd) != 0) {
+    if (!out.Commit()) {
         *error = strerror(errno);
         return false;
     }
     return true;
+}
+
+// An entry name with the ASCII letters folded, as the game compares names.
+std::string Folded(const char* name)
+{
+    std::string folded = name;
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return folded;
 }
 
 int RunExtract(const ToolArgs& args)
@@ -52,13 +64,17 @@ int RunExtract(const ToolArgs& args)
         return 1;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        FileClose(&file);
+        return ToolFail(args, dir + ": cannot create the directory: " + ec.message());
+    }
     int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) {
         FileClose(&file);
         return ToolFail(args, dir + ": cannot open the directory: " + strerror(errno));
     }
     int result = 0;
-    std::vector<std::string> done;
+    std::unordered_set<std::string> done; // folded names written so far
     for (uint32_t i = 0; i < file.package.count; ++i) {
         PackageEntryInfo info;
         int status = PackageGetEntry(&file, i, &info);
@@ -72,10 +88,7 @@ int RunExtract(const ToolArgs& args)
             result = ToolFail(args, "entry " + std::to_string(i) + " refused: " + bad);
             continue;
         }
-        bool duplicate = false;
-        for (const std::string& earlier : done)
-            duplicate = duplicate || StrEqual(earlier.c_str(), info.name, true);
-        if (duplicate) {
+        if (done.count(Folded(info.name))) {
             result = ToolFail(args, std::string("entry ") + std::to_string(i) + " \"" + info.name +
                                         "\" skipped: an earlier entry has the same name, so the game never reads it");
             continue;
@@ -89,7 +102,7 @@ int RunExtract(const ToolArgs& args)
         else if (!WriteInside(dirFd, info.name, data, size, &error))
             result = ToolFail(args, dir + "/" + info.name + ": " + error);
         else
-            done.push_back(info.name);
+            done.insert(Folded(info.name));
         MemFree(data);
     }
     close(dirFd);
@@ -102,8 +115,9 @@ int RunExtract(const ToolArgs& args)
 extern const ToolCommand kExtractCommand = {
     "extract", "PKG DIR", "write every entry to a file in DIR",
     "DIR is created when missing; existing files of the same names are\n"
-    "overwritten. Entries named \"\", \".\" or \"..\" and entries whose name repeats an\n"
+    "replaced. Entries named \"\", \".\" or \"..\" and entries whose name repeats an\n"
     "earlier one are refused with a message (status 1, the others are still\n"
-    "written). Nothing is written outside DIR: a symbolic link in DIR under an\n"
-    "entry's name is not followed.\n",
+    "written). Nothing is written outside DIR: each file is written new and then\n"
+    "put in place, so a symbolic link, hard link or special file in DIR under an\n"
+    "entry's name is replaced, never written through.\n",
     "", "", 2, 2, RunExtract};

@@ -1,7 +1,10 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "epk/package.h"
 #include "tool.h"
@@ -14,23 +17,49 @@ int ToolFail(const ToolArgs& args, const std::string& message)
 
 bool ToolReadFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Opened without blocking, so that a FIFO cannot hold the tool, and checked on
+    // the open file, so that what is read is what was checked.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         *error = path + ": cannot open: " + strerror(errno);
         return false;
     }
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0 || uint64_t(size) > kPackageMaxEntrySize) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        *error = path + ": cannot open: " + strerror(errno);
+        close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        const char* kind = S_ISDIR(st.st_mode)    ? "a directory"
+                           : S_ISCHR(st.st_mode)  ? "a character device"
+                           : S_ISBLK(st.st_mode)  ? "a block device"
+                           : S_ISFIFO(st.st_mode) ? "a FIFO"
+                           : S_ISSOCK(st.st_mode) ? "a socket"
+                                                  : "a special file";
+        *error = path + ": not a regular file (" + kind + ")";
+        close(fd);
+        return false;
+    }
+    if (uint64_t(st.st_size) > kPackageMaxEntrySize) {
         *error = path + ": too large for a package entry (at most 512 MiB)";
+        close(fd);
         return false;
     }
-    bytes->resize(size_t(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes->data()), size)) {
-        *error = path + ": read error";
-        return false;
+    bytes->resize(size_t(st.st_size));
+    size_t done = 0;
+    while (done < bytes->size()) {
+        ssize_t n = read(fd, bytes->data() + done, bytes->size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            *error = path + ": read error" + (n < 0 ? std::string(": ") + strerror(errno) : std::string(": the file shrank"));
+            close(fd);
+            return false;
+        }
+        done += size_t(n);
     }
+    close(fd);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "game/level_file.h"
 #include "game/player/notebook.h"
 #include "game/scene/scenedescription.h"
+#include "game/scene/valuescan.h"
 #include "kit/file.h"
 #include "kit/ini.h"
 #include "kit/text.h"
@@ -142,11 +143,12 @@ std::vector<LintChecker::Pair> LintChecker::Pairs(const std::string& text)
             end = text.size();
         KitIniReader reader;
         if (end > start && IniOpenMemory(&reader, text.data() + start, end - start) == 0) {
+            // A line may hold many pairs (NUL separates them as a line feed does):
+            // its comment is looked at once, not once per pair.
+            bool intendedMissing = Lower(text.substr(start, end - start)).find("no such scene") != std::string::npos;
             char key[512], value[512];
-            while (IniReadPair(&reader, key, sizeof key, value, sizeof value)) {
-                std::string raw = Lower(text.substr(start, end - start));
-                pairs.push_back(Pair{key, value, line, raw.find("no such scene") != std::string::npos});
-            }
+            while (IniReadPair(&reader, key, sizeof key, value, sizeof value))
+                pairs.push_back(Pair{key, value, line, intendedMissing});
             IniClose(&reader);
         }
         start = end + 1;
@@ -388,9 +390,9 @@ void LintChecker::CheckHelpPage(const std::string& name)
         } else if (key == "returnscene") {
             // The game scene reads the scene number from the name with "%d.ini";
             // a name without one leaves it no scene to go to.
-            int scene = 0;
-            if (sscanf(v, "%d.ini", &scene) == 1)
-                CheckSceneTarget(where, p, uint32_t(scene), "RETURNSCENE");
+            uint32_t scene = 0;
+            if (SceneFromReturnName(v, &scene))
+                CheckSceneTarget(where, p, scene, "RETURNSCENE");
             else
                 Problem(where, p.line, "RETURNSCENE " + p.value.substr(0, p.value.find(' ')) +
                                            " does not start with a scene number");

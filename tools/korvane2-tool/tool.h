@@ -36,7 +36,8 @@ const std::vector<const ToolCommand*>& ToolCommands();
 // Prints "korvane2-tool: <command>: <message>" on stderr; returns 1.
 int ToolFail(const ToolArgs& args, const std::string& message);
 
-// Reads a whole host file; false with a message in *error.
+// Reads a whole regular host file; false with a message in *error, also for a
+// directory, a device or a FIFO (which is never waited on).
 bool ToolReadFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error);
 
 // Opens a package and checks that it is usable; on failure prints what is wrong

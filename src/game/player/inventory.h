@@ -37,8 +37,8 @@ struct object_t {
 
 class Inventory {
 public:
-    // Draws left of the announcement: the counter starts here, and the blink
-    // lasts this many draws less one.
+    // Where the announcement counter starts: an announcement lasts this many
+    // draws less one.
     static constexpr int32_t kAnnounceDraws = 80;
     static constexpr uint32_t kSlots = 7;
 

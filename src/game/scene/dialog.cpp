@@ -1,8 +1,9 @@
 #include "game/scene/dialog.h"
 
+#include <string>
+
 #include "game/globals.h"
 #include "game/player/notebook.h"
-#include "game/scene/textlines.h"
 #include "game/sound.h"
 #include "kit/font.h"
 #include "kit/timer.h"
@@ -49,17 +50,22 @@ void EndDialog(const DialogFields& dialog, Globals* globals)
 
 } // namespace
 
-KitRect DrawSubtitleBox(KitSurface* target, const KitSurface* font, const TextLines& lines)
+KitRect DrawSubtitleBox(KitSurface* target, const KitSurface* font, const char* text,
+                        const std::vector<SubtitleLine>& lines)
 {
+    const int64_t count = lines.empty() ? 1 : int64_t(lines.size());
     const int32_t lineHeight = SurfaceHeight(font);
-    const int64_t top = int64_t(kDialogBottom) - int64_t(lines.Count()) * lineHeight;
+    const int64_t top = int64_t(kDialogBottom) - count * lineHeight;
     // A subtitle taller than the screen keeps its box on the screen, so that a
     // release on it still skips the line.
     const int32_t boxTop = top - 4 < 0 ? 0 : int32_t(top - 4);
     KitRect box = {4, boxTop, 316, 236};
     SurfaceFillRect(target, &box, 0x000000, KIT_BLT_OPACITY, kBoxOpacity);
-    for (uint32_t j = 0; j < lines.Count(); ++j)
-        SurfaceDrawText(target, font, 10, int32_t(top + int64_t(j) * lineHeight), lines.Line(j), KIT_BLT_COLORKEY);
+    std::string line;
+    for (size_t j = 0; j < lines.size(); ++j) {
+        line.assign(text + lines[j].offset, lines[j].length);
+        SurfaceDrawText(target, font, 10, int32_t(top + int64_t(j) * lineHeight), line.c_str(), KIT_BLT_COLORKEY);
+    }
     return box;
 }
 
@@ -78,11 +84,13 @@ bool DrawDialogFrame(const DialogFields& dialog, KitSurface* target)
         }
     }
     // Kept between frames so that breaking the same line again allocates nothing.
-    static TextLines lines;
-    lines.Break(&globals->font, dialog.text, kDialogLineWidth);
-    if (sound && EffectsOff(sound))
-        sound->silentLines = uint16_t(lines.Count() > 0xFFFFu ? 0xFFFFu : lines.Count());
-    *dialog.skipRect = DrawSubtitleBox(target, &globals->font, lines);
+    static std::vector<SubtitleLine> lines;
+    WrapSubtitle(&globals->font, dialog.text, kDialogLineWidth, 0, &lines);
+    if (sound && EffectsOff(sound)) {
+        const size_t count = lines.empty() ? 1 : lines.size();
+        sound->silentLines = uint16_t(count > 0xFFFFu ? 0xFFFFu : count);
+    }
+    *dialog.skipRect = DrawSubtitleBox(target, &globals->font, dialog.text, lines);
     if (Notebook* notebook = Notebook::Instance())
         notebook->Close();
     return false;

@@ -14,7 +14,8 @@
 //      table's iteration is reset, the end states are applied (once) and the
 //      notebook opens again for the next topic, unless the dialog was the
 //      farewell chosen by closing it; nothing more is drawn;
-//   3. otherwise breaks the text at 300 pixels (TextLines), darkens the box
+//   3. otherwise breaks the text at 300 pixels (WrapSubtitle; an empty text
+//      counts as one line), darkens the box
 //      (4, top - 4) .. (316, 236) at half opacity, with top = 230 - lines x the
 //      font's height, draws the lines in it from (10, top) with the colour
 //      key, remembers the box as the skip rectangle and keeps the notebook
@@ -27,10 +28,10 @@
 // line. The music is left alone: it plays on unchanged under the subtitles.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
+#include "game/scene/subtitle.h"
 #include "kit/surface.h"
-
-class TextLines;
 
 // Width of a subtitle line and the row the box's last line ends above, pixels.
 constexpr int32_t kDialogLineWidth = 300;
@@ -51,7 +52,8 @@ struct DialogFields {
 // zones. Nothing happens while no dialog runs.
 bool DrawDialogFrame(const DialogFields& dialog, KitSurface* target);
 
-// Draws the subtitle box for lines (font: the game's) onto target and returns
-// its rectangle, inclusive, as the skip rectangle: (4, top - 4, 316, 236),
-// its top kept on the screen.
-KitRect DrawSubtitleBox(KitSurface* target, const KitSurface* font, const TextLines& lines);
+// Draws the subtitle box for the lines of text (font: the game's; no lines
+// make one empty line) onto target and returns its rectangle, inclusive, as
+// the skip rectangle: (4, top - 4, 316, 236), its top kept on the screen.
+KitRect DrawSubtitleBox(KitSurface* target, const KitSurface* font, const char* text,
+                        const std::vector<SubtitleLine>& lines);

@@ -35,12 +35,13 @@ void ConvertRowScalar(const uint8_t* rgb, uint16_t* dst, int32_t count)
 }
 
 #if K2_MPEG_SSSE3
-// Byte shuffle masks that gather, for eight pixels starting at pixel `first`
-// of a 16-pixel group, 16-bit lanes whose high byte is channel `high` and low
-// byte channel `low` (0 red, 1 green, 2 blue), from source vector `part`
-// (bytes 16 part .. 16 part + 15 of the group's 48); -1 makes a zero byte.
+// Byte shuffle masks over a group of 16 pixels (48 bytes, three 16-byte source
+// vectors). redGreen[half][part] gathers, for the eight pixels of the half, the
+// bytes that source vector `part` holds into 16-bit lanes of red (high byte)
+// and green (low byte); greenBlue the same with green and blue. -1 makes a zero
+// byte, so the two vectors a half spans are combined with an or.
 struct ShuffleMasks {
-    alignas(16) int8_t redGreen[2][3][16];   // [first / 8][part]
+    alignas(16) int8_t redGreen[2][3][16];
     alignas(16) int8_t greenBlue[2][3][16];
     ShuffleMasks()
     {
@@ -91,6 +92,46 @@ __attribute__((target("ssse3"))) void ConvertRowSsse3(const uint8_t* rgb, uint16
     }
     ConvertRowScalar(rgb, dst + i, count - i);
 }
+
+// The same on 256-bit vectors: the low lanes hold one group of sixteen pixels,
+// the high lanes the next, so 32 pixels go at a time; then the 16-pixel loop.
+__attribute__((target("avx2"))) void ConvertRowAvx2(const uint8_t* rgb, uint16_t* dst, int32_t count)
+{
+    static const ShuffleMasks masks;
+    __m256i rg[2][3], gb[2][3];
+    for (int half = 0; half < 2; ++half)
+        for (int part = 0; part < 3; ++part) {
+            rg[half][part] = _mm256_broadcastsi128_si256(
+                _mm_load_si128(reinterpret_cast<const __m128i*>(masks.redGreen[half][part])));
+            gb[half][part] = _mm256_broadcastsi128_si256(
+                _mm_load_si128(reinterpret_cast<const __m128i*>(masks.greenBlue[half][part])));
+        }
+    const __m256i red = _mm256_set1_epi16(short(0xF800)), green = _mm256_set1_epi16(0x07E0);
+    const __m256i blue = _mm256_set1_epi16(0x001F);
+    int32_t i = 0;
+    for (; i + 32 <= count; i += 32, rgb += 96) {
+        __m256i v[3];
+        for (int part = 0; part < 3; ++part)
+            v[part] = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb + 16 * part))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb + 48 + 16 * part)), 1);
+        __m256i px[2];
+        for (int half = 0; half < 2; ++half) {
+            const int a = half, b = half + 1;
+            __m256i redGreen = _mm256_or_si256(_mm256_shuffle_epi8(v[a], rg[half][a]),
+                                               _mm256_shuffle_epi8(v[b], rg[half][b]));
+            __m256i greenBlue = _mm256_or_si256(_mm256_shuffle_epi8(v[a], gb[half][a]),
+                                                _mm256_shuffle_epi8(v[b], gb[half][b]));
+            px[half] = _mm256_or_si256(_mm256_and_si256(redGreen, red),
+                                       _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(greenBlue, 5), green),
+                                                       _mm256_and_si256(_mm256_srli_epi16(greenBlue, 3), blue)));
+        }
+        // Low lanes: pixels 0-7 and 8-15; high lanes: 16-23 and 24-31.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_permute2x128_si256(px[0], px[1], 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 16), _mm256_permute2x128_si256(px[0], px[1], 0x31));
+    }
+    ConvertRowSsse3(rgb, dst + i, count - i);
+}
 #endif
 
 } // namespace
@@ -98,7 +139,12 @@ __attribute__((target("ssse3"))) void ConvertRowSsse3(const uint8_t* rgb, uint16
 void MpegConvertRow(const uint8_t* rgb, uint16_t* dst, int32_t count)
 {
 #if K2_MPEG_SSSE3
+    static const bool avx2 = __builtin_cpu_supports("avx2");
     static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (avx2) {
+        ConvertRowAvx2(rgb, dst, count);
+        return;
+    }
     if (ssse3) {
         ConvertRowSsse3(rgb, dst, count);
         return;
@@ -289,6 +335,13 @@ bool MpegPlayer::CopyPicture(KitSurface* target, int32_t x, int32_t y) const
     if (SurfaceLock(target, &lock) != 0)
         return false;
     const int32_t columns = int32_t(x1 - x0);
+    if (lock.xStride == 1 && columns * 3 == pictureStride && lock.yStride == columns) {
+        // Whole rows on both sides without gaps: one run of pixels.
+        MpegConvertRow(picture + (y0 - top) * pictureStride, lock.origin + y0 * lock.yStride,
+                       int32_t(y1 - y0) * columns);
+        SurfaceUnlock(target);
+        return true;
+    }
     for (int64_t row = y0; row < y1; ++row) {
         const uint8_t* src = picture + (row - top) * pictureStride + (x0 - left) * 3;
         uint16_t* dst = lock.origin + row * lock.yStride + x0 * lock.xStride;

@@ -55,7 +55,7 @@ int32_t MpegFramesDue(uint64_t clockMs, int32_t frameCount, int32_t frameRate, i
 
 // Converts count pixels of red, green, blue bytes into consecutive RGB565 values
 // (red >> 3) << 11 | (green >> 2) << 5 | (blue >> 3): the picture copy of one row.
-// Uses the processor's byte shuffles where it has them.
+// Uses the processor's byte shuffles (AVX2, SSSE3) where it has them.
 void MpegConvertRow(const uint8_t* rgb, uint16_t* dst, int32_t count);
 
 class MpegPlayer {

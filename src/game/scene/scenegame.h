@@ -165,7 +165,3 @@ private:
     bool ActiveLevelExitAt(int32_t x, int32_t y);
     bool OneShotAnimation() const { return animPlaying && !animLoops; }
 };
-
-// The scene a help page's return-scene name asks for ("%d.ini": "10010.ini"
-// gives 10010). False, *scene untouched, when the name starts with no number.
-bool SceneFromReturnName(const char* name, uint32_t* scene);

@@ -34,16 +34,6 @@ void Click()
 
 } // namespace
 
-bool SceneFromReturnName(const char* name, uint32_t* scene)
-{
-    int32_t number = 0;
-    ValueScan scan(name);
-    if (!scan.Signed(&number))
-        return false;
-    *scene = uint32_t(number);
-    return true;
-}
-
 void SceneGame::PenPosition(int32_t* x, int32_t* y)
 {
     *x = *y = 0;
@@ -89,9 +79,9 @@ bool SceneGame::PressNotebook(int32_t x, int32_t y)
         // without one the conversation loop stays as it was.
         if (farewell)
             notebookCloseDialog = true;
-        break;
+        return true;
     }
-    return true;
+    return false; // no zone for the topic: the press goes on to the bar and the scene
 }
 
 bool SceneGame::PressBar(int32_t x, int32_t y)

@@ -12,7 +12,7 @@
 
 void SceneGame::LoadLevel()
 {
-    level = QE_NEW_NAMED(CLevel, "CLevel")(renderer);
+    level = QE_NEW(CLevel)(renderer);
     walkRoute = QE_NEW(SceneRoute)();
     if (!level || !walkRoute) {
         FreeLevel(); // no walk area: hasLevel stays false
@@ -26,13 +26,7 @@ void SceneGame::LoadLevel()
         if (!name[i])
             break;
     }
-    // The level file comes from the scene package's level slot.
-    Globals* globals = Globals::Instance();
-    if (globals && globals->LoadEntry(name, GLOBALS_SLOT_LEVEL)) {
-        const PackageSlot& slot = globals->packages[GLOBALS_SLOT_LEVEL];
-        hasLevel = level->LoadMemory(slot.data, slot.size, wide);
-        globals->ReleaseEntry(GLOBALS_SLOT_LEVEL);
-    }
+    hasLevel = level->Load(wide);
 }
 
 void SceneGame::FreeLevel()

@@ -11,19 +11,26 @@ void WrapSubtitle(const KitSurface* font, const char* text, int32_t maxWidth, si
     lines->clear();
     if (!text)
         return;
-    const size_t total = strlen(text);
+    size_t total = strlen(text);
+    while (total > 0 && text[total - 1] == '\r')
+        --total;
     size_t start = 0;
     while (start < total) {
         const char* rest = text + start;
+        const size_t left = total - start;
         size_t fit = SurfaceTextFitLength(font, rest, maxWidth);
-        if (fit >= total - start) {
-            lines->push_back({start, total - start});
+        if (fit >= left) {
+            lines->push_back({start, left});
             break;
         }
         size_t n = fit > shorten ? fit - shorten : 0;
         size_t space = n;
         while (space > 0 && rest[space - 1] != ' ')
             --space;
+        if (space == 0 && n > 0 && rest[n] == ' ')
+            space = n + 1;
+        else if (space == 0 && fit > 0 && rest[fit] == ' ')
+            space = fit + 1;
         if (space > 0) {
             lines->push_back({start, space - 1});
             start += space;

@@ -1,13 +1,21 @@
 #pragma once
-// Breaking a subtitle into lines that fit a width in the game's font, as the
-// dialog and narration drawers do.
+// Breaking a subtitle into lines that fit a width in the game's font: one
+// breaker for the dialog box of game scenes (300 pixels), the narration of
+// video scenes (302 pixels, the fitting prefix taken one character shorter)
+// and the help pages.
 //
 // While the rest of the text does not fit, take n = the length of the longest
 // prefix of the rest that fits (SurfaceTextFitLength) minus `shorten`, break at
 // the last space among its first n characters (the space is dropped) and go on
-// after it. A word with no space to break at is cut after the longest prefix
-// that fits (at least one character), so every line but such a cut fits and
-// the text always comes to an end. The last line is the rest that fits.
+// after it. Without a space among them, a space right after them, or right
+// after the whole fitting prefix, ends the line there (and is dropped), so a
+// word that fills the line exactly does not push a space onto the next one.
+// Otherwise the word is cut after the longest prefix that fits (at least one
+// character), so every line but such a cut fits and the text always comes to
+// an end. The last line is the rest that fits.
+//
+// The carriage return that ends a line of a CR LF language table is not part
+// of what is shown: trailing CRs are left out before the text is measured.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -102,3 +102,13 @@ bool ValueScan::Literal(const char* text)
     cursor = p;
     return true;
 }
+
+bool SceneFromReturnName(const char* name, uint32_t* scene)
+{
+    int32_t number = 0;
+    ValueScan scan(name);
+    if (!scan.Signed(&number))
+        return false;
+    *scene = uint32_t(number);
+    return true;
+}

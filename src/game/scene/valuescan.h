@@ -56,3 +56,8 @@ private:
 
 // True for the blank space that separates fields.
 bool ValueScanIsBlank(char c);
+
+// The scene a help page's return-scene name asks for, read with "%d.ini"
+// ("10010.ini" gives 10010). False, *scene untouched, when the name starts with
+// no number: such a name changes no scene.
+bool SceneFromReturnName(const char* name, uint32_t* scene);

@@ -70,14 +70,18 @@ int PackageReadEntry(KitFile* file, void** data, uint32_t* size, const char* nam
 // other method stores the bytes raw with method 0. sourceTime is stored as given;
 // the write time is now (seconds since 1970, UTC).
 //
-// The new package is written beside the old one and renamed over it, so a write
-// that fails leaves the package byte-identical; the handle then reads the new
+// The new package is written as a new file and put over the old one when
+// complete, so a write that fails, or a writer killed in the middle, leaves the
+// package byte-identical and no other file behind; the handle then reads the new
 // package (its name table, if any, is dropped: the table's owner still frees it).
 // A version 100 package is rewritten as version 200 through the file named as
 // its path followed by "_tmp"; when that file exists the write fails (status 1)
 // and the existing file is left alone. The handle must be open for writing.
+// An upgraded entry keeps exactly the bytes a read of it gives; an entry whose
+// bytes lie outside the entry area stops the upgrade (status 8).
 // Status 0, 5 not usable, 9 exists, 2 out of memory, 4 bad arguments (size above
-// kPackageMaxEntrySize), 1 file error or a handle opened for reading only.
+// kPackageMaxEntrySize), 8 damaged version 100 entry, 1 file error or a handle
+// opened for reading only.
 int PackageWriteEntry(KitFile* file, const char* name, const void* data, uint32_t size,
                       bool replace, int method, uint32_t sourceTime);
 

@@ -111,11 +111,18 @@ int WriteUpgraded(KitFile* file, PackageOutput* out, bool replacing, uint32_t in
             continue;
         }
         Record old;
-        if (!ReadRecord(file, i, &old) || old.dataOffset + old.storedSize > state.areaEnd)
+        if (!ReadRecord(file, i, &old))
             return 1;
+        // The entry keeps exactly the bytes a read of it gives: a stored entry is
+        // read by its unpacked size, whatever its stored size says, so that many
+        // bytes are copied and the record says so. Bytes a read would refuse as
+        // lying outside the entry area are refused here too.
+        uint32_t storedSize = old.method == PACKAGE_STORE ? old.unpackedSize : old.storedSize;
+        if (old.dataOffset + storedSize > state.areaEnd)
+            return 8;
         uint8_t record[kRecordSize];
-        BuildRecord(record, old.name, old.unpackedSize, old.storedSize, old.method, 0, 0);
-        if (!out->Write(record, kRecordSize) || !out->CopyFrom(file, old.dataOffset, old.storedSize))
+        BuildRecord(record, old.name, old.unpackedSize, storedSize, old.method, 0, 0);
+        if (!out->Write(record, kRecordSize) || !out->CopyFrom(file, old.dataOffset, storedSize))
             return 1;
     }
     std::vector<uint8_t> table;
@@ -142,7 +149,7 @@ int PackageWriteEntry(KitFile* file, const char* name, const void* data, uint32_
     // A version 100 package is upgraded through "<path>_tmp", which must not exist.
     PackageOutput upgrade;
     const bool upgrading = file->package.version == 100;
-    if (upgrading && !upgrade.Create(file->hostPath, file->hostPath + "_tmp"))
+    if (upgrading && !upgrade.Create(file->hostPath, "_tmp"))
         return 1;
 
     char normalised[kNameSlot];

@@ -53,7 +53,7 @@ uint32_t PackageWriteCallCount()
 
 namespace epk {
 
-bool PackageOutput::Create(const std::string& finalPath, const std::string& exclusivePath)
+bool PackageOutput::Create(const std::string& finalPath, const std::string& exclusiveSuffix)
 {
     Abandon();
     if (finalPath.empty())
@@ -65,27 +65,25 @@ bool PackageOutput::Create(const std::string& finalPath, const std::string& excl
         target = resolved;
         free(resolved);
     }
-    int fd;
-    std::string name;
-    if (!exclusivePath.empty()) {
-        name = exclusivePath;
-        fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    } else {
-        std::vector<char> pattern(target.begin(), target.end());
-        static const char suffix[] = ".new-XXXXXX";
-        pattern.insert(pattern.end(), suffix, suffix + sizeof suffix);
-        fd = mkstemp(pattern.data());
-        name = pattern.data();
-    }
-    if (fd < 0)
+    struct stat st;
+    if (!exclusiveSuffix.empty() && lstat((finalPath + exclusiveSuffix).c_str(), &st) == 0)
+        return false; // not ours: left alone
+    size_t slash = target.rfind('/');
+    std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    dirFd_ = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd_ < 0)
         return false;
-    file_ = fdopen(fd, "w+b");
-    if (!file_) {
-        close(fd);
-        unlink(name.c_str());
+    // The exclusive name lies beside the file actually replaced.
+    std::string via = exclusiveSuffix.empty() ? std::string() : name + exclusiveSuffix;
+    int copy = -1;
+    if (!newFile_.Create(dirFd_, name, via, 0600) || (copy = dup(newFile_.Fd())) < 0 ||
+        !(file_ = fdopen(copy, "w+b"))) {
+        if (copy >= 0)
+            close(copy);
+        Abandon();
         return false;
     }
-    temporary_ = name;
     final_ = target;
     position_ = 0;
     failed_ = false;
@@ -149,13 +147,9 @@ bool PackageOutput::Commit()
               fchmod(fileno(file_), NewFileMode(final_)) == 0;
     ok = (fclose(file_) == 0) && ok;
     file_ = nullptr;
-    if (ok && rename(temporary_.c_str(), final_.c_str()) == 0) {
-        temporary_.clear();
-        return true;
-    }
-    unlink(temporary_.c_str());
-    temporary_.clear();
-    return false;
+    ok = ok && newFile_.Commit();
+    Abandon();
+    return ok;
 }
 
 void PackageOutput::Abandon()
@@ -164,9 +158,10 @@ void PackageOutput::Abandon()
         fclose(file_);
         file_ = nullptr;
     }
-    if (!temporary_.empty()) {
-        unlink(temporary_.c_str());
-        temporary_.clear();
+    newFile_.Abandon();
+    if (dirFd_ >= 0) {
+        close(dirFd_);
+        dirFd_ = -1;
     }
 }
 

@@ -1,16 +1,19 @@
 #pragma once
-// The parts the package writers share: a new package file written beside the
-// one it replaces and renamed over it, and the encoding of one entry.
+// The parts the package writers share: a new package file written in the
+// directory of the one it replaces and put over it when complete, and the
+// encoding of one entry.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "epk/format.h"
+#include "epk/new_file.h"
 
 namespace epk {
 
-// A new file beside a final path. Nothing reaches the final path until Commit
-// renames the new file over it; destroying an uncommitted output deletes it.
+// A new file for a final path (an epk::NewFile: anonymous where the file system
+// allows, so a killed writer leaves nothing). Nothing reaches the final path
+// until Commit puts the new file over it; destroying an uncommitted output drops it.
 class PackageOutput {
 public:
     PackageOutput() = default;
@@ -18,10 +21,12 @@ public:
     PackageOutput& operator=(const PackageOutput&) = delete;
     ~PackageOutput() { Abandon(); }
 
-    // Creates the new file for finalPath (host paths): at exclusivePath, which
-    // must not exist yet, when it is given, else under a fresh unique name in the
-    // same directory. False when it cannot be created.
-    bool Create(const std::string& finalPath, const std::string& exclusivePath);
+    // Creates the new file for finalPath (a host path). When exclusiveSuffix is
+    // given, the file is put in place through the name finalPath + exclusiveSuffix,
+    // which must not exist: Create fails while it does (the suffixed name of the
+    // file a symbolic link leads to is checked too). False when the new file
+    // cannot be created.
+    bool Create(const std::string& finalPath, const std::string& exclusiveSuffix);
 
     // Appends bytes (one seam call). After any failure every later call fails.
     bool Write(const void* data, size_t size);
@@ -32,14 +37,15 @@ public:
     uint64_t Position() const { return position_; }
 
     // Flushes the new file to the disk, gives it the final file's permissions (or
-    // the usual ones for a new file) and renames it over the final path.
+    // the usual ones for a new file) and puts it over the final path.
     bool Commit();
-    // Closes and deletes the new file, if any.
+    // Closes and drops the new file, if any.
     void Abandon();
 
 private:
-    FILE* file_ = nullptr;
-    std::string temporary_;
+    FILE* file_ = nullptr;  // on a copy of newFile_'s descriptor
+    NewFile newFile_;
+    int dirFd_ = -1;        // the final file's directory
     std::string final_;
     uint64_t position_ = 0;
     bool failed_ = false;

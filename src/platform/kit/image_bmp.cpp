@@ -153,13 +153,23 @@ int ParseHeader(Bmp* b)
     return 0;
 }
 
-// Uncompressed rows. Status 0 or 3.
+// Bytes of an uncompressed row, padded to 4 bytes.
+size_t Stride(const Bmp& b)
+{
+    return ((size_t(b.width) * b.bpp + 31) / 32) * 4;
+}
+
+// True when the data holds every uncompressed row (the last one unpadded).
+bool HoldsRows(const Bmp& b)
+{
+    size_t rowBytes = (size_t(b.width) * b.bpp + 7) / 8;
+    return b.pixelOffset + Stride(b) * size_t(b.height - 1) + rowBytes <= b.size;
+}
+
+// Uncompressed rows, which HoldsRows has found in the data. Status 0 or 3.
 int ReadRows(const Bmp& b, uint16_t* pixels, uint8_t* alpha)
 {
-    size_t stride = ((size_t(b.width) * b.bpp + 31) / 32) * 4;
-    size_t rowBytes = (size_t(b.width) * b.bpp + 7) / 8;
-    if (b.pixelOffset + stride * size_t(b.height - 1) + rowBytes > b.size)
-        return 3;
+    size_t stride = Stride(b);
     bool plain32 = b.bpp == 32 && b.compression == kRgb;
     bool anyAlpha = false;
     for (int32_t row = 0; row < b.height; ++row) {
@@ -196,23 +206,37 @@ int ReadRows(const Bmp& b, uint16_t* pixels, uint8_t* alpha)
 }
 
 // RLE8 and RLE4 into palette indexes (bottom-up rows, unset pixels 0). Running
-// out of data before the end-of-picture code is truncation: status 3.
+// out of data before the end-of-picture code is truncation, and pixels that fall
+// outside the picture are damage: status 3 for both. A run may cover the row's
+// padding to a 4-byte boundary (common writers fill it); those pixels are dropped.
 int ReadRle(const Bmp& b, uint8_t* indexes)
 {
     const uint8_t* d = b.data;
     size_t pos = b.pixelOffset, end = b.size;
     int64_t x = 0, y = 0;
     bool four = b.compression == kRle4;
+    const int64_t rowEnd = int64_t(Stride(b) * 8 / b.bpp); // pixels, padding included
+    bool outside = false;
     auto put = [&](uint32_t index) {
-        if (x < b.width && y < b.height)
+        if (x < b.width)
             indexes[size_t(y) * size_t(b.width) + size_t(x)] = uint8_t(index);
+        else if (x >= rowEnd)
+            outside = true;
         ++x;
     };
-    while (y < b.height) {
+    for (;;) {
         if (end - pos < 2)
-            return 3;
+            return y >= b.height ? 0 : 3;
         uint32_t count = d[pos], value = d[pos + 1];
         pos += 2;
+        if (y >= b.height) {
+            // Past the last row only end-of-line and end-of-picture codes may follow.
+            if (count == 0 && value == 1)
+                break;
+            if (count == 0 && value == 0)
+                continue;
+            return 3;
+        }
         if (count > 0) {
             for (uint32_t i = 0; i < count; ++i)
                 put(four ? ((i & 1) ? value & 15 : value >> 4) : value);
@@ -227,6 +251,9 @@ int ReadRle(const Bmp& b, uint8_t* indexes)
             x += d[pos];
             y += d[pos + 1];
             pos += 2;
+            // A jump lands inside the picture (or just past its last pixel of a row).
+            if (x > b.width || y >= b.height)
+                return 3;
         } else {
             size_t bytes = four ? (value + 1) / 2 : value;
             size_t padded = (bytes + 1) & ~size_t(1);
@@ -236,6 +263,8 @@ int ReadRle(const Bmp& b, uint8_t* indexes)
                 put(four ? ((i & 1) ? d[pos + i / 2] & 15 : d[pos + i / 2] >> 4) : d[pos + i]);
             pos += padded;
         }
+        if (outside)
+            return 3;
     }
     return 0;
 }
@@ -263,6 +292,10 @@ int ImageDecodeBmp(const uint8_t* data, size_t size, KitSurface* surface, uint8_
     if (status != 0)
         return status;
 
+    // A short file is refused before the picture is allocated for it.
+    bool rle = b.compression == kRle8 || b.compression == kRle4;
+    if (!rle && !HoldsRows(b))
+        return 3;
     size_t count = size_t(b.width) * size_t(b.height);
     uint16_t* pixels = static_cast<uint16_t*>(malloc(count * sizeof(uint16_t)));
     uint8_t* plane = alpha ? static_cast<uint8_t*>(malloc(count)) : nullptr;
@@ -273,7 +306,7 @@ int ImageDecodeBmp(const uint8_t* data, size_t size, KitSurface* surface, uint8_
     }
     if (plane)
         memset(plane, 255, count);
-    if (b.compression == kRle8 || b.compression == kRle4) {
+    if (rle) {
         uint8_t* indexes = static_cast<uint8_t*>(calloc(count, 1));
         status = indexes ? ReadRle(b, indexes) : 2;
         for (size_t i = 0; status == 0 && i < count; ++i) {

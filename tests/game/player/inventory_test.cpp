@@ -100,6 +100,7 @@ class InventoryDraw : public GameFixture {};
 TEST_F(InventoryDraw, AnnouncementBlinksOnItsFrames)
 {
     Mount({}, {{"inv_004.png", FlatPng(32, 32, 0x00FF00)}});
+    Inventory::announceCounter = Inventory::kAnnounceDraws; // process-wide: as at start-up
     Inventory* inv = Inventory::Instance();
     inv->AddObject(4, true);
     ASSERT_TRUE(inv->IsClosed());

@@ -191,8 +191,37 @@ TEST_F(SceneAnimation, AShortLoopRestartsOncePerUpdate)
     EXPECT_FALSE(Flag(42));
 }
 
+// Frames of no time decode nothing (the pacing divides by the clock's time).
+TEST_F(SceneAnimation, AFrameOfNoTimeDecodesNothing)
+{
+    ASSERT_NE(BuildWith({"Video = 1 -1 -1 -1 -1 1 0 0 0 1"}), nullptr);
+    for (int frame = 0; frame < 3; ++frame)
+        Frame(0);
+    EXPECT_EQ(FrameCount(), 0);
+    EXPECT_TRUE(scene->animPlaying);
+    Frame(16);
+    EXPECT_EQ(FrameCount(), 1);
+}
+
+// The mean decoding interval of a long run: frame counts and means whose
+// product leaves 32 bits keep the mean where it was.
+TEST_F(SceneAnimation, TheMeanOfALongRunStaysInRange)
+{
+    ASSERT_NE(BuildWith({"Video = 1 -1 -1 -1 -1 -42 42 0 0 0"}), nullptr);
+    Frame();
+    Globals* globals = Globals::Instance();
+    globals->videoFrameCount = 2000000;
+    scene->animPlayer.avgDecodeMs = 2000;
+    TimerAdvance(&globals->gameClock, 70000000);   // behind: frames are due
+    Frame();   // decodes the rest of the stream, which then ends
+    EXPECT_GT(FrameCount(), 2000000);
+    EXPECT_TRUE(Flag(42));
+    EXPECT_GE(scene->animPlayer.avgDecodeMs, 1900);   // each lap of 0 ms takes it down a little
+    EXPECT_LE(scene->animPlayer.avgDecodeMs, 2000);
+}
+
 // A second tap on the Video zone of the animation playing leaves it playing
-// where it is; while a one-shot animation plays presses are not taken at all.
+// where it is.
 TEST_F(SceneAnimation, ASecondTapDoesNotRestart)
 {
     ASSERT_NE(BuildWith({"Video = 1 100 100 200 200 1 0 0 0 1"}), nullptr);

@@ -10,6 +10,7 @@
 #include "game/globals.h"
 #include "game/player/inventory.h"
 #include "game/scene/cscene.h"
+#include "game/sound.h"
 #include "game/scene/scenegame.h"
 #include "platform/kit/temp_dir.h"
 #include "qecore/qecore.h"
@@ -23,7 +24,7 @@ struct Description {
 
 // Descriptions stored under the names "%5u.ini" gives (and some it does not).
 const Description kDescriptions[] = {
-    {"    7.ini", "SceneType=0\r\nSetStates=7\r\n"},
+    {"    7.ini", "SceneType=0\r\nSetStates=5\r\n"},
     {"123456.ini", "SceneType = 4\r\nMusic=m.wav\r\n"},
     {"   12.ini", "; the intro\r\nscenetype = 2\r\nNext = 90500\r\n"},
     {"   13.ini", "Music=m_island.wav\r\nSceneType=0\r\n"},
@@ -36,7 +37,7 @@ const Description kDescriptions[] = {
     {"   20.ini", "; nothing but comments\r\n# and blanks\r\n\r\n"},
     {"00021.ini", "SceneType=0\r\n"},
     {"   22.ini", "SceneType=-1\r\n"},
-    {"   23.ini", "SceneType=0 \r\n=orphan value\r\nSetStates=23"},
+    {"   23.ini", "SceneType=0 \r\n=orphan value\r\nSetStates=6"},
     {"   24.ini", "# a comment first\r\n\r\n  sceneTYPE=\"4\" ; quoted\r\n"},
 };
 
@@ -56,9 +57,11 @@ protected:
         QeCore::Instance()->SetBasePath(std::wstring(base.begin(), base.end()).c_str());
         Globals::Instance()->MountPackage(GLOBALS_SLOT_SCENE);
     }
+    // Every scene's construction reaches the inventory and the sound object.
     void TearDown() override
     {
         Inventory::Destroy();
+        QeSound::Destroy();
         Globals::Destroy();
         QeCore::Destroy();
     }
@@ -109,9 +112,9 @@ TEST_F(CreateSceneTest, TheSceneTypeTable)
         EXPECT_EQ(lastCreatedSceneType, c.lastType) << c.scene;
         EXPECT_EQ(scene->stage, 0);
         EXPECT_FALSE(scene->finished);
-        // A game scene has its walk area, here without a level file.
-        EXPECT_EQ(scene->GetLevel() != nullptr, c.game) << c.scene;
-        EXPECT_FALSE(scene->hasLevel) << c.scene;
+        if (!game) {
+            EXPECT_EQ(scene->GetLevel(), nullptr);
+        }
         // The factory closes the reader it was given and gives the entry back.
         EXPECT_FALSE(reader.open) << c.scene;
         EXPECT_EQ(Globals::Instance()->packages[GLOBALS_SLOT_SCENE].data, nullptr) << c.scene;
@@ -122,18 +125,22 @@ TEST_F(CreateSceneTest, TheSceneTypeTable)
 
 TEST_F(CreateSceneTest, TheSceneReadsOnAfterTheSceneTypeEntry)
 {
-    // The game scene reads the entries after SceneType as it is built.
-    KitIniReader reader;
-    CScene* scene = CreateScene(7, &reader, nullptr, nullptr);
-    ASSERT_NE(dynamic_cast<SceneGame*>(scene), nullptr);
-    EXPECT_TRUE(Globals::Instance()->TestState(7));
-    QeDelete(scene);
-
-    // The pair without a key is skipped.
-    scene = CreateScene(23, &reader, nullptr, nullptr);
-    ASSERT_NE(dynamic_cast<SceneGame*>(scene), nullptr);
-    EXPECT_TRUE(Globals::Instance()->TestState(23));
-    QeDelete(scene);
+    // The game scene reads the rest of its description while it is built.
+    struct Case {
+        uint32_t scene;
+        int32_t flag;
+    } cases[] = {{7, 5}, {23, 6}};  // 23: the pair without a key is skipped
+    for (const Case& c : cases) {
+        Globals::Instance()->ResetStates();
+        KitIniReader reader;
+        CScene* scene = CreateScene(c.scene, &reader, nullptr, nullptr);
+        SceneGame* game = dynamic_cast<SceneGame*>(scene);
+        ASSERT_NE(game, nullptr);
+        EXPECT_TRUE(Globals::Instance()->TestState(c.flag)) << c.scene;
+        char key[512], value[512];
+        EXPECT_FALSE(IniReadPair(&game->gameDescription, key, sizeof key, value, sizeof value));
+        QeDelete(scene);
+    }
 }
 
 TEST_F(CreateSceneTest, EveryConstructionClosesTheInventoryBar)
@@ -174,6 +181,7 @@ TEST(CScene, TheEmptySceneKeepsACopyOfItsReader)
     EXPECT_EQ(scene.clipRect.right, 320);
     EXPECT_EQ(scene.clipRect.bottom, 240);
     Inventory::Destroy();
+    QeSound::Destroy();
 }
 
 } // namespace

@@ -69,6 +69,9 @@ class DialogWorld {
 public:
     explicit DialogWorld(const std::string& langText)
     {
+        // A fresh game, whatever an earlier test left.
+        QeSound::Destroy();
+        Globals::Destroy();
         launch_.options.headless = true;
         KitSetLaunchConfig(&launch_);
         KitClockStart(KitClockSource::Virtual);

@@ -1,85 +1,16 @@
-// The subtitle breaker, and a game scene's dialog frame by frame on fixture
-// dialogs: line timing by pauses, voices, skips and the silent timing, the
-// box, and the end of a dialog with the notebook.
+// A game scene's dialog frame by frame on fixture dialogs: line timing by
+// pauses, voices, skips and the silent timing, the box, and the end of a
+// dialog with the notebook.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "game/scene/dialog.h"
-#include "game/scene/textlines.h"
 #include "game/scene/dialog_fixture.h"
 #include "kit/font.h"
 
 namespace {
-
-// --- Breaking -----------------------------------------------------------------
-
-struct BreakCase {
-    const char* name;
-    const char* text;
-    int32_t width;
-    int32_t trim;
-    std::vector<std::string> lines;
-};
-
-// Fixture font: a letter is 5 pixels, a space 3, a control code 1, spacing 1.
-const BreakCase kBreakCases[] = {
-    {"EmptyTextIsOneLine", "", 300, 0, {""}},
-    {"FitsWhole", "aaa aaa", 39, 0, {"aaa aaa"}},
-    // "aaa a" fits in 30 (27 px), "aaa aa" does not: the break is the space.
-    {"BreaksAtLastFittingSpace", "aaa aaa", 30, 0, {"aaa", "aaa"}},
-    {"LaterSpacesStillBreakAtTheLast", "a a aaaa aaa", 30, 0, {"a a", "aaaa", "aaa"}},
-    // "a aa " fits in 30: the dialog breaks at its last space; the narration
-    // takes one character less and breaks at the space before.
-    {"SpaceAtTheEndOfThePrefix", "a aa aaaa", 30, 0, {"a aa", "aaaa"}},
-    {"NarrationTrimFindsEarlierSpace", "a aa aaaa", 30, 1, {"a", "aa", "aaaa"}},
-    // Without an earlier space, the space right after the shorter prefix ends the line.
-    {"NarrationTrimSpaceRightAfter", "aaaa aaaa", 30, 1, {"aaaa", "aaaa"}},
-    {"WordFillingTheLineEndsAtTheSpaceAfter", "aaaaa aaaaa", 29, 0, {"aaaaa", "aaaaa"}},
-    {"LongWordBreaksHardAtTheWidth", "aaaaaaaaaaaa", 30, 0, {"aaaaa", "aaaaa", "aa"}},
-    {"LongWordAfterShortOne", "a aaaaaaaaaa", 30, 0, {"a", "aaaaa", "aaaaa"}},
-    // No glyph fits at all: each line still takes one character.
-    {"GlyphWiderThanTheLine", "aaa", 3, 0, {"a", "a", "a"}},
-    {"ZeroWidth", "aa", 0, 1, {"a", "a"}},
-    // "aaaa" is 23 pixels; the CR of a CR LF table would make it 25.
-    {"TrailingCarriageReturnIsNotShown", "aaaa\r", 23, 0, {"aaaa"}},
-    {"OnlyACarriageReturn", "\r", 300, 0, {""}},
-    {"TrailingSpaceMakesNoEmptyLine", "aaaaa ", 29, 0, {"aaaaa"}},
-};
-
-class TextLinesTest : public testing::TestWithParam<BreakCase> {};
-
-TEST_P(TextLinesTest, Breaks)
-{
-    const BreakCase& c = GetParam();
-    KitSurface font;
-    MakeFixtureFont(&font);
-    TextLines lines;
-    lines.Break(&font, c.text, c.width, c.trim);
-    std::vector<std::string> got;
-    for (uint32_t j = 0; j < lines.Count(); ++j)
-        got.push_back(lines.Line(j));
-    EXPECT_EQ(got, c.lines);
-    for (const std::string& line : got) {
-        if (line.size() > 1) {
-            EXPECT_LE(SurfaceTextWidth(&font, line.c_str()), c.width) << line;
-        }
-    }
-    SurfaceFree(&font);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, TextLinesTest, testing::ValuesIn(kBreakCases),
-                         [](const testing::TestParamInfo<BreakCase>& info) { return info.param.name; });
-
-TEST(TextLinesTest, WithoutAFontEverythingFits)
-{
-    KitSurface none;
-    TextLines lines;
-    lines.Break(&none, "a long text that no font measures", 10);
-    ASSERT_EQ(lines.Count(), 1u);
-    EXPECT_STREQ(lines.Line(0), "a long text that no font measures");
-}
 
 // --- Frames of a dialog -------------------------------------------------------
 
@@ -301,6 +232,17 @@ TEST(DialogBoxTest, DarkensTheBoxAndDrawsTheLinesInIt)
     };
     for (const Probe& p : probes)
         EXPECT_EQ(PixelAt(scene.screen, p.x, p.y), p.pixel) << p.x << ", " << p.y;
+}
+
+TEST(DialogBoxTest, AnEmptyTextIsOneLineHigh)
+{
+    KitSurface font, screen;
+    MakeFixtureFont(&font);
+    SurfaceCreate(&screen, 320, 240);
+    KitRect box = DrawSubtitleBox(&screen, &font, "", {});
+    EXPECT_EQ(box.top, 230 - kFixtureFontHeight - 4);
+    SurfaceFree(&screen);
+    SurfaceFree(&font);
 }
 
 TEST(DialogBoxTest, ASubtitleTallerThanTheScreenKeepsItsBoxOnIt)

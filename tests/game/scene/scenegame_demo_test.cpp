@@ -2,6 +2,7 @@
 // walkthrough taps, with the objects and flags that follow.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "game/globals.h"
@@ -21,6 +22,7 @@ class DemoScenes : public ::testing::Test {
 public:
     void SetUp() override
     {
+        setenv("SDL_AUDIODRIVER", "dummy", 0); // the sound output opens on SDL's dummy device
         QeCore::Create();
         const std::string demo = std::string(K2_BINARY_DIR) + "/demo/";
         std::wstring base(demo.begin(), demo.end());

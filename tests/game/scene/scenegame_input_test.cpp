@@ -157,8 +157,11 @@ TEST_F(SceneGameInput, AFarewellThatDoesNotStartLeavesTheConversationLoopAlone)
     EXPECT_TRUE(nb->IsClosed());
     EXPECT_EQ(Scene()->dialogId, -1);
     EXPECT_FALSE(Scene()->notebookCloseDialog);
+    EXPECT_EQ(Scene()->pendingTapX, 200); // the press goes on to the scene
 
-    // A later dialog chosen from the notebook reopens it when it ends.
+    // A later dialog chosen from the notebook reopens it when it ends (the press
+    // on the scene cleared the topics; the scene offers one again).
+    nb->Offer(5);
     nb->Open();
     Down(50, 25);
     EXPECT_EQ(Scene()->dialogId, 61);
@@ -323,20 +326,6 @@ TEST_F(SceneGameInput, WithoutTheInterfaceReleasesDoNothingButSkipTheVoice)
     Down(305, 15);
     EXPECT_TRUE(Inventory::Instance()->IsClosed());
     EXPECT_EQ(s->pendingTapX, 305);
-}
-
-TEST(SceneFromReturnName, ANameWithoutANumberNamesNoScene)
-{
-    struct Case {
-        const char* name;
-        bool found;
-        uint32_t scene;
-    } cases[] = {{"10010.ini", true, 10010}, {"10400", true, 10400}, {"page.ini", false, 77}, {"", false, 77}};
-    for (const Case& c : cases) {
-        uint32_t scene = 77;
-        EXPECT_EQ(SceneFromReturnName(c.name, &scene), c.found) << c.name;
-        EXPECT_EQ(scene, c.scene) << c.name;
-    }
 }
 
 } // namespace

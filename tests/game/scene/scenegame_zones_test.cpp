@@ -256,3 +256,34 @@ TEST_F(SceneGameZones, AutomaticZonesRunInOrderUntilOneEndsTheRun)
 }
 
 } // namespace
+
+namespace {
+
+// The route check on a press: a press in the top right corner that the heroine
+// can walk to is used up there (the application does not walk her on it).
+TEST_F(SceneGameZones, ARoutedPressInTheTopRightCornerIsUsedUp)
+{
+    std::string level = Level({}, 0);
+    level.replace(level.find("NbWaypoints 0"), std::string::npos,
+                  "NbWaypoints 2\nWP 100 100 0 1 1 0\nWP 700 100 1 1 0 0\n");
+    Mount({{"10007.ini", Description(4, {})}, {"10007.krv", level}});
+    ASSERT_NE(Build(10007), nullptr);
+    Start();
+    struct Case {
+        int32_t x, y;
+        bool route, consumed;
+    } cases[] = {
+        {310, 10, true, true},
+        {250, 10, false, false},  // the press after a used-up one checks no route and clears the flag
+        {310, 13, true, false},
+        {310, 10, true, true},
+    };
+    for (const Case& c : cases) {
+        Down(c.x, c.y);
+        EXPECT_EQ(Scene()->routeFound, c.route) << c.x << "," << c.y;
+        EXPECT_EQ(Scene()->inputConsumed, c.consumed) << c.x << "," << c.y;
+        Scene()->ActivatePendingTap(0, 0);
+    }
+}
+
+} // namespace

@@ -338,6 +338,34 @@ TEST_F(SceneVideoTest, BadStreamsEndTheScene)
     }
 }
 
+// A picture larger than the screen (352 x 272, a fixture made by ffmpeg's test
+// source) is clipped: the screen shows its columns from the left and its middle
+// rows, y = (240 - 272) / 2 = -16, and nothing is written outside the screen.
+TEST_F(SceneVideoTest, APictureLargerThanTheScreenIsClipped)
+{
+    std::filesystem::copy_file(std::string(K2_TEST_DATA_DIR) + "/video/oversize_352x272.krv",
+                               dir / "DATA/00060.krv");
+    SceneVideo* scene = BuildFromText(60, "Next = 10100\r\nDialog = 900\r\n");
+    ASSERT_NE(scene, nullptr);
+    Frame(scene);
+    while (!scene->player.HasPicture() && !scene->finished)
+        Frame(scene);
+    ASSERT_TRUE(scene->player.HasPicture());
+    EXPECT_EQ(scene->player.PictureWidth(), 352);
+    EXPECT_EQ(scene->player.PictureHeight(), 272);
+    KitSurface whole;
+    ASSERT_EQ(SurfaceCreate(&whole, 352, 272), 0);
+    ASSERT_TRUE(scene->player.CopyPicture(&whole, 0, 0));
+    const KitSurface& back = display.backBuffer;
+    for (int32_t y = 0; y < 240; ++y)
+        ASSERT_EQ(memcmp(&back.pixels[y * back.pitch], &whole.pixels[(y + 16) * whole.pitch], 320 * 2), 0)
+            << "row " << y << ": the picture wins over the narration drawn before it";
+    SurfaceFree(&whole);
+    EXPECT_LE(RunToEnd(scene, 100), 100);
+    EXPECT_TRUE(scene->finished);
+    QeDelete(scene);
+}
+
 // The description's keys, in any letter case, after SceneType.
 TEST_F(SceneVideoTest, ReadsItsDescription)
 {

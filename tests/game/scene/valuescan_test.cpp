@@ -97,4 +97,18 @@ TEST(ValueScan, SignedNumberThenLiteralReadsAHelpPageName)
     }
 }
 
+TEST(SceneFromReturnName, ANameWithoutANumberNamesNoScene)
+{
+    struct Case {
+        const char* name;
+        bool found;
+        uint32_t scene;
+    } cases[] = {{"10010.ini", true, 10010}, {"10400", true, 10400}, {"page.ini", false, 77}, {"", false, 77}};
+    for (const Case& c : cases) {
+        uint32_t scene = 77;
+        EXPECT_EQ(SceneFromReturnName(c.name, &scene), c.found) << c.name;
+        EXPECT_EQ(scene, c.scene) << c.name;
+    }
+}
+
 } // namespace

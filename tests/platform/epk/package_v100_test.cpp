@@ -155,3 +155,46 @@ TEST_F(Version100Test, RefusedWriteLeavesNoTrace)
     EXPECT_EQ(ReadBytes(path), package);
     EXPECT_EQ(dir.Files(), std::vector<std::string>{"Old.epk"});
 }
+
+TEST(Version100Upgrade, StoredEntriesKeepTheBytesAReadGives)
+{
+    // Raw entries whose stored size disagrees with the unpacked size, which is
+    // the one a read goes by: the upgrade must not change what they read as.
+    TempDir dir;
+    const std::string path = dir.Path("Sizes.epk");
+    Bytes text = GameText(60, 3);
+    std::vector<RawEntry> entries = {
+        {"longer.txt", GameText(40, 1), 20, PACKAGE_STORE},                  // reads 20 of its 40
+        {"shorter.txt", Bytes(text.begin(), text.begin() + 30), 50, PACKAGE_STORE}, // reads 20 more
+        Stored("last.txt", text),
+    };
+    WriteBytes(path, ComposeV100(entries));
+    KitFile file;
+    ASSERT_EQ(FileOpen(&file, path.c_str(), KIT_FILE_READWRITE), 0);
+    std::vector<Bytes> before;
+    int status;
+    for (const RawEntry& e : entries) {
+        before.push_back(Read(&file, e.name.c_str(), &status));
+        ASSERT_EQ(status, 0) << e.name;
+    }
+    ASSERT_EQ(PackageWriteEntry(&file, "new.txt", "new", 3, true, PACKAGE_STORE, 0), 0);
+    ASSERT_EQ(file.package.version, 200u);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(Read(&file, entries[i].name.c_str(), &status), before[i]) << entries[i].name;
+        EXPECT_EQ(status, 0);
+    }
+    FileClose(&file);
+
+    // An entry that a read refuses (its bytes run past the entry area) stops the
+    // upgrade instead of being copied as something else.
+    entries.back().unpacked = 61;
+    Bytes damaged = ComposeV100(entries);
+    WriteBytes(path, damaged);
+    ASSERT_EQ(FileOpen(&file, path.c_str(), KIT_FILE_READWRITE), 0);
+    Read(&file, "last.txt", &status);
+    EXPECT_EQ(status, 8);
+    EXPECT_EQ(PackageWriteEntry(&file, "new.txt", "new", 3, true, PACKAGE_STORE, 0), 8);
+    FileClose(&file);
+    EXPECT_EQ(ReadBytes(path), damaged);
+    EXPECT_EQ(dir.Files(), std::vector<std::string>{"Sizes.epk"});
+}

@@ -3,8 +3,12 @@
 // hostile inputs, and SurfaceSaveBmp read back by SDL and by the kit from a file.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -71,6 +75,14 @@ std::vector<uint8_t> BuildBmp(const BmpSpec& s)
     }
     v.insert(v.end(), s.pixels.begin(), s.pixels.end());
     return v;
+}
+
+// Appends bytes one by one (GCC 12 misreads a range insert into an empty vector
+// as an overflow when it inlines it).
+void Put(std::vector<uint8_t>& row, std::initializer_list<uint8_t> bytes)
+{
+    for (uint8_t b : bytes)
+        row.push_back(b);
 }
 
 // Rows of the picture in file order, each padded to 4 bytes; pixel(x, y, row) appends one pixel.
@@ -155,7 +167,7 @@ std::vector<Variant> Variants()
             alpha.push_back(TruthAlpha(x, y));
     auto bgr = [](int32_t x, int32_t y, std::vector<uint8_t>& row) {
         Color c = Truth(x, y);
-        row.insert(row.end(), {c.b, c.g, c.r});
+        Put(row, {c.b, c.g, c.r});
     };
     BmpSpec s;
     s.pixels = Rows(24, false, bgr);
@@ -168,12 +180,12 @@ std::vector<Variant> Variants()
     p32.bpp = 32;
     p32.pixels = Rows(32, false, [](int32_t x, int32_t y, std::vector<uint8_t>& row) {
         Color c = Truth(x, y);
-        row.insert(row.end(), {c.b, c.g, c.r, 0});
+        Put(row, {c.b, c.g, c.r, 0});
     });
     out.push_back({"32-bit, fourth byte 0", BuildBmp(p32), TruthPixels(), opaque});
     auto bgra = [](int32_t x, int32_t y, std::vector<uint8_t>& row) {
         Color c = Truth(x, y);
-        row.insert(row.end(), {c.b, c.g, c.r, TruthAlpha(x, y)});
+        Put(row, {c.b, c.g, c.r, TruthAlpha(x, y)});
     };
     p32.pixels = Rows(32, false, bgra);
     out.push_back({"32-bit with alpha", BuildBmp(p32), TruthPixels(), alpha});
@@ -196,7 +208,7 @@ std::vector<Variant> Variants()
     p16.pixels = Rows(16, false, [&](int32_t x, int32_t y, std::vector<uint8_t>& row) {
         std::vector<uint32_t> c = five(x, y);
         uint32_t v = (c[0] << 10) | (c[1] << 5) | c[2];
-        row.insert(row.end(), {uint8_t(v), uint8_t(v >> 8)});
+        Put(row, {uint8_t(v), uint8_t(v >> 8)});
     });
     out.push_back({"16-bit 555", BuildBmp(p16), want555, opaque});
     p16.compression = 3;
@@ -204,7 +216,7 @@ std::vector<Variant> Variants()
     p16.pixels = Rows(16, false, [&](int32_t x, int32_t y, std::vector<uint8_t>& row) {
         std::vector<uint32_t> c = five(x, y);
         uint32_t v = (c[0] << 11) | ((c[1] * 2) << 5) | c[2];
-        row.insert(row.end(), {uint8_t(v), uint8_t(v >> 8)});
+        Put(row, {uint8_t(v), uint8_t(v >> 8)});
     });
     out.push_back({"16-bit 565 bit fields", BuildBmp(p16), want565, opaque});
 
@@ -398,6 +410,83 @@ TEST(ImageBmp, SaveBmpIsReadBySdlAndByTheKit)
     std::remove(TempPath("kit_empty.bmp").c_str());
     SurfaceFree(&picture);
     SurfaceFree(&back);
+}
+
+// Runs decode in a child process whose data segment may grow by only 8 MiB, so
+// an allocation made for a picture the file does not hold kills it or fails.
+// The child's status: the decoder's status, or 100 when it died.
+int StatusWithLittleMemory(const std::vector<uint8_t>& bytes)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        long dataKiB = 0;
+        char line[256];
+        FILE* status = std::fopen("/proc/self/status", "r");
+        while (status && std::fgets(line, sizeof line, status))
+            std::sscanf(line, "VmData: %ld kB", &dataKiB);
+        if (status)
+            std::fclose(status);
+        rlimit limit;
+        limit.rlim_cur = limit.rlim_max = rlim_t(dataKiB + 8192) * 1024;
+        if (dataKiB == 0 || setrlimit(RLIMIT_DATA, &limit) != 0)
+            _exit(101);
+        KitSurface s;
+        uint8_t* alpha = nullptr;
+        int result = ImageDecodeBmp(bytes.data(), bytes.size(), &s, &alpha);
+        _exit(result);
+    }
+    int raw = 0;
+    if (child < 0 || waitpid(child, &raw, 0) != child)
+        return -1;
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : 100;
+}
+
+TEST(ImageBmp, AShortFileIsRefusedBeforeItsPictureIsAllocated)
+{
+    // 58 bytes claiming a 4096 x 4096 picture of 24 bits: 48 MiB for nothing.
+    BmpSpec spec;
+    spec.width = spec.height = 4096;
+    spec.pixels = {1, 2, 3, 4};
+    std::vector<uint8_t> bytes = BuildBmp(spec);
+    ASSERT_EQ(bytes.size(), 58u);
+    EXPECT_EQ(StatusWithLittleMemory(bytes), 3);
+}
+
+TEST(ImageBmp, RleOutsideThePictureIsRefused)
+{
+    // A 5 x 3 picture of 16 colours; its rows are padded to 8 pixels (RLE8) and
+    // 8 pixels (RLE4). Codes: run (n, colour), 0 0 end of line, 0 1 end of
+    // picture, 0 2 dx dy jump, 0 n ... absolute run.
+    const struct {
+        const char* name;
+        uint16_t bpp;
+        std::vector<uint8_t> codes;
+        int status;
+    } cases[] = {
+        {"run over the row's padding", 8, {8, 1, 0, 0, 5, 2, 0, 0, 5, 3, 0, 1}, 0},
+        {"absolute run over the padding", 8, {0, 8, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1}, 0},
+        {"run past the end of the row", 8, {9, 1, 0, 1}, 3},
+        {"two runs past the end of the row", 8, {5, 1, 4, 2, 0, 1}, 3},
+        {"absolute run past the end of the row", 8, {0, 10, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1}, 3},
+        {"jump past the end of the row", 8, {0, 2, 6, 0, 0, 1}, 3},
+        {"jump past the last row", 8, {0, 2, 0, 3, 0, 1}, 3},
+        {"run past the last row", 8, {0, 0, 0, 0, 0, 0, 2, 1, 0, 1}, 3},
+        {"end of line after the last row", 8, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, 0},
+        {"RLE4 run over the padding", 4, {8, 0x12, 0, 1}, 0},
+        {"RLE4 run past the end of the row", 4, {9, 0x12, 0, 1}, 3},
+    };
+    for (const auto& c : cases) {
+        BmpSpec spec;
+        spec.bpp = c.bpp;
+        spec.compression = c.bpp == 8 ? 1 : 2;
+        spec.paletteCount = spec.clrUsed = 16;
+        spec.pixels = c.codes;
+        std::vector<uint8_t> bytes = BuildBmp(spec);
+        KitSurface s;
+        EXPECT_EQ(ImageDecodeBmp(bytes.data(), bytes.size(), &s, nullptr), c.status) << c.name;
+        EXPECT_EQ(s.pixels != nullptr, c.status == 0) << c.name;
+        SurfaceFree(&s);
+    }
 }
 
 }  // namespace

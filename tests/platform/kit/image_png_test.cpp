@@ -191,7 +191,7 @@ TEST(ImagePng, HostileInputsGiveAStatusAndAnEmptySurface)
     noData.insert(noData.end(), end.begin(), end.end());
     cases.push_back({"no image data", noData, 3});
     std::vector<uint8_t> flipped = good;
-    flipped[good.size() - 20] ^= 0x55;   // inside the IDAT: the CRC no longer matches
+    flipped.at(flipped.size() - 20) ^= 0x55;   // inside the IDAT: the CRC no longer matches
     cases.push_back({"corrupt IDAT", flipped, 3});
     for (size_t n : {size_t(9), size_t(33), size_t(40), good.size() / 2, good.size() - 13})
         cases.push_back({"truncated", std::vector<uint8_t>(good.begin(), good.begin() + long(n)), 3});

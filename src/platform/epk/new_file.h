@@ -1,0 +1,53 @@
+#pragma once
+// NewFile: a file written in a directory that appears under its name only when
+// it is complete. It is made as an anonymous file of the directory (Linux
+// O_TMPFILE), so a writer killed at any point leaves nothing behind, and linked
+// under its name when committed; where the file system has no anonymous files it
+// falls back to a named temporary file beside the final one, deleted on failure.
+//
+// Committing never opens what the directory already holds under the name: the
+// new file is renamed over it, so a hard link, a symbolic link, a FIFO or a
+// device of that name is replaced, never written through.
+#include <sys/types.h>
+
+#include <string>
+
+namespace epk {
+
+class NewFile {
+public:
+    NewFile() = default;
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+    ~NewFile() { Abandon(); }
+
+    // Starts a new file for name (one path component) in the directory dirFd,
+    // which the caller keeps open until Commit or Abandon. When via is not empty
+    // the file is put in place through that name of the same directory, which
+    // must not exist: Create fails with EEXIST when it does, and Commit when it
+    // appears meanwhile. mode is the new file's permissions (the umask applies).
+    // False with errno set when the file cannot be created.
+    bool Create(int dirFd, const std::string& name, const std::string& via, mode_t mode);
+
+    // The open file, read and write (owned: closed by Commit and Abandon).
+    int Fd() const { return fd_; }
+
+    // Closes the file and puts it under its name, replacing what was there.
+    // False with errno set when it cannot; the new file is then gone.
+    bool Commit();
+
+    // Closes and drops the new file, if any; the name is untouched.
+    void Abandon();
+
+private:
+    bool LinkAs(const std::string& linkName);
+
+    int fd_ = -1;
+    int dirFd_ = -1;
+    bool anonymous_ = false;
+    std::string name_;
+    std::string via_;
+    std::string temporary_; // the named temporary file, when not anonymous
+};
+
+} // namespace epk

@@ -1,0 +1,245 @@
+// The demo's dialogs and animations in process, on its packed data with its
+// voices, on the headless kit's virtual clock: the conversation with Tobias,
+// and pictures of a subtitle, the jetty's waves and the lamp being lit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../game_fixture.h"
+#include "game/globals.h"
+#include "game/player/divineeye.h"
+#include "game/player/inventory.h"
+#include "game/player/notebook.h"
+#include "game/scene/cscene.h"
+#include "game/scene/scenegame.h"
+#include "game/sound.h"
+#include "kit/clock.h"
+#include "kit/display.h"
+#include "kit/driver.h"
+#include "qecore/qecore.h"
+#include "qerendererkit/qerendererkit.h"
+#include "sound/device.h"
+#include "sound/sample.h"
+
+namespace {
+
+class DemoDialogs : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        // A fresh game, whatever an earlier test left.
+        QeSound::Destroy();
+        Globals::Destroy();
+        const std::string demo = std::string(K2_BINARY_DIR) + "/demo/";
+        launch.appDirectory = demo;
+        launch.options.headless = true;
+        KitSetLaunchConfig(&launch);
+        KitClockStart(KitClockSource::Virtual);
+        QeCore::Create();
+        std::wstring base(demo.begin(), demo.end());
+        QeCore::Instance()->SetBasePath(base.c_str());
+        renderer = new QeRendererKit(launch);
+        SurfaceCreate(&display.backBuffer, 320, 240);
+        renderer->display = &display;
+        globals = Globals::Instance();
+        globals->MountPackage(3);
+        globals->MountPackage(0);
+        globals->MountPackage(2);
+        globals->ReadLanguageTable();
+        globals->LoadFont(&display);
+        globals->ResetStates();
+        ASSERT_TRUE(QeSound::Instance()->open);
+    }
+    void TearDown() override
+    {
+        QeDelete(static_cast<CScene*>(scene));
+        Notebook::Destroy();
+        Inventory::Destroy();
+        DivineEye::Destroy();
+        QeSound::Destroy();
+        Globals::Destroy();
+        delete renderer;
+        SurfaceFree(&display.backBuffer);
+        QeCore::Destroy();
+        std::string ignored;
+        KitHeadlessAudioFinish(&ignored);
+        KitSetLaunchConfig(nullptr);
+    }
+
+    SceneGame* Build(uint32_t n)
+    {
+        QeDelete(static_cast<CScene*>(scene));
+        KitIniReader reader;
+        scene = dynamic_cast<SceneGame*>(CreateScene(n, &reader, renderer, nullptr));
+        if (scene) {
+            scene->Update();
+            scene->Update();
+        }
+        return scene;
+    }
+    void Pen(void (CScene::*handler)(), int32_t x, int32_t y)
+    {
+        renderer->penX = x;
+        renderer->penY = y;
+        (scene->*handler)();
+    }
+    void Press(int32_t x, int32_t y)
+    {
+        Pen(&CScene::OnPenDown, x, y);
+        Pen(&CScene::OnPenUp, x, y);
+    }
+    // A tap on the scene as the game plays it: press, release, and the
+    // heroine arrived there.
+    void Tap(int32_t x, int32_t y)
+    {
+        Press(x, y);
+        scene->ActivatePendingTap(x, y);
+    }
+    // One frame of the game: the clock moves on, then Update and Draw.
+    void Frame(int32_t ms)
+    {
+        KitClockAdvance(uint64_t(ms) * 1000u);
+        globals->frameTime = ms;
+        scene->Update();
+        scene->Draw();
+    }
+    // Runs frames of 40 ms while the dialog lasts (at most a minute); the
+    // lines shown. Each line lasts as long as its voice, up to the frame after
+    // its end.
+    std::vector<std::string> RunDialog()
+    {
+        const int32_t dialog = scene->dialogId;
+        const int64_t start = int64_t(KitClockCount() / 1000);
+        std::vector<std::string> shown;
+        for (int frame = 0; frame < 1500 && scene->dialogId >= 0; ++frame) {
+            Frame(40);
+            if (scene->dialogId >= 0 && (shown.empty() || shown.back() != scene->dialogText))
+                shown.push_back(scene->dialogText);
+        }
+        EXPECT_EQ(scene->dialogId, -1) << "the dialog did not end";
+        const int64_t lasted = int64_t(KitClockCount() / 1000) - start;
+        const int64_t voices = VoicesMs(uint32_t(dialog));
+        EXPECT_GE(lasted, voices) << dialog;
+        EXPECT_LE(lasted, voices + 40 * int64_t(shown.size() + 1)) << dialog;
+        return shown;
+    }
+    // Milliseconds of the voices of dialog n.
+    int64_t VoicesMs(uint32_t n)
+    {
+        int64_t ms = 0;
+        for (const LangLine& line : globals->dialogs[n].lines) {
+            KitSample sample;
+            std::wstring path = QeCore::Instance()->BasePath();
+            path += L"DIALOG/" + std::wstring(line.voice.begin(), line.voice.end()) + L".dat";
+            EXPECT_EQ(SampleLoadFile(&sample, path.c_str()), 0) << line.voice;
+            if (sample.frequency)
+                ms += int64_t(sample.frames) * 1000 / sample.frequency;
+            SampleFree(&sample);
+        }
+        return ms;
+    }
+    // The subtitles of dialog n in the language table.
+    std::vector<std::string> Lines(uint32_t n)
+    {
+        std::vector<std::string> lines;
+        for (const LangLine& line : globals->dialogs[n].lines)
+            lines.push_back(line.text);
+        return lines;
+    }
+    bool Flag(int n) { return globals->stateFlags[n] != 0; }
+
+    KitLaunchConfig launch;
+    QeRendererKit* renderer = nullptr;
+    KitDisplay display;
+    Globals* globals = nullptr;
+    SceneGame* scene = nullptr;
+};
+
+// The walkthrough's conversation: Tobias greets her, then topics 1 and 2 are
+// chosen from the notebook's rows and the farewell beside it.
+TEST_F(DemoDialogs, TheConversationWithTobias)
+{
+    ASSERT_NE(Build(10200), nullptr);
+    Notebook* notebook = Notebook::Instance();
+    Tap(104, 110);
+    EXPECT_FALSE(scene->finished);
+    ASSERT_EQ(scene->dialogId, 2001);
+    EXPECT_EQ(RunDialog(), Lines(2001));
+    EXPECT_TRUE(Flag(11)) << "greeted";
+    EXPECT_TRUE(Flag(12)) << "the cottage door is open";
+    ASSERT_FALSE(notebook->IsClosed());
+    EXPECT_EQ(notebook->EntryAtRow(0), 1);
+    EXPECT_EQ(notebook->EntryAtRow(1), 2);
+    EXPECT_EQ(notebook->EntryAtRow(2), -1);
+
+    struct Choice {
+        int32_t x, y;
+        int32_t dialog;
+        bool notebookAfter;
+    };
+    const Choice choices[] = {
+        {47, 30, 2010, true},     // row 0: "The dark lamp"
+        {47, 50, 2020, true},     // row 1: "The supply ship"
+        {200, 120, 2099, false},  // beside the notebook: the farewell
+    };
+    for (const Choice& c : choices) {
+        Press(c.x, c.y);
+        ASSERT_EQ(scene->dialogId, c.dialog);
+        EXPECT_EQ(RunDialog(), Lines(uint32_t(c.dialog))) << c.dialog;
+        EXPECT_EQ(notebook->IsClosed(), !c.notebookAfter) << c.dialog;
+        EXPECT_FALSE(scene->notebookCloseDialog);
+        EXPECT_FALSE(Flag(13));
+    }
+    // Once greeted, a tap on him only offers the topics.
+    Tap(104, 110);
+    EXPECT_EQ(scene->dialogId, -1);
+    EXPECT_FALSE(notebook->IsClosed());
+    EXPECT_EQ(notebook->EntryAtRow(1), 2);
+}
+
+// The greeting's first line, two lines high, in its box over the yard.
+TEST_F(DemoDialogs, ASubtitleOverTheYard)
+{
+    ASSERT_NE(Build(10200), nullptr);
+    Tap(104, 110);
+    Frame(16);
+    ASSERT_EQ(scene->dialogId, 2001);
+    EXPECT_EQ(scene->skipRect.top, 230 - 2 * SurfaceHeight(&globals->font) - 4);
+    ExpectGolden(display.backBuffer, "scene/dialog_yard_subtitle");
+}
+
+// The jetty's waves loop from the scene's start; a fixed frame of them.
+TEST_F(DemoDialogs, TheJettysWaves)
+{
+    ASSERT_NE(Build(10100), nullptr);
+    ASSERT_TRUE(scene->animPlaying);
+    for (int frame = 0; frame < 45; ++frame)
+        Frame(16);
+    EXPECT_TRUE(scene->animPlaying);
+    ExpectGolden(display.backBuffer, "scene/animation_jetty_waves");
+}
+
+// With the lamp filled and the wick lit the lamp animation plays once; the
+// frame in which it ends shows its last picture, and the ending follows.
+TEST_F(DemoDialogs, TheLampAtItsLastPicture)
+{
+    globals->ApplyStates("40,41,43");
+    ASSERT_NE(Build(10600), nullptr);
+    ASSERT_TRUE(scene->animPlaying);
+    int frames = 0;
+    while (scene->animPlaying && frames < 1000) {
+        Frame(16);
+        ++frames;
+        if (scene->animPlaying) {
+            EXPECT_FALSE(scene->finished);
+        }
+    }
+    EXPECT_FALSE(scene->animPlaying);
+    EXPECT_TRUE(Flag(42));
+    EXPECT_TRUE(scene->finished);
+    EXPECT_EQ(scene->nextScene, 10800u);
+    ExpectGolden(display.backBuffer, "scene/animation_lamp_last");
+}
+
+} // namespace
