@@ -287,6 +287,9 @@ TEST_F(SaveLoadTest, AReadOnlySaveDirectoryKeepsTheOldSave)
     ASSERT_EQ(run.status, 0) << run.errorText;
     EXPECT_EQ(ReadBytes(SavePath(0, "sav")), old);
     EXPECT_FALSE(std::filesystem::exists(SavePath(0, "bmp")));
+    Picture screen;
+    ScreenWith("back_SaveLoadMenu_Save.png", {}, &screen);
+    ExpectShotIs("stays.png", screen.surface);
 }
 
 TEST_F(SaveLoadTest, AReadOnlyDataDirectorySavesUnderXdgDataHome)
