@@ -98,8 +98,13 @@ GameApplication::~GameApplication()
     for (KitSurface& picture : buttonPictures)
         SurfaceFree(&picture);
     SurfaceFree(&optionsBackground);
+    AlphaSurfaceFree(&sliderKnob);
+    SurfaceFree(&checkPicture);
+    SurfaceFree(&rebootPicture);
     SurfaceFree(&saveBackground);
     SurfaceFree(&loadBackground);
+    for (KitSurface& picture : thumbnails)
+        SurfaceFree(&picture);
 }
 
 KitApplication* GameApplication::GameRun()

@@ -104,7 +104,10 @@ public:
     void ShowLoadingIcon(bool present);
 
     // The options file: volumes and left-handed play (frontend/options.cpp).
+    // WriteOptions replaces the whole file in the game-files directory; false
+    // when it could not be written (the old file then stays as it was).
     void ReadOptions();
+    bool WriteOptions();
 
     // Front-end screens (frontend/). Each Init loads its pictures onto `display`.
     void MainMenuInit();
@@ -159,8 +162,12 @@ public:
     KitSurface buttonPictures[MENU_BUTTONS + 1];   // index 1..8
     bool creditsShown = false;
     KitSurface optionsBackground;
+    KitAlphaSurface sliderKnob;          // drawn on both volume bars
+    KitSurface checkPicture;             // the left-handed box's tick
+    KitSurface rebootPicture;            // asks for a restart
     KitSurface saveBackground;
     KitSurface loadBackground;
+    KitSurface thumbnails[6];            // slot pictures; empty when a slot has none
     bool saveMode = false;
     bool leftHanded = false;
     bool rebootMessage = false;
@@ -181,6 +188,9 @@ private:
     void ShowLoadingPicture(const char* name);
     // Places each loaded model at the start-up placement.
     void PlaceModelsAtStart();
+    // The save/load screen's slot taps (frontend/saveload.cpp).
+    void SaveSlot(uint32_t slot);
+    void LoadSlot(uint32_t slot);
     // The menu's pen-up actions that start or resume play.
     void StartNewGame();
     void OpenHelp();

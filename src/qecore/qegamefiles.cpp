@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace {
@@ -41,4 +42,19 @@ std::string QeGameFileToRead(const std::string& dataDirectory, const char* name)
     if (IsFile(own))
         return own;
     return WithSlash(dataDirectory) + name;
+}
+
+bool QeMakeDirectories(const std::string& directory)
+{
+    if (directory.empty())
+        return false;
+    struct stat info;
+    for (size_t at = directory.find('/', 1);; at = directory.find('/', at + 1)) {
+        std::string part = directory.substr(0, at);
+        if (stat(part.c_str(), &info) != 0 && mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+            return false;
+        if (at == std::string::npos || at + 1 >= directory.size())
+            break;
+    }
+    return stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }

@@ -17,3 +17,7 @@ std::string QeGameFilesDirectory(const std::string& dataDirectory);
 // the game-files directory when it exists there, else the one in the data
 // directory (which may not exist either).
 std::string QeGameFileToRead(const std::string& dataDirectory, const char* name);
+
+// Creates the directory (a host path) and every missing directory above it;
+// true when it exists afterwards.
+bool QeMakeDirectories(const std::string& directory);

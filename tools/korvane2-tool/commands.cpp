@@ -16,6 +16,7 @@ extern const ToolCommand kLevelWalkCommand;
 extern const ToolCommand kLevelArriveCommand;
 extern const ToolCommand kLevelInfoCommand;
 extern const ToolCommand kHelpShowCommand;
+extern const ToolCommand kSaveShowCommand;
 
 const std::vector<const ToolCommand*>& ToolCommands()
 {
@@ -30,6 +31,7 @@ const std::vector<const ToolCommand*>& ToolCommands()
         &kLevelArriveCommand,
         &kLevelInfoCommand,
         &kHelpShowCommand,
+        &kSaveShowCommand,
     };
     return commands;
 }

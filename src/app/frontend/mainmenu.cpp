@@ -183,6 +183,8 @@ void GameApplication::MainMenuRelease() {}
 void GameApplication::StartNewGame()
 {
     EndRunningGame();
+    // A new game's first walkable scene places her at its first spawn.
+    spawnName = L"FirstSpawn.krv";
     newGameStartup = true;
     GameStartup();
     newGameStartup = false;
