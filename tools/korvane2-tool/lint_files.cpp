@@ -288,7 +288,8 @@ void LintChecker::CheckStream(const std::string& relative)
     const int64_t read = FileTell(&player.stream);
     if (read >= 0 && uint64_t(read) + kMpegChunkSize < size)
         Problem(relative, 0, "decoding stops at byte " + std::to_string(read) + " of " + std::to_string(size) +
-                                 " (a bad sequence or a picture larger than 4096 pixels): the rest is never shown");
+                                 " (a sequence end code, a bad sequence or a picture larger than 4096 pixels): "
+                                 "the rest is never shown");
     else if (pictures == 0 || !player.HasPicture())
         Problem(relative, 0, "is not an MPEG-1/2 video stream: it decodes to no picture");
     player.Close();
