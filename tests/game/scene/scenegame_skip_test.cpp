@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../game_fixture.h"
 #include "game/globals.h"
@@ -27,10 +28,9 @@ public:
         const std::string table = "40 0 +9 First line.\r\n40 1 +9 Last line.\r\n";
         ParseLanguageTable(table.data(), table.size(), &globals->dialogs);
         QeSound::Instance()->effectsVolume = 0;
-        Mount({{"20400.ini", Description(4, {"Dialog = 40 0 0 -1 -1 1 0", "Exit = 99999 0 0 319 239 1 0"})}});
-        ASSERT_NE(Build(20400), nullptr);
-        Start();
-        ASSERT_EQ(scene->dialogId, 40);
+        // As help scene (no interface), and as a scene with the interface.
+        const std::vector<std::string> zones = {"Dialog = 40 0 0 -1 -1 1 0", "Exit = 99999 0 0 319 239 1 0"};
+        Mount({{"20400.ini", Description(4, zones)}, {"20401.ini", Description(0, zones)}});
     }
 
     // One game frame of a scene without a level: the pending tap, then the
@@ -52,6 +52,7 @@ constexpr int32_t kBoxY = 225;
 
 struct SkipCase {
     const char* name;
+    uint32_t sceneNumber;    // 20400 without the interface, 20401 with it
     int32_t skips;           // releases on the box, one line each, before the last tap
     bool waitForTheEnd;      // the narration then runs out by itself
     int32_t lastX, lastY;    // the last tap
@@ -62,18 +63,20 @@ struct SkipCase {
 
 const SkipCase kSkips[] = {
     // The skip of the last line ends the narration and neither restarts it nor leaves.
-    {"SkipOfTheLastLineOnlyEndsIt", 1, false, 160, kBoxY, -1, "", false},
+    {"SkipOfTheLastLineOnlyEndsIt", 20400, 1, false, 160, kBoxY, -1, "", false},
     // A skip of an earlier line shows the next one; nothing under the tap reacts.
-    {"SkipOfAnEarlierLineShowsTheNext", 0, false, 160, kBoxY, 40, "Last line.\r", false},
+    {"SkipOfAnEarlierLineShowsTheNext", 20400, 0, false, 160, kBoxY, 40, "Last line.\r", false},
     // While a line shows, a tap outside the box does nothing at all.
-    {"TapAboveTheBoxDuringALine", 0, false, 160, 120, 40, "First line.\r", false},
+    {"TapAboveTheBoxDuringALine", 20400, 0, false, 160, 120, 40, "First line.\r", false},
     // After the narration has ended, a tap leaves (the whole-screen Dialog zone
     // under it starts the narration again for the frames that remain), whether
     // the narration ended by itself...
-    {"TapAfterTheNarrationEnded", 0, true, 160, 120, 40, "First line.\r", true},
+    {"TapAfterTheNarrationEnded", 20400, 0, true, 160, 120, 40, "First line.\r", true},
     // ...or by skips: the tap right after them is not swallowed, on the box too.
-    {"TapRightAfterSkippingToTheEnd", 2, false, 160, 120, 40, "First line.\r", true},
-    {"TapOnTheBoxRightAfterSkippingToTheEnd", 2, false, 160, kBoxY, 40, "First line.\r", true},
+    {"TapRightAfterSkippingToTheEnd", 20400, 2, false, 160, 120, 40, "First line.\r", true},
+    {"TapOnTheBoxRightAfterSkippingToTheEnd", 20400, 2, false, 160, kBoxY, 40, "First line.\r", true},
+    // With the interface the next release would clear it, but the press comes first.
+    {"WithTheInterfaceTapRightAfterSkippingToTheEnd", 20401, 2, false, 160, 120, 40, "First line.\r", true},
 };
 
 class SceneSkipCase : public SceneSkip, public testing::WithParamInterface<SkipCase> {};
@@ -81,6 +84,9 @@ class SceneSkipCase : public SceneSkip, public testing::WithParamInterface<SkipC
 TEST_P(SceneSkipCase, TheSkippingTapIsOnlyASkip)
 {
     const SkipCase& c = GetParam();
+    ASSERT_NE(Build(c.sceneNumber), nullptr);
+    Start();
+    ASSERT_EQ(scene->dialogId, 40);
     QeSound* sound = QeSound::Instance();
     Frame();
     ASSERT_STREQ(scene->dialogText, "First line.\r");
@@ -106,7 +112,7 @@ TEST_P(SceneSkipCase, TheSkippingTapIsOnlyASkip)
     Tap(c.lastX, c.lastY);
     Frame();
     EXPECT_EQ(scene->finished, c.leaves);
-    EXPECT_EQ(scene->nextScene, c.leaves ? 99999u : 20400u);
+    EXPECT_EQ(scene->nextScene, c.leaves ? 99999u : c.sceneNumber);
     EXPECT_EQ(scene->dialogId, c.dialogAfter);
     if (c.dialogAfter >= 0) {
         EXPECT_STREQ(scene->dialogText, c.lineAfter);
