@@ -122,6 +122,14 @@ std::string FileMd5(const std::string& path)
     return hex;
 }
 
+std::string SkipHelpNarration()
+{
+    std::string text;
+    for (int line = 0; line < 4; ++line)
+        text += "tap 160 225\nwait 3\n";
+    return text;
+}
+
 std::vector<std::pair<std::string, int64_t>> ShotFrames(const std::string& script)
 {
     std::vector<std::pair<std::string, int64_t>> shots;

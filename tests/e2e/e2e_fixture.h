@@ -41,6 +41,10 @@ size_t SampleOfFrame(int64_t frame, int32_t frameMs = 16);
 // MD5 of a file's bytes as 32 hex digits ("" when it cannot be read).
 std::string FileMd5(const std::string& path);
 
+// Script text that skips the demo's help narration, once the help scene is
+// running: a tap on the subtitle box for each of its four lines.
+std::string SkipHelpNarration();
+
 // The frame numbers at which each "shot NAME" line of a headless script is
 // taken (the frames run before it), in script order.
 std::vector<std::pair<std::string, int64_t>> ShotFrames(const std::string& script);
