@@ -59,22 +59,6 @@ uint32_t U32(const std::string& bytes, size_t at)
 
 } // namespace
 
-std::string PictureDifference(const KitSurface& a, const KitSurface& b)
-{
-    std::ostringstream out;
-    if (a.width != b.width || a.height != b.height) {
-        out << "sizes " << a.width << " x " << a.height << " and " << b.width << " x " << b.height;
-        return out.str();
-    }
-    int32_t differ = 0;
-    for (int32_t y = 0; y < a.height; ++y)
-        for (int32_t x = 0; x < a.width; ++x)
-            if (a.pixels[y * a.pitch + x] != b.pixels[y * b.pitch + x] && differ++ == 0)
-                out << "first difference at (" << x << ", " << y << ")";
-    if (differ)
-        out << ", " << differ << " pixels differ";
-    return out.str();
-}
 
 std::vector<int16_t> ReadAudio(const std::string& path)
 {
@@ -244,8 +228,7 @@ void GameRunTest::ReplaceEntry(const std::string& package, const std::string& na
 void GameRunTest::ExpectShotGolden(const std::string& name, const std::string& golden)
 {
     const std::string path = std::string(K2_SOURCE_DIR) + "/tests/e2e/golden/" + golden + ".png";
-    const char* update = getenv("K2_UPDATE_GOLDENS");
-    if (update && std::string(update) == "1") {
+    if (UpdatingGoldens()) {
         fs::create_directories(fs::path(path).parent_path());
         fs::copy_file(shotDir + name, path, fs::copy_options::overwrite_existing);
         return;

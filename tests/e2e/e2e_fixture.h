@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/surface.h"
+#include "support/golden.h"
 
 // One finished run of the game.
 struct GameRunResult {
@@ -28,9 +29,6 @@ struct Picture {
     KitSurface surface;
 };
 
-// The first pixel where a and b differ, as text ("" when they are equal, sizes
-// included).
-std::string PictureDifference(const KitSurface& a, const KitSurface& b);
 
 // The 16-bit mono samples of a WAV file written by --audio-out.
 std::vector<int16_t> ReadAudio(const std::string& path);
