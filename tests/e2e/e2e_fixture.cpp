@@ -1,6 +1,7 @@
 #include "e2e/e2e_fixture.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -172,8 +173,16 @@ GameRunResult GameRunTest::Run(const std::string& script, const std::vector<std:
     argv.push_back(nullptr);
 
     GameRunResult result;
+    const bool superuser = geteuid() == 0;
+    if (!readOnlyDir.empty() && !superuser && chmod(readOnlyDir.c_str(), 0555) != 0) {
+        ADD_FAILURE() << "cannot make " << readOnlyDir << " read-only";
+        return result;
+    }
+    fflush(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
+        if (!readOnlyDir.empty() && superuser && !EnterReadOnlyView(readOnlyDir.c_str()))
+            _exit(125);
         int error = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (error >= 0)
             dup2(error, 2);
@@ -194,6 +203,8 @@ GameRunResult GameRunTest::Run(const std::string& script, const std::vector<std:
     int status = 0;
     if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
         result.status = WEXITSTATUS(status);
+    if (!readOnlyDir.empty() && !superuser)
+        chmod(readOnlyDir.c_str(), 0755);
     result.errorText = ReadBytes(errorPath);
     return result;
 }

@@ -13,6 +13,7 @@
 
 #include "kit/surface.h"
 #include "support/golden.h"
+#include "support/readonly.h"
 
 // One finished run of the game.
 struct GameRunResult {
@@ -67,6 +68,10 @@ public:
     // Runs in a window instead (no --headless, script or frame cap), with no
     // display to open it on.
     bool windowed = false;
+    // A directory the run sees read-only (chmod 0555 for an ordinary user, a
+    // read-only bind mount in the game's own mount namespace for the superuser;
+    // see support/readonly.h). Empty: none.
+    std::string readOnlyDir;
 
     std::string root;      // temporary folder holding the rest
     std::string dataDir;   // the copy of the demo, ending with '/'
