@@ -20,6 +20,7 @@
 #include "qecore/qecore.h"
 #include "qerendererkit/qerendererkit.h"
 #include "support/golden.h"
+#include "support/wav.h"
 
 namespace fs = std::filesystem;
 
@@ -49,29 +50,7 @@ void WritePackage(const std::string& path, const std::map<std::string, std::stri
 
 std::string SilentWav()
 {
-    const uint32_t frames = 64;
-    std::string wav = "RIFF";
-    auto u32 = [&wav](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            wav += char((v >> (8 * i)) & 0xFF);
-    };
-    auto u16 = [&wav](uint16_t v) {
-        wav += char(v & 0xFF);
-        wav += char(v >> 8);
-    };
-    u32(36 + frames * 2);
-    wav += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(44100);
-    u32(44100 * 2);
-    u16(2);
-    u16(16);
-    wav += "data";
-    u32(frames * 2);
-    wav += std::string(frames * 2, '\0');
-    return wav;
+    return wav::Pcm16(std::vector<int16_t>(64, 0));
 }
 
 void WriteFile(const std::string& path, const std::string& bytes)

@@ -21,7 +21,7 @@
 #include "kit/display.h"
 #include "kit/font.h"
 #include "kit/screenshot.h"
-#include "platform/kit/temp_dir.h"
+#include "support/temp_dir.h"
 #include "qecore/qecore.h"
 #include "qerendererkit/qerendererkit.h"
 #include "support/golden.h"
