@@ -197,6 +197,7 @@ void MpegPlayer::Close()
     info = nullptr;
     playing = false;
     endCodeGiven = false;
+    endPending = false;
     converting = false;
     decodedInSequence = false;
     ForgetPicture();
@@ -209,6 +210,7 @@ void MpegPlayer::Rewind()
     mpeg2_reset(decoder, 0);
     FileSeek(&stream, 0, KIT_SEEK_SET);
     endCodeGiven = false;
+    endPending = false;
     playing = true;
 }
 
@@ -217,6 +219,12 @@ bool MpegPlayer::DecodeFrame()
     if (!playing || !decoder)
         return false;
     StopwatchSample(&decodeStopwatch);
+    if (endPending) {
+        // The stream's last picture was shown by the previous decode.
+        endPending = false;
+        playing = false;
+        return false;
+    }
     bool completed = false;
     bool stop = false;
     while (!stop) {
@@ -248,14 +256,30 @@ bool MpegPlayer::DecodeFrame()
             converting = mpeg2_convert(decoder, mpeg2convert_rgb24, nullptr) == 0;
             break;
         }
+        case STATE_PICTURE:
+            // The decoder names a reference picture for display once the header
+            // of the picture after it is read: stop there, before that picture's
+            // data, so a decode shows the picture it completed.
+            if (NewDisplay() && info->display_fbuf != info->current_fbuf)
+                stop = true;
+            break;
         case STATE_SLICE:
             completed = true;
             decodedInSequence = converting;
-            stop = true;
+            // A picture shown as soon as it is decoded (a B picture; two in a
+            // row may share a buffer, so this one is new whatever was shown).
+            if (decodedInSequence && info->display_fbuf && info->display_fbuf == info->current_fbuf)
+                stop = true;
             break;
         case STATE_END:
         case STATE_INVALID_END:
-            playing = false;
+            // The end names the last reference picture for display: it is shown
+            // now and the stream ends at the next decode, so that picture keeps
+            // its frame.
+            if (NewDisplay())
+                endPending = true;
+            else
+                playing = false;
             stop = true;
             break;
         default:
@@ -264,6 +288,11 @@ bool MpegPlayer::DecodeFrame()
     }
     TakePicture();
     return completed;
+}
+
+bool MpegPlayer::NewDisplay() const
+{
+    return decodedInSequence && info->display_fbuf && info->display_fbuf != shown;
 }
 
 void MpegPlayer::TakePicture()
@@ -280,6 +309,7 @@ void MpegPlayer::TakePicture()
     uint32_t width = sequence->display_width < sequence->width ? sequence->display_width : sequence->width;
     uint32_t height =
         sequence->display_height < sequence->height ? sequence->display_height : sequence->height;
+    shown = fbuf;
     picture = fbuf->buf[0];
     pictureWidth = int32_t(width);
     pictureHeight = int32_t(height);
@@ -289,6 +319,7 @@ void MpegPlayer::TakePicture()
 
 void MpegPlayer::ForgetPicture()
 {
+    shown = nullptr;
     picture = nullptr;
     pictureWidth = 0;
     pictureHeight = 0;

@@ -29,6 +29,7 @@
 
 struct mpeg2dec_s;
 struct mpeg2_info_s;
+struct mpeg2_fbuf_s;
 
 // The values the player paces by. The game keeps them in Globals (gameClock,
 // frameTime, videoFrameCount, videoFrameRate); the player reads and updates them
@@ -79,9 +80,14 @@ public:
     // frameCount and keeping avgDecodeMs. Returns the number of frames decoded.
     int32_t Pace(const MpegPacing& pacing);
 
-    // Decodes up to the next complete picture, or to the end of the stream
-    // (playing then becomes false). True when a picture was completed. Takes the
-    // stopwatch sample; frameCount and avgDecodeMs are the caller's (Pace).
+    // Decodes up to the next complete picture and shows it, or to the end of the
+    // stream (playing then becomes false). The decoder names an I or P picture for
+    // display only once the next picture's header is read (or the stream ends), so
+    // the decode reads on to that point: each decode shows one new picture, the
+    // first decode the stream's first. The decode that shows the last picture
+    // leaves the end to the next one, which decodes nothing. True when a picture
+    // was completed. Takes the stopwatch sample; frameCount and avgDecodeMs are the
+    // caller's (Pace).
     bool DecodeFrame();
 
     // Copies the last picture with its top-left at (x, y) of the target, clipped
@@ -110,13 +116,18 @@ private:
     // Keeps the decoder's picture to display, if any, with its size and stride.
     void TakePicture();
     void ForgetPicture();
+    // The decoder names for display a picture of this sequence other than the
+    // one shown last.
+    bool NewDisplay() const;
 
     bool endCodeGiven = false;         // the file ran out and the end code was fed
+    bool endPending = false;           // the stream ended with the picture just shown
     bool converting = false;           // rgb24 output is selected for the current sequence
     // A picture of the current sequence has been decoded. Until then the
     // decoder's picture buffers may not exist yet, though it names one to display
     // (at an early end of the stream): nothing is shown.
     bool decodedInSequence = false;
+    const mpeg2_fbuf_s* shown = nullptr;// the decoder's buffer of the picture shown; not owned
     const uint8_t* picture = nullptr;  // rows of RGB bytes in the decoder's buffer; not owned
     int32_t pictureWidth = 0;
     int32_t pictureHeight = 0;

@@ -26,16 +26,15 @@ std::string ReadBytes(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A picture of a stream copied at (x, y) onto a black screen: the first one
-// it shows (the decoder shows a picture once the one after it is decoded), or
-// with last, the one it shows when it ends.
-void ReferencePicture(const std::string& file, bool last, int32_t x, int32_t y, KitSurface* screen)
+// The picture a fresh player of the stream shows after `decodes` decodes,
+// copied at (x, y) onto a black screen.
+void ReferencePicture(const std::string& file, int decodes, int32_t x, int32_t y, KitSurface* screen)
 {
     SurfaceCreate(screen, 320, 240);
     MpegPlayer player;
     std::wstring path(file.begin(), file.end());
     ASSERT_TRUE(player.Open(path.c_str()));
-    for (int decodes = 0; player.playing && (last || !player.HasPicture()) && decodes < 1000; ++decodes)
+    for (int n = 0; n < decodes; ++n)
         player.DecodeFrame();
     ASSERT_TRUE(player.HasPicture());
     player.CopyPicture(screen, x, y);
@@ -87,30 +86,37 @@ public:
     int32_t FrameCount() const { return Globals::Instance()->videoFrameCount; }
 };
 
-// The restart decodes the stream's first frame in the update in which the
-// pass ends, so the animation never leaves the screen: that update shows the
-// pass's last picture and the next picture shown is the stream's first. A
-// looping animation never applies its end states.
-TEST_F(SceneAnimation, LoopRestartsWithoutAGap)
+// Every update that decodes shows the picture it decoded: with n frames
+// counted, the screen is the n-th picture of the stream. The first update shows
+// the first picture; the pass's last picture keeps its own frame, and the update
+// in which the end is met restarts the stream and shows its first picture, so
+// the animation never leaves the screen nor shows a picture twice. A looping
+// animation never applies its end states.
+TEST_F(SceneAnimation, EveryDecodeShowsItsPictureAndTheLoopRestartsOnTheFirst)
 {
+    constexpr int kPictures = 30;
     ASSERT_NE(BuildWith({"Video = 1 -1 -1 -1 -1 -42 42 0 0 1"}), nullptr);
     ASSERT_TRUE(scene->animPlaying);
-    KitSurface first, last;
-    ReferencePicture(kAnimations + "001.krv", false, 0, 0, &first);
-    ReferencePicture(kAnimations + "001.krv", true, 0, 0, &last);
+    std::vector<KitSurface> pictures(kPictures);
+    for (int n = 0; n < kPictures; ++n)
+        ReferencePicture(kAnimations + "001.krv", n + 1, 0, 0, &pictures[size_t(n)]);
     int restarts = 0;
-    bool firstDue = false;
     for (int frame = 0; frame < 200; ++frame) {
         int32_t before = FrameCount();
         Frame();
+        if (frame == 0) {
+            ASSERT_EQ(FrameCount(), 1);
+        }
         if (FrameCount() < before) {
             ++restarts;
+            EXPECT_EQ(before, kPictures) << "frame " << frame;   // the last picture had its frame
             EXPECT_EQ(FrameCount(), 1) << "frame " << frame;
-            EXPECT_TRUE(SameScreen(display.backBuffer, last)) << "restart at frame " << frame;
-            firstDue = true;
-        } else if (firstDue && FrameCount() > before) {
-            EXPECT_TRUE(SameScreen(display.backBuffer, first)) << "after the restart, frame " << frame;
-            firstDue = false;
+        }
+        if (FrameCount() != before) {
+            ASSERT_GE(FrameCount(), 1);
+            ASSERT_LE(FrameCount(), kPictures);
+            EXPECT_TRUE(SameScreen(display.backBuffer, pictures[size_t(FrameCount() - 1)]))
+                << "frame " << frame << ", picture " << FrameCount();
         }
     }
     // 30 pictures at 30 per second, 200 frames of 16 ms.
@@ -118,8 +124,8 @@ TEST_F(SceneAnimation, LoopRestartsWithoutAGap)
     EXPECT_TRUE(scene->animPlaying);
     EXPECT_EQ(scene->animNumber, 1u);
     EXPECT_FALSE(Flag(42));
-    SurfaceFree(&first);
-    SurfaceFree(&last);
+    for (KitSurface& picture : pictures)
+        SurfaceFree(&picture);
 }
 
 struct EndCase {
@@ -263,11 +269,10 @@ TEST_P(SceneAnimationPlacement, PictureIsClippedToTheScreen)
 {
     const PlacementCase& c = GetParam();
     ASSERT_NE(BuildWith({std::string("Video = 1 -1 -1 -1 -1 1 0 ") + c.x + " " + c.y + " 1"}), nullptr);
-    for (int frame = 0; frame < 10 && !scene->animPlayer.HasPicture(); ++frame)
-        Frame();
+    Frame();   // the first update shows the first picture
     ASSERT_TRUE(scene->animPlayer.HasPicture());
     KitSurface expected;
-    ReferencePicture(kAnimations + "001.krv", false, c.sx, c.sy, &expected);
+    ReferencePicture(kAnimations + "001.krv", 1, c.sx, c.sy, &expected);
     EXPECT_TRUE(SameScreen(display.backBuffer, expected));
     SurfaceFree(&expected);
 }

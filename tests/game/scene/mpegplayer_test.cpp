@@ -1,8 +1,9 @@
 // The MPEG player: pacing arithmetic, decoding the demo's intro to its last
 // picture, streams that end badly (truncated, garbage, empty, missing, too large),
-// and the picture copy's placement and clipping.
+// the pictures each decode shows, and the picture copy's placement and clipping.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,11 @@
 #include "kit/clock.h"
 #include "kit/surface.h"
 #include "support/temp_dir.h"
+
+extern "C" {
+#include <mpeg2.h>
+#include <mpeg2convert.h>
+}
 
 namespace {
 
@@ -43,6 +49,73 @@ int DecodeToEnd(MpegPlayer* player, int limit, int* pictures = nullptr)
     if (pictures)
         *pictures = completed;
     return calls;
+}
+
+// FNV-1a over RGB565 values.
+uint64_t Hash565(const uint16_t* pixels, size_t count, uint64_t hash = 1469598103934665603ull)
+{
+    for (size_t i = 0; i < count; ++i)
+        hash = (hash ^ pixels[i]) * 1099511628211ull;
+    return hash;
+}
+
+// The pictures of a stream in display order, as libmpeg2 names them at each
+// completed picture and at the end (its own usage), hashed as RGB565.
+std::vector<uint64_t> DisplayOrder(const std::string& file)
+{
+    std::vector<uint64_t> hashes;
+    FILE* in = fopen(file.c_str(), "rb");
+    mpeg2dec_t* decoder = mpeg2_init();
+    if (!in || !decoder)
+        return hashes;
+    const mpeg2_info_t* info = mpeg2_info(decoder);
+    uint8_t chunk[1024];
+    uint8_t endCode[4] = {0x00, 0x00, 0x01, 0xB7};   // the decoder only reads it
+    bool endGiven = false, ended = false;
+    std::vector<uint16_t> row;
+    while (!ended) {
+        mpeg2_state_t state = mpeg2_parse(decoder);
+        if (state == STATE_BUFFER) {
+            size_t got = fread(chunk, 1, sizeof chunk, in);
+            if (got > 0)
+                mpeg2_buffer(decoder, chunk, chunk + got);
+            else if (!endGiven)
+                mpeg2_buffer(decoder, endCode, endCode + sizeof endCode), endGiven = true;
+            else
+                ended = true;
+        } else if (state == STATE_SEQUENCE) {
+            mpeg2_convert(decoder, mpeg2convert_rgb24, nullptr);
+        } else if (state == STATE_SLICE || state == STATE_END || state == STATE_INVALID_END) {
+            ended = state != STATE_SLICE;
+            if (!info->display_fbuf)
+                continue;
+            const uint32_t width = info->sequence->width, height = info->sequence->display_height;
+            row.resize(width);
+            uint64_t hash = 1469598103934665603ull;
+            for (uint32_t y = 0; y < height; ++y) {
+                MpegConvertRow(info->display_fbuf->buf[0] + y * width * 3, row.data(), int32_t(width));
+                hash = Hash565(row.data(), info->sequence->display_width, hash);
+            }
+            hashes.push_back(hash);
+        }
+    }
+    mpeg2_close(decoder);
+    fclose(in);
+    return hashes;
+}
+
+// The picture a player shows, hashed as DisplayOrder does.
+uint64_t ShownHash(const MpegPlayer& player)
+{
+    KitSurface surface;
+    if (SurfaceCreate(&surface, player.PictureWidth(), player.PictureHeight()) != 0)
+        return 0;
+    player.CopyPicture(&surface, 0, 0);
+    uint64_t hash = 1469598103934665603ull;
+    for (int32_t y = 0; y < surface.height; ++y)
+        hash = Hash565(&surface.pixels[y * surface.pitch], size_t(surface.width), hash);
+    SurfaceFree(&surface);
+    return hash;
 }
 
 } // namespace
@@ -135,6 +208,34 @@ TEST_F(MpegPlayerTest, BadStreamsEnd)
     EXPECT_FALSE(missing.playing);
     EXPECT_EQ(missing.decoder, nullptr);
     EXPECT_FALSE(missing.DecodeFrame());
+}
+
+// libmpeg2 names an I or P picture for display only after the next one is
+// parsed; still, each decode shows the picture it completed: the first decode
+// the first picture, the n-th the n-th in display order, the last picture its
+// own decode, and the decode after it ends the stream and keeps that picture.
+// After a rewind the first decode shows the first picture again.
+TEST_F(MpegPlayerTest, EachDecodeShowsTheNextPictureFromTheFirst)
+{
+    const std::string animations = std::string(K2_SOURCE_DIR) + "/demo/assets/root/GFX/QVGA/ANIMATION/";
+    for (const std::string& file : {animations + "001.krv", animations + "002.krv", kIntro}) {
+        const std::vector<uint64_t> expected = DisplayOrder(file);
+        ASSERT_GT(expected.size(), 2u) << file;
+        MpegPlayer player;
+        ASSERT_TRUE(player.Open(Wide(file).c_str()));
+        for (int pass = 0; pass < 2; ++pass) {
+            for (size_t n = 0; n < expected.size(); ++n) {
+                ASSERT_TRUE(player.DecodeFrame()) << file << " decode " << n + 1;
+                ASSERT_TRUE(player.HasPicture()) << file << " decode " << n + 1;
+                ASSERT_EQ(ShownHash(player), expected[n]) << file << " pass " << pass << " decode " << n + 1;
+                ASSERT_TRUE(player.playing) << file << " decode " << n + 1;
+            }
+            EXPECT_FALSE(player.DecodeFrame()) << file;
+            EXPECT_FALSE(player.playing) << file;
+            EXPECT_EQ(ShownHash(player), expected.back()) << file;
+            player.Rewind();
+        }
+    }
 }
 
 // Rewinding plays the stream from its first picture again.
