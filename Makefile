@@ -27,15 +27,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD)/korvane2 ]; then \
-	  $(BUILD)/korvane2 --data $(BUILD)/demo; \
-	else \
-	  echo "The game itself (build/korvane2) is not built yet. The build made:"; \
-	  echo "  $(BUILD)/korvane2-tool    the package and content tool (korvane2-tool --help)"; \
-	  [ -d $(BUILD)/demo ] && echo "  $(BUILD)/demo/            the demo's data directory, checked by korvane2-tool lint"; \
-	  echo "  $(BUILD)/tests/           the test suites (make test)"; \
-	  echo "  $(BUILD)/bench/           the benchmark programs"; \
-	fi
+	@$(BUILD)/korvane2 --data $(BUILD)/demo
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -28,6 +28,7 @@
 #include "kit/timer.h"
 
 struct KitDisplay;
+struct SavedGame;
 
 // Package slots: the scene package (descriptions and help pages), a second handle
 // on it for levels, the language package (closed once the table is read), the
@@ -109,6 +110,17 @@ public:
     bool TestStates(const char* list) const;
     // SetState of every piece in order (an empty piece sets flag 0).
     void ApplyStates(const char* list);
+
+    // Saved games (savedgame.cpp, format in game/savedgame.h). WriteSavedGame
+    // writes slot 0-5 with the inventory and the flags as they are now and the
+    // heroine's 8 floats (position, mesh position, angles); the old file stays
+    // whole unless the new one was written completely. ReadSavedGame reads and
+    // checks the slot's file into *record, changing nothing else; it returns a
+    // SavedGameProblem (0 when the game can be loaded). RestoreSavedGame puts
+    // the record's flags and objects (not announced) into the game.
+    bool WriteSavedGame(uint32_t slot, uint32_t sceneNumber, int32_t skin, const float* heroine);
+    int ReadSavedGame(uint32_t slot, SavedGame* record);
+    void RestoreSavedGame(const SavedGame& record);
 
     float worldScale = 2.5f;                 // 800 / screen width, set at start-up
     uint32_t currentDialog = 0xFFFFFFFFu;    // dialog being read; 0xFFFFFFFF: none

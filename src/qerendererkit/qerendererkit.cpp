@@ -8,6 +8,7 @@
 #include "kit/text.h"
 #include "qecore/qeallocator.h"
 #include "qecore/qecore.h"
+#include "qecore/qegamefiles.h"
 #include "qerendererkit/qegamelistener.h"
 
 namespace {
@@ -194,7 +195,7 @@ int QeRendererKit::OnConfigure(KitConfig& config)
     config.slowClockRate = 400;
     config.allowPixelDoubling = true;
     config.suspendOnDeactivate = true;
-    config.rotation = RotationFromOptions(appDirectory + "Options.ini");
+    config.rotation = RotationFromOptions(QeGameFileToRead(appDirectory, "Options.ini"));
     return 0;
 }
 

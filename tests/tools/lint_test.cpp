@@ -217,6 +217,21 @@ TEST_F(LintTest, EachFaultIsReportedWithItsFileAndLine)
          "SCENE/Demo_Scenes.epk/10010.krv:9: exit to \"10030.krv\""},
         {"level magic", [](auto& g) { g["scenes/10010.krv"][0] = 'k'; }, "SCENE/Demo_Scenes.epk/10010.krv:1: does not start with KRVL"},
         {"font", [](auto& g) { g.erase("graphics/font.bmp"); }, "DATA/Graphics.epk: has no font.bmp"},
+        {"help page word too long",
+         [](auto& g) { g["scenes/1.ini"] += "SCENE = " + std::string(64, 'p') + ".ini 0 0 9 9\n"; },
+         "SCENE/Demo_Scenes.epk/1.ini:4: SCENE: a word is longer than 63 characters"},
+        {"help page link", [](auto& g) { g["scenes/1.ini"] += "SCENE = SUB\\nothere.ini 0 0 9 9 1 0\n"; },
+         "SCENE/Demo_Scenes.epk/1.ini:4: SCENE links to help page nothere.ini, which is not in SCENE/Demo_Scenes.epk"},
+        {"help page sprite",
+         [](auto& g) { g["scenes/2.ini"] += "SPRITE = none.png 0 0 1\n"; },
+         "SCENE/Demo_Scenes.epk/2.ini:3: picture spt_none.png is not in DATA/Graphics.epk"},
+        {"help page sprites beyond the slots",
+         [](auto& g) {
+             g["graphics/spt_dot.png"] = "png";
+             for (int i = 0; i < 33; ++i)
+                 g["scenes/2.ini"] += "SPRITE = dot.png 0 0 1\n";
+         },
+         "SCENE/Demo_Scenes.epk/2.ini:35: SPRITE: a page shows 32 sprites; this one is ignored"},
         {"zone list too long",
          [](auto& g) { g["scenes/10010.ini"] += "Sound = 4 0 0 9 9 1 " + std::string(64, '7') + "\n"; },
          "SCENE/Demo_Scenes.epk/10010.ini:8: Sound: a condition or states list is longer than 63 characters"},

@@ -15,6 +15,8 @@ extern const ToolCommand kLevelPlaceCommand;
 extern const ToolCommand kLevelWalkCommand;
 extern const ToolCommand kLevelArriveCommand;
 extern const ToolCommand kLevelInfoCommand;
+extern const ToolCommand kHelpShowCommand;
+extern const ToolCommand kSaveShowCommand;
 
 const std::vector<const ToolCommand*>& ToolCommands()
 {
@@ -28,6 +30,8 @@ const std::vector<const ToolCommand*>& ToolCommands()
         &kLevelWalkCommand,
         &kLevelArriveCommand,
         &kLevelInfoCommand,
+        &kHelpShowCommand,
+        &kSaveShowCommand,
     };
     return commands;
 }

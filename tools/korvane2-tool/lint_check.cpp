@@ -8,7 +8,6 @@
 #include "game/level_file.h"
 #include "game/player/notebook.h"
 #include "game/scene/scenedescription.h"
-#include "game/scene/valuescan.h"
 #include "kit/file.h"
 #include "kit/ini.h"
 #include "kit/text.h"
@@ -348,55 +347,6 @@ void LintChecker::CheckDescription(const std::string& name, uint32_t number)
         break;
     default:
         Problem(where, pairs.front().line, "SceneType " + pairs.front().value + " builds an empty scene");
-    }
-}
-
-void LintChecker::CheckHelpPage(const std::string& name)
-{
-    std::string where = sceneData.where + "/" + name;
-    if (!Has(sceneData, name)) {
-        Problem(where, 0, "help page is missing");
-        return;
-    }
-    if (!checkedPages.insert(Lower(name)).second)
-        return;
-    std::string text;
-    if (!Read(sceneData, name, &text))
-        return;
-    for (const Pair& p : Pairs(text)) {
-        const std::string key = Lower(p.key);
-        const char* v = p.value.c_str();
-        char word[512] = "";
-        unsigned number = 0;
-        if (key == "background") {
-            CheckGraphic(where, p.line, "zoom_" + p.value);
-        } else if (key == "sprite") {
-            if (sscanf(v, "%511s", word) == 1)
-                CheckGraphic(where, p.line, std::string("spt_") + word);
-        } else if (key == "sound") {
-            if (sscanf(v, "%511s", word) == 1)
-                CheckLoose(where, p.line, std::string("MUSIC/") + word, "sound");
-        } else if (key == "dialog") {
-            if (sscanf(v, "%u", &number) == 1)
-                CheckDialog(where, p.line, number);
-        } else if (key == "scene") {
-            if (sscanf(v, "%511s", word) == 1) {
-                std::string page = word;
-                size_t slash = page.find_last_of("/\\");
-                if (slash != std::string::npos)
-                    page = page.substr(slash + 1);
-                pendingPages.push_back(page);
-            }
-        } else if (key == "returnscene") {
-            // The game scene reads the scene number from the name with "%d.ini";
-            // a name without one leaves it no scene to go to.
-            uint32_t scene = 0;
-            if (SceneFromReturnName(v, &scene))
-                CheckSceneTarget(where, p, scene, "RETURNSCENE");
-            else
-                Problem(where, p.line, "RETURNSCENE " + p.value.substr(0, p.value.find(' ')) +
-                                           " does not start with a scene number");
-        }
     }
 }
 

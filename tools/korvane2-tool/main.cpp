@@ -49,7 +49,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string name = argv[1];
-    if (name == "--help" || name == "-h" || name == "help") {
+    if (name == "--help" || name == "-h" || (name == "help" && argc == 2)) {
         PrintToolHelp(stdout);
         return 0;
     }

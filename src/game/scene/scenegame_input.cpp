@@ -190,7 +190,10 @@ void SceneGame::OnPenUp()
 {
     int32_t x, y;
     PenPosition(&x, &y);
-    if (dialogId >= 0 && uint32_t(x) >= uint32_t(skipRect.left) && uint32_t(x) <= uint32_t(skipRect.right) &&
+    DivineEye* eye = DivineEye::Instance();
+    // A page of the eye takes every release, also over the waiting dialog's box.
+    const bool page = eye && eye->mode == 2;
+    if (dialogId >= 0 && !page && uint32_t(x) >= uint32_t(skipRect.left) && uint32_t(x) <= uint32_t(skipRect.right) &&
         uint32_t(y) >= uint32_t(skipRect.top) && uint32_t(y) <= uint32_t(skipRect.bottom)) {
         if (QeSound* sound = QeSound::Instance())
             sound->SkipVoice();
@@ -201,7 +204,6 @@ void SceneGame::OnPenUp()
         return;
     inputConsumed = false;
     Inventory* inventory = Inventory::Instance();
-    DivineEye* eye = DivineEye::Instance();
     if (eye && eye->mode == 1 && x > kSlotsLeft && x < kSlotsRight && y <= kBarBottom) {
         object_t* object = inventory ? inventory->VisibleAt(uint32_t(x - kSlotsLeft) / uint32_t(kSlotWidth)) : nullptr;
         if (object) {

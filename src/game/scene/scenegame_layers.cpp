@@ -38,7 +38,10 @@ void SceneGame::Draw()
     SurfaceBltAlpha(back, 0, 0, &foreground, &clipRect);
     if (OneShotAnimation())
         return; // a one-shot animation hides the interface
-    if (dialogId >= 0)
+    // While the divine eye shows a page the scene's dialog waits: the page may
+    // run a dialog of its own, and both would fetch lines from the one table.
+    DivineEye* eye = DivineEye::Instance();
+    if (dialogId >= 0 && !(eye && eye->mode == 2))
         DrawDialog();
     if (Notebook* notebook = Notebook::Instance())
         notebook->Draw(display);
@@ -55,6 +58,6 @@ void SceneGame::Draw()
                 inventory->DrawBrokenCursor(display, dragX, dragY);
         }
     }
-    if (DivineEye* eye = DivineEye::Instance())
+    if (eye)
         eye->Draw();
 }

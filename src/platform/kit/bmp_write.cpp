@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kit/file.h"
+#include "kit/filereplace.h"
 #include "kit/image.h"
 
 static void Put16(uint8_t* p, uint32_t v)
@@ -72,12 +73,8 @@ static int SaveBmp(const KitSurface* surface, const Char* path)
     int status = ImageEncodeBmp(surface, &data, &size);
     if (status != 0)
         return status;
-    KitFile file;
-    status = FileCreate(&file, path) == 0 ? 0 : 1;
-    if (status == 0 && FileWrite(&file, data, size) != size)
-        status = 1;
-    if (FileClose(&file) != 0)
-        status = 1;
+    // Written beside the old file and renamed over it: a failed write keeps it.
+    status = FileReplaceWhole(path, data, size) == 0 ? 0 : 1;
     MemFree(data);
     return status;
 }

@@ -37,7 +37,8 @@ int ImageDecodeBmp(const uint8_t* data, size_t size, KitSurface* surface, uint8_
 // high bits. Status 0, 2 out of memory, 4 empty surface.
 int ImageEncodeBmp(const KitSurface* surface, uint8_t** data, uint32_t* size);
 
-// Writes ImageEncodeBmp's bytes to a file (created or truncated). Status 0, 1 the
-// file cannot be written, 2, 4.
+// Writes ImageEncodeBmp's bytes to a file, replacing it whole (kit/filereplace.h:
+// a failed write leaves an old file as it was). Status 0, 1 the file cannot be
+// written, 2, 4.
 int SurfaceSaveBmp(const KitSurface* surface, const wchar_t* path);
 int SurfaceSaveBmp(const KitSurface* surface, const char* path);

@@ -295,7 +295,8 @@ TEST_F(SceneGameInput, ReleasesOfTheSubtitleBoxAndTheDivineEye)
     EXPECT_EQ(eye->mode, 0);
     EXPECT_TRUE(s->inputConsumed);
 
-    // Over a carried object the eye opens its page (none loads yet: it goes off).
+    // Over a carried object the eye opens its page (this package has none: it goes off).
+    eye->LoadCursors(renderer.get());
     eye->Activate(-1);
     Up(60, 10);
     EXPECT_EQ(eye->mode, 0);

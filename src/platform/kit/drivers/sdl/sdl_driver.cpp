@@ -65,6 +65,17 @@ public:
             return 1;
         }
         m_videoStarted = true;
+        // Without a display SDL falls back to a video driver that shows nothing;
+        // a window nobody sees is refused unless that driver was asked for
+        // (SDL_VIDEODRIVER, as the tests do).
+        const char* videoDriver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if (videoDriver && (strcmp(videoDriver, "offscreen") == 0 || strcmp(videoDriver, "dummy") == 0) &&
+            !(asked && asked[0])) {
+            *error = "there is no display to open the window on";
+            Shutdown(error);
+            return 1;
+        }
 
         m_scale = launch.options.scale;
         if (m_scale <= 0) {

@@ -1,0 +1,251 @@
+// The options file, read at every start-up and written when the player leaves
+// the options screen, and the screen itself: two volume bars (music above,
+// effects below) with a knob each, off and -4/+4 buttons beside them, the
+// left-handed box and the back button. Coordinates are screen pixels; every
+// range includes its bounds unless it says otherwise.
+#include <cmath>
+#include <cstdio>
+
+#include "app/gameapplication.h"
+#include "game/sound.h"
+#include "kit/display.h"
+#include "kit/filereplace.h"
+#include "kit/ini.h"
+#include "kit/text.h"
+#include "qecore/qecore.h"
+#include "qecore/qegamefiles.h"
+#include "qerendererkit/qerendererkit.h"
+
+namespace {
+
+// A volume step is this many pixels of the bar: 76 / 64, so that a volume of 64
+// puts the knob's left edge at x 244.
+constexpr double kPixelsPerStep = 1.1875;
+constexpr int32_t kBarLeft = 168;
+constexpr int32_t kBarRight = 248;
+constexpr int32_t kMusicBarY = 62;    // the music bar's rows are 62..78
+constexpr int32_t kSoundBarY = 113;   // the effects bar's rows are 113..129
+constexpr int32_t kBarRows = 16;
+constexpr int32_t kKnobWidth = 8;     // the pen counts as on the knob this far right of its edge
+constexpr int32_t kTickX = 216, kTickY = 155;
+constexpr int32_t kRebootX = 36, kRebootY = 187;
+
+struct Rect {
+    int32_t left, top, right, bottom;
+    bool Holds(int32_t x, int32_t y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+const Rect kMusicOff = {132, 70, 150, 79};
+const Rect kMusicDown = {153, 64, 160, 75};
+const Rect kMusicUp = {258, 64, 270, 75};
+const Rect kSoundOff = {132, 122, 150, 130};
+const Rect kSoundDown = {153, 115, 160, 126};
+const Rect kSoundUp = {258, 115, 270, 126};
+const Rect kLeftHandedBox = {216, 155, 242, 181};
+
+// The back button, bounds excluded.
+bool OnBackButton(int32_t x, int32_t y)
+{
+    return x > 272 && x < 304 && y > 194 && y < 226;
+}
+
+bool OnBar(int32_t barY, int32_t y)
+{
+    return y >= barY && y <= barY + kBarRows;
+}
+
+// The knob's offset from the bar's left edge: the product in single precision,
+// taken to double.
+double KnobOffset(uint16_t volume)
+{
+    return double(float(volume) * 1.1875f);
+}
+
+int32_t KnobX(uint16_t volume)
+{
+    return kBarLeft + int32_t(std::floor(KnobOffset(volume)));
+}
+
+// The volume a pen at x gives on a bar (unclamped; the setters clamp).
+int32_t VolumeAt(int32_t x)
+{
+    return int32_t(std::floor(double(x - 170) / kPixelsPerStep));
+}
+
+// Whether the pen at x is on the knob of a bar at volume.
+bool OnKnob(uint16_t volume, int32_t x)
+{
+    double offset = KnobOffset(volume);
+    return double(x) >= std::floor(offset) + kBarLeft && double(x) <= std::ceil(offset) + kBarLeft + kKnobWidth;
+}
+
+// A step of -4 or +4, computed on 16-bit signed values as the buttons do.
+int32_t Stepped(uint16_t volume, int32_t step)
+{
+    return int16_t(int16_t(volume) + step);
+}
+
+std::wstring FromBase(const wchar_t* name)
+{
+    const QeCore* core = QeCore::Instance();
+    return std::wstring(core ? core->BasePath() : L"") + name;
+}
+
+} // namespace
+
+// Both volumes 64 and right-handed play unless "Options.ini" says otherwise.
+// The file is the one in the game-files directory when the game has written
+// one there, else the data directory's.
+void GameApplication::ReadOptions()
+{
+    QeSound* sound = QeSound::Instance();
+    if (sound) {
+        sound->SetMusicVolume(64);
+        sound->SetEffectsVolume(64);
+    }
+    KitIniReader reader;
+    std::string path = QeGameFileToRead(renderer->AppDirectory(), "Options.ini");
+    if (IniOpen(&reader, path.c_str()) == 0) {
+        char key[KIT_INI_TEXT_MAX + 1];
+        char value[KIT_INI_TEXT_MAX + 1];
+        while (IniReadPair(&reader, key, sizeof key, value, sizeof value)) {
+            if (StrEqual(key, "SoundVolume", true)) {
+                if (sound)
+                    sound->SetEffectsVolume(StrToInt(value, 10));
+            } else if (StrEqual(key, "MusicVolume", true)) {
+                if (sound)
+                    sound->SetMusicVolume(StrToInt(value, 10));
+            } else if (StrEqual(key, "LeftWriter", true)) {
+                leftHanded = !StrEqual(value, "0", false);
+            }
+        }
+        IniClose(&reader);
+    }
+    rebootMessage = false;
+}
+
+// The whole file, three lines, replaces the old one (or is created): an old,
+// longer file leaves no tail behind whose last LeftWriter line would win.
+bool GameApplication::WriteOptions()
+{
+    const QeSound* sound = QeSound::Instance();
+    char text[128];
+    int length = snprintf(text, sizeof text, "SoundVolume = %d\r\nMusicVolume = %d\r\nLeftWriter = %d\r\n",
+                          sound ? int(sound->effectsVolume) : 64, sound ? int(sound->musicVolume) : 64,
+                          leftHanded ? 1 : 0);
+    if (length <= 0 || size_t(length) >= sizeof text)
+        return false;
+    const std::string directory = QeGameFilesDirectory(renderer->AppDirectory());
+    if (!QeMakeDirectories(directory))
+        return false;
+    return FileReplaceWhole((directory + "Options.ini").c_str(), text, uint32_t(length)) == 0;
+}
+
+void GameApplication::OptionsInit()
+{
+    LoadGraphicsPicture(display, "OptionsBackground.png", &optionsBackground);
+    LoadGraphicsPicture(display, "OptionSlider.png", &sliderKnob);
+    LoadGraphicsPicture(display, "button_check.png", &checkPicture);
+    LoadGraphicsPicture(display, "message_reboot.png", &rebootPicture);
+    if (QeSound* sound = QeSound::Instance()) {
+        sound->SetTestSound(FromBase(L"\\MUSIC\\TestSound.wav").c_str());
+        sound->SetTestMusic(FromBase(L"\\MUSIC\\TestMusic.wav").c_str());
+    }
+    rebootMessage = false;
+    optionsPenDown = false;
+}
+
+void GameApplication::OptionsFrame()
+{
+    if (!display)
+        return;
+    KitSurface* back = &display->backBuffer;
+    SurfaceBlt(back, 0, 0, &optionsBackground, nullptr);
+    const QeSound* sound = QeSound::Instance();
+    const uint16_t music = sound ? sound->musicVolume : 64;
+    const uint16_t effects = sound ? sound->effectsVolume : 64;
+    SurfaceBltAlpha(back, KnobX(music), kMusicBarY, &sliderKnob, nullptr);
+    SurfaceBltAlpha(back, KnobX(effects), kSoundBarY, &sliderKnob, nullptr);
+    if (leftHanded)
+        SurfaceBlt(back, kTickX, kTickY, &checkPicture, nullptr);
+    if (rebootMessage)
+        SurfaceBlt(back, kRebootX, kRebootY, &rebootPicture, nullptr);
+}
+
+// The buttons play their test sound from its start on every change (the test
+// sounds set the mixer's master volume; leaving the screen sets it back).
+void GameApplication::OptionsPenDown(int32_t x, int32_t y)
+{
+    optionsPenDown = true;
+    QeSound* sound = QeSound::Instance();
+    if (!sound) {
+        if (kLeftHandedBox.Holds(x, y)) {
+            leftHanded = !leftHanded;
+            rebootMessage = !rebootMessage;
+        }
+        return;
+    }
+    if (kMusicOff.Holds(x, y)) {
+        sound->SetMusicVolume(0);
+        sound->PlayMusicTest();
+    } else if (kMusicDown.Holds(x, y) || kMusicUp.Holds(x, y)) {
+        sound->SetMusicVolume(Stepped(sound->musicVolume, kMusicUp.Holds(x, y) ? 4 : -4));
+        sound->PlayMusicTest();
+    } else if (kSoundOff.Holds(x, y)) {
+        sound->SetEffectsVolume(0);
+        sound->PlayEffectsTest();
+    } else if (kSoundDown.Holds(x, y) || kSoundUp.Holds(x, y)) {
+        sound->SetEffectsVolume(Stepped(sound->effectsVolume, kSoundUp.Holds(x, y) ? 4 : -4));
+        sound->PlayEffectsTest();
+    } else if (kLeftHandedBox.Holds(x, y)) {
+        leftHanded = !leftHanded;
+        rebootMessage = !rebootMessage;
+    } else if (x >= kBarLeft && x <= kBarRight) {
+        // A tap on a bar sets its volume without a test sound.
+        if (OnBar(kMusicBarY, y))
+            sound->SetMusicVolume(VolumeAt(x));
+        else if (OnBar(kSoundBarY, y))
+            sound->SetEffectsVolume(VolumeAt(x));
+    }
+}
+
+// Dragging a knob (which reaches a little past the bar's right end) or along a
+// bar sets its volume.
+void GameApplication::OptionsPenMove(int32_t x, int32_t y)
+{
+    QeSound* sound = QeSound::Instance();
+    if (!optionsPenDown || !sound)
+        return;
+    if (OnKnob(sound->musicVolume, x) && OnBar(kMusicBarY, y)) {
+        sound->SetMusicVolume(VolumeAt(x));
+        return;
+    }
+    if (OnKnob(sound->effectsVolume, x) && OnBar(kSoundBarY, y)) {
+        sound->SetEffectsVolume(VolumeAt(x));
+        return;
+    }
+    if (x >= kBarLeft && x <= kBarRight) {
+        if (OnBar(kMusicBarY, y))
+            sound->SetMusicVolume(VolumeAt(x));
+        else if (OnBar(kSoundBarY, y))
+            sound->SetEffectsVolume(VolumeAt(x));
+    }
+}
+
+// Only the back button leaves; a release elsewhere ends a drag. Reopen closes
+// the output when both volumes are 0 and gives an open one its master volume
+// back, so the click and the game's sounds are heard again after a test sound.
+void GameApplication::OptionsPenUp(int32_t x, int32_t y)
+{
+    optionsPenDown = false;
+    if (!OnBackButton(x, y))
+        return;
+    if (QeSound* sound = QeSound::Instance()) {
+        sound->Reopen();
+        sound->PlayClick();
+    }
+    WriteOptions();
+    mode = APP_MODE_MAIN_MENU;
+}
+
+void GameApplication::OptionsRelease() {}

@@ -1,0 +1,222 @@
+// The save/load screen: six slots in a 3 x 2 grid over the save or the load
+// background, each showing the picture of the game saved in it, and the back
+// button. A tap on a slot saves the running game into it or loads the game
+// stored in it. Coordinates are screen pixels; rectangles include their bounds.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/gameapplication.h"
+#include "game/globals.h"
+#include "game/savedgame.h"
+#include "game/scene/cscene.h"
+#include "game/sound.h"
+#include "game/walk/clevel.h"
+#include "kit/display.h"
+#include "kit/file.h"
+#include "kit/image.h"
+#include "qecore/qecore.h"
+#include "qerendererkit/qemeshkit.h"
+#include "qerendererkit/qerendererkit.h"
+
+namespace {
+
+struct SlotPlace {
+    int32_t left, top, right, bottom;   // pen rectangle
+    int32_t centerX, centerY;           // where its picture is centred
+};
+
+const SlotPlace kSlots[kSaveSlots] = {
+    {46, 70, 116, 122, 81, 96},   {126, 70, 196, 122, 161, 96},   {206, 70, 276, 122, 241, 96},
+    {46, 130, 116, 182, 81, 154}, {126, 130, 196, 182, 161, 154}, {206, 130, 276, 182, 241, 154},
+};
+
+// Slot pictures are drawn at 13943/65536 of their size (a 320 x 240 picture
+// covers 68 x 51 pixels); the picture file holds, in its top-left corner, the
+// scene's background shrunk by 14531/65536 with its centre on (0, 0).
+constexpr int32_t kThumbnailScale = 13943;
+constexpr int32_t kCornerScale = 14531;
+
+bool OnBackButton(int32_t x, int32_t y)
+{
+    return x >= 272 && x <= 304 && y >= 194 && y <= 226;
+}
+
+int SlotAt(int32_t x, int32_t y)
+{
+    for (uint32_t i = 0; i < kSaveSlots; ++i)
+        if (x >= kSlots[i].left && x <= kSlots[i].right && y >= kSlots[i].top && y <= kSlots[i].bottom)
+            return int(i);
+    return -1;
+}
+
+void PlayClick()
+{
+    if (QeSound* sound = QeSound::Instance())
+        sound->PlayClick();
+}
+
+// The slot a directory entry's name gives a picture for, or -1: names ending in
+// ".bmp" in any letter case, the number before it read as the C library reads
+// decimals (no digits: 0).
+int SlotOfName(const std::string& name)
+{
+    std::string lower = name;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    const size_t dot = lower.rfind('.');
+    if (lower.size() <= 2 || dot == std::string::npos || dot == 0 || lower.substr(dot + 1) != "bmp")
+        return -1;
+    const int32_t number = StateNumber(lower.substr(0, lower.size() - 4).c_str());
+    return number >= 0 && number < int32_t(kSaveSlots) ? number : -1;
+}
+
+} // namespace
+
+// The backgrounds, and the slot pictures found in the save directory. The
+// names are sorted in byte order first, so which file wins when two names give
+// one slot does not depend on the file system's order.
+void GameApplication::SaveLoadInit()
+{
+    LoadGraphicsPicture(display, "back_SaveLoadMenu_Save.png", &saveBackground);
+    LoadGraphicsPicture(display, "back_SaveLoadMenu_Load.png", &loadBackground);
+
+    const std::string directory = SaveDirectory();
+    std::vector<std::string> names;
+    KitFileFind find;
+    char name[1024];
+    for (bool more = FileFindFirst(&find, directory.c_str(), name, sizeof name); more;
+         more = FileFindNextA(&find, name, sizeof name))
+        names.push_back(name);
+    FileFindClose(&find);
+    std::sort(names.begin(), names.end());
+    for (const std::string& entry : names) {
+        int slot = SlotOfName(entry);
+        if (slot >= 0)
+            DisplayLoadSurfaceFileA(display, &thumbnails[slot], (directory + entry).c_str());
+    }
+}
+
+void GameApplication::SaveLoadFrame()
+{
+    if (!display)
+        return;
+    KitSurface* back = &display->backBuffer;
+    SurfaceBlt(back, 0, 0, saveMode ? &saveBackground : &loadBackground, nullptr);
+    for (uint32_t i = 0; i < kSaveSlots; ++i)
+        if (SurfaceWidth(&thumbnails[i]) > 0)
+            SurfaceBltRotoZoom(back, kSlots[i].centerX, kSlots[i].centerY, &thumbnails[i], nullptr, 0,
+                               kThumbnailScale, false, 0);
+}
+
+void GameApplication::SaveLoadPenUp(int32_t x, int32_t y)
+{
+    if (OnBackButton(x, y)) {
+        PlayClick();
+        mode = APP_MODE_MAIN_MENU;
+        return;
+    }
+    const int slot = SlotAt(x, y);
+    if (slot < 0)
+        return;
+    PlayClick();
+    ShowLoadingIcon(true);
+    if (saveMode)
+        SaveSlot(uint32_t(slot));
+    else
+        LoadSlot(uint32_t(slot));
+}
+
+// Saves the running game. A save that cannot be written keeps the slot's old
+// file and picture and leaves the player on the screen.
+void GameApplication::SaveSlot(uint32_t slot)
+{
+    if (!currentScene || !introDone)
+        return;
+    PlayClick();
+    ShowLoadingIcon(false);
+    Globals* globals = Globals::Instance();
+    if (!globals)
+        return;
+    const float placement[kSavedGameHeroineFloats] = {
+        heroine.heroinePos[0],    heroine.heroinePos[1],    heroine.heroine3d[0], heroine.heroine3d[1],
+        heroine.heroine3d[2],     heroine.heroineAngles[0], heroine.heroineAngles[1],
+        heroine.heroineAngles[2],
+    };
+    // Without her models she has no skin to keep: skin 0.
+    const int32_t skin = heroine.walkModel ? heroine.walkModel->GetSkin() : 0;
+    if (!globals->WriteSavedGame(slot, currentScene->sceneNumber, skin, placement))
+        return;
+
+    // The slot picture: the scene's background with itself shrunk into its corner.
+    KitSurface picture;
+    char name[32];
+    snprintf(name, sizeof name, "back_%05u.png", unsigned(currentScene->sceneNumber));
+    LoadGraphicsPicture(display, name, &picture);
+    const std::string path = SaveSlotPath(slot, "bmp");
+    if (SurfaceWidth(&picture) > 0) {
+        SurfaceBltRotoZoom(&picture, 0, 0, &picture, nullptr, 0, kCornerScale, false, 0);
+        SurfaceSaveBmp(&picture, path.c_str());
+    }
+    if (SurfaceWidth(&thumbnails[slot]) == 0)
+        DisplayLoadSurfaceFileA(display, &thumbnails[slot], path.c_str());
+    else
+        SurfaceBlt(&thumbnails[slot], 0, 0, &picture, nullptr);
+    SurfaceFree(&picture);
+    if (QeCore* core = QeCore::Instance())
+        core->ResetTiming();
+    mode = APP_MODE_PLAYING;
+}
+
+// Loads the game of a slot. The file is read and checked before the running
+// game ends: a missing or damaged file leaves the game and the screen as they
+// were. The loaded scene starts afresh, as after a scene change: no walk, no
+// arrival pending, its frame count from 0, and the next video scene places the
+// heroine at the exit named after the loaded level.
+void GameApplication::LoadSlot(uint32_t slot)
+{
+    Globals* globals = Globals::Instance();
+    if (!globals || !FileExists(SaveSlotPath(slot, "sav").c_str()))
+        return;
+    SavedGame record;
+    if (globals->ReadSavedGame(slot, &record) != SAVED_GAME_OK)
+        return;
+    EndRunningGame();
+    globals->RestoreSavedGame(record);
+
+    heroine.walking = false;
+    heroine.arrivalPending = false;
+    heroine.walkTarget = nullptr;
+    heroine.walkPath.Clear();
+    heroine.segmentStart[0] = heroine.segmentStart[1] = 0.0f;
+    sceneChangeArmed = false;
+    framesInScene = 0;
+
+    CScene* scene = BuildScene(record.sceneNumber);
+    if (SceneKind(scene) == -1) {
+        // A description that builds nothing: the game has ended, the menu shows.
+        DestroyScene(scene);
+        EnterMainMenu();
+        return;
+    }
+    SetCurrentScene(scene);
+    heroine.heroinePos[0] = record.heroine[0];
+    heroine.heroinePos[1] = record.heroine[1];
+    for (int i = 0; i < 3; ++i) {
+        heroine.heroine3d[i] = record.heroine[2 + i];
+        heroine.heroineAngles[i] = record.heroine[5 + i];
+    }
+    for (QeMeshKit* model : {heroine.walkModel, heroine.standModel})
+        if (model)
+            model->SetSkin(record.skin);
+    if (level)
+        spawnName = level->FileName();
+    if (QeCore* core = QeCore::Instance())
+        core->ResetTiming();
+    InputClearEvents();
+    mode = APP_MODE_PLAYING;
+}
+
+void GameApplication::SaveLoadRelease() {}

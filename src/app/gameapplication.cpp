@@ -1,0 +1,431 @@
+// GameApplication: construction, start-up, the mode dispatch of frames and pen
+// events, suspend and resume, exit, and the operations the screens share. The
+// game frame and the scene changes are in gameframe.cpp, the screens in
+// frontend/.
+#include "app/gameapplication.h"
+
+#include <cstdio>
+
+#include "game/globals.h"
+#include "game/player/divineeye.h"
+#include "game/player/inventory.h"
+#include "game/player/notebook.h"
+#include "game/scene/cscene.h"
+#include "game/scene/scenegame.h"
+#include "game/sound.h"
+#include "kit/display.h"
+#include "qecore/qeallocator.h"
+#include "qecore/qecore.h"
+#include "qerendererkit/qemeshkit.h"
+#include "qerendererkit/qerendererkit.h"
+
+namespace {
+
+// The heroine's placement in mesh units until a playable scene places her.
+constexpr int32_t kStartRotation[3] = {2144, 1876, 0};
+constexpr int32_t kStartPosition[3] = {-196605, 65535, 1966050};
+
+// Where the loading icon is drawn.
+constexpr int32_t kLoadingIconX = 296;
+constexpr int32_t kLoadingIconY = 216;
+
+std::wstring FromBase(const wchar_t* name)
+{
+    const QeCore* core = QeCore::Instance();
+    return std::wstring(core ? core->BasePath() : L"") + name;
+}
+
+} // namespace
+
+bool LoadGraphicsPicture(KitDisplay* display, const char* name, KitSurface* surface)
+{
+    Globals* globals = Globals::Instance();
+    if (!globals || !globals->LoadEntry(name, GLOBALS_SLOT_GRAPHICS))
+        return false;
+    const PackageSlot& slot = globals->packages[GLOBALS_SLOT_GRAPHICS];
+    bool decoded = DisplayLoadSurface(display, surface, slot.data, slot.size) == 0;
+    if (!decoded)
+        SurfaceFree(surface);
+    globals->ReleaseEntry(GLOBALS_SLOT_GRAPHICS);
+    return decoded;
+}
+
+bool LoadGraphicsPicture(KitDisplay* display, const char* name, KitAlphaSurface* surface)
+{
+    Globals* globals = Globals::Instance();
+    if (!globals || !globals->LoadEntry(name, GLOBALS_SLOT_GRAPHICS))
+        return false;
+    const PackageSlot& slot = globals->packages[GLOBALS_SLOT_GRAPHICS];
+    bool decoded = DisplayLoadAlphaSurface(display, surface, slot.data, slot.size) == 0;
+    if (!decoded)
+        AlphaSurfaceFree(surface);
+    globals->ReleaseEntry(GLOBALS_SLOT_GRAPHICS);
+    return decoded;
+}
+
+// --- Program entry -------------------------------------------------------------
+
+KitApplication* CreateApplication(KitLaunchConfig& config)
+{
+    QeCore::Create();
+    config.title = "Korvane 2";
+    config.iconResource = 101;
+    GameApplication* application = new GameApplication(config);
+    KitApplication* kitApplication = application->GameRun();
+    // GameExit has released every subsystem; only the pictures are left.
+    delete application;
+    return kitApplication;
+}
+
+GameApplication::GameApplication(KitLaunchConfig& launch) : KitApplication(launch)
+{
+    QeSetGameListener(this);
+    renderer = new QeRendererKit(launch);
+    Globals::Instance();
+    spawnName = L"FirstSpawn.krv";
+    pressedButton = MENU_NONE;
+}
+
+GameApplication::~GameApplication()
+{
+    if (QeGetGameListener() == this)
+        QeSetGameListener(nullptr);
+    SurfaceFree(&loadingSurface);
+    AlphaSurfaceFree(&loadingIcon);
+    for (KitSurface& picture : menuBackgrounds)
+        SurfaceFree(&picture);
+    SurfaceFree(&creditsPicture);
+    for (KitSurface& picture : buttonPictures)
+        SurfaceFree(&picture);
+    SurfaceFree(&optionsBackground);
+    AlphaSurfaceFree(&sliderKnob);
+    SurfaceFree(&checkPicture);
+    SurfaceFree(&rebootPicture);
+    SurfaceFree(&saveBackground);
+    SurfaceFree(&loadBackground);
+    for (KitSurface& picture : thumbnails)
+        SurfaceFree(&picture);
+}
+
+KitApplication* GameApplication::GameRun()
+{
+    renderer->Run();
+    const KitLaunchConfig& launch = renderer->Launch();
+    if (!displayReady) {
+        // The loop never started, so the kit did not end it: release what the
+        // constructor and the factory made.
+        if (!launch.options.headless)
+            fprintf(stderr, "korvane2: the game needs a display for its window. To play without one, run it "
+                            "with --headless (korvane2 --help lists the options).\n");
+        GameExit();
+    }
+    return renderer;
+}
+
+// --- Start-up --------------------------------------------------------------------
+
+void GameApplication::ShowLoadingPicture(const char* name)
+{
+    KitDisplay* screen = renderer->Display();
+    if (!screen)
+        return;
+    Globals* globals = Globals::Instance();
+    if (globals && globals->LoadEntry(name, GLOBALS_SLOT_GRAPHICS)) {
+        const PackageSlot& slot = globals->packages[GLOBALS_SLOT_GRAPHICS];
+        if (DisplayLoadSurface(screen, &loadingSurface, slot.data, slot.size) != 0)
+            SurfaceFree(&loadingSurface);
+        globals->ReleaseEntry(GLOBALS_SLOT_GRAPHICS);
+    }
+    SurfaceBlt(&screen->backBuffer, 0, 0, &loadingSurface, nullptr);
+    DisplayPresent(screen);
+}
+
+void GameApplication::PlaceModelsAtStart()
+{
+    for (QeMeshKit* model : {heroine.walkModel, heroine.standModel}) {
+        if (!model)
+            continue;
+        model->SetRotation(kStartRotation[0], kStartRotation[1], kStartRotation[2]);
+        model->SetPosition(kStartPosition[0], kStartPosition[1], kStartPosition[2]);
+    }
+}
+
+QeMeshKit** GameApplication::Models()
+{
+    int n = 0;
+    for (QeMeshKit* model : {heroine.walkModel, heroine.standModel})
+        if (model)
+            modelList[n++] = model;
+    while (n < 3)
+        modelList[n++] = nullptr;
+    return modelList;
+}
+
+void GameApplication::GameStartup()
+{
+    displayReady = true;
+    ReadOptions();
+    QeSound* sound = QeSound::Instance();
+    if (sound)
+        sound->Reopen();
+    framesInScene = 0;
+    // No scene is alive here: the first start-up has none yet, the others run
+    // after the intro was destroyed or after EndRunningGame.
+    SetCurrentScene(nullptr);
+    heroine.walkTarget = nullptr;
+
+    int32_t screenWidth = 320;
+    renderer->GetScreenSize(&screenWidth, nullptr);
+    worldScale = 800.0f / float(screenWidth);
+    heroine.worldScale = worldScale;
+    Globals* globals = Globals::Instance();
+    if (globals)
+        globals->worldScale = worldScale;
+
+    // Packages, the language table and the models are loaded once per run, even
+    // when New game is chosen before the intro has ended.
+    if (!introDone && !startedOnce && globals) {
+        startedOnce = true;
+        globals->MountPackage(GLOBALS_SLOT_GRAPHICS);
+        ShowLoadingPicture("back_loading_scenes.png");
+        globals->MountPackage(GLOBALS_SLOT_SCENE);
+        ShowLoadingPicture("back_loading_dialog.png");
+        globals->MountPackage(GLOBALS_SLOT_LANG);
+        globals->ReadLanguageTable();
+        ShowLoadingPicture("back_loading_first_model.png");
+        heroine.walkModel = renderer->LoadMesh("Maren_anim.Qem");
+        ShowLoadingPicture("back_loading_second_model.png");
+        heroine.standModel = renderer->LoadMesh("Maren_3.Qem");
+        if (sound)
+            sound->SetClickSound(FromBase(L"\\MUSIC\\click.wav").c_str());
+        LoadGraphicsPicture(renderer->Display(), "back_icone_loading.png", &loadingIcon);
+        globals->LoadFont(renderer->Display());
+        SurfaceFree(&loadingSurface);
+    }
+    if (introDone && restartDone)
+        EnterMainMenu();
+    PlaceModelsAtStart();
+    heroine.walkTarget = nullptr;
+    heroine.segmentStart[0] = heroine.segmentStart[1] = 0.0f;
+    heroine.walking = false;
+    heroine.walkPath.Clear();
+
+    if (!introDone && !newGameStartup)
+        SetCurrentScene(BuildScene(kIntroScene));
+    display = renderer->Display();
+    MainMenuInit();
+    OptionsInit();
+    SaveLoadInit();
+    if (DivineEye* eye = DivineEye::Instance())
+        eye->LoadCursors(renderer);
+}
+
+// --- Dispatch --------------------------------------------------------------------
+
+void GameApplication::GameFrame(uint32_t elapsedMs)
+{
+    if (Globals* globals = Globals::Instance())
+        globals->frameTime = int32_t(elapsedMs);
+    if (introDone && !restartDone) {
+        restartDone = true;
+        GameStartup();
+        return;
+    }
+    switch (mode) {
+    case APP_MODE_MAIN_MENU:
+        MainMenuFrame();
+        break;
+    case APP_MODE_SAVE_LOAD:
+        SaveLoadFrame();
+        break;
+    case APP_MODE_OPTIONS:
+        OptionsFrame();
+        break;
+    default:
+        PlayFrame();
+        break;
+    }
+}
+
+void GameApplication::GamePenDown()
+{
+    int32_t x = 0, y = 0;
+    renderer->GetPenPosition(&x, &y);
+    switch (mode) {
+    case APP_MODE_MAIN_MENU:
+        MainMenuPenDown(x, y);
+        break;
+    case APP_MODE_SAVE_LOAD:
+        break;
+    case APP_MODE_OPTIONS:
+        OptionsPenDown(x, y);
+        break;
+    default:
+        if (currentScene)
+            currentScene->OnPenDown();
+        break;
+    }
+}
+
+void GameApplication::GamePenMove()
+{
+    int32_t x = 0, y = 0;
+    renderer->GetPenPosition(&x, &y);
+    switch (mode) {
+    case APP_MODE_MAIN_MENU:
+        MainMenuPenMove(x, y);
+        break;
+    case APP_MODE_SAVE_LOAD:
+        break;
+    case APP_MODE_OPTIONS:
+        OptionsPenMove(x, y);
+        break;
+    default:
+        if (currentScene)
+            currentScene->OnPenMove();
+        break;
+    }
+}
+
+void GameApplication::GamePenUp()
+{
+    int32_t x = 0, y = 0;
+    renderer->GetPenPosition(&x, &y);
+    switch (mode) {
+    case APP_MODE_MAIN_MENU:
+        MainMenuPenUp(x, y);
+        break;
+    case APP_MODE_SAVE_LOAD:
+        SaveLoadPenUp(x, y);
+        if (mode == APP_MODE_PLAYING && currentScene) {
+            SceneGame* game = dynamic_cast<SceneGame*>(currentScene);
+            if (saveMode && game && SceneKind(currentScene) == 0)
+                if (QeSound* sound = QeSound::Instance())
+                    sound->PlayMusic(game->musicPath, true);
+            currentScene->menuRequested = false;
+        }
+        break;
+    case APP_MODE_OPTIONS:
+        OptionsPenUp(x, y);
+        break;
+    default:
+        PlayPenUp();
+        break;
+    }
+}
+
+int GameApplication::OnSuspend()
+{
+    if (QeSound* sound = QeSound::Instance())
+        sound->Suspend();
+    if (Globals* globals = Globals::Instance())
+        TimerPause(&globals->gameClock);
+    return 0;
+}
+
+int GameApplication::OnResume()
+{
+    if (QeSound* sound = QeSound::Instance())
+        sound->Resume();
+    if (Globals* globals = Globals::Instance())
+        TimerResume(&globals->gameClock);
+    return 0;
+}
+
+intptr_t GameApplication::OnWindowMessage(void*, uint32_t, uintptr_t, intptr_t)
+{
+    return 0;
+}
+
+// --- Exit ------------------------------------------------------------------------
+
+void GameApplication::GameExit()
+{
+    MainMenuRelease();
+    SaveLoadRelease();
+    OptionsRelease();
+    renderer->FreeMesh(heroine.walkModel);
+    heroine.walkModel = nullptr;
+    renderer->FreeMesh(heroine.standModel);
+    heroine.standModel = nullptr;
+    DestroyScene(currentScene);
+    DestroyScene(savedScene);
+    level = savedLevel = heroine.level = nullptr;
+
+    auto destroyed = [this](const char* name) {
+        if (onSingletonDestroyed)
+            onSingletonDestroyed(name);
+    };
+    Notebook::Destroy();
+    destroyed("Notebook");
+    Inventory::Destroy();
+    destroyed("Inventory");
+    DivineEye::Destroy();
+    destroyed("DivineEye");
+    QeSound::Destroy();
+    destroyed("QeSound");
+    Globals::Destroy();
+    destroyed("Globals");
+    QeCore::Destroy();
+    destroyed("QeCore");
+}
+
+// --- Shared operations -----------------------------------------------------------
+
+void GameApplication::EnterMainMenu()
+{
+    if (QeSound* sound = QeSound::Instance())
+        sound->PlayMusic(FromBase(L"MainMenu.wav").c_str(), true);
+    if (Globals* globals = Globals::Instance())
+        TimerPause(&globals->gameClock);
+    mode = APP_MODE_MAIN_MENU;
+}
+
+void GameApplication::EndRunningGame()
+{
+    DestroyScene(currentScene);
+    DestroyScene(savedScene);
+    SetCurrentScene(nullptr);
+    savedLevel = nullptr;
+    if (Globals* globals = Globals::Instance())
+        globals->ResetStates();
+    if (Inventory* inventory = Inventory::Instance())
+        inventory->Reset();
+    if (QeSound* sound = QeSound::Instance())
+        sound->StopAll();
+}
+
+void GameApplication::ShowLoadingIcon(bool present)
+{
+    KitDisplay* screen = renderer->Display();
+    if (!screen)
+        return;
+    SurfaceBltAlpha(&screen->backBuffer, kLoadingIconX, kLoadingIconY, &loadingIcon, nullptr);
+    if (present)
+        DisplayPresent(screen);
+}
+
+// --- Scenes ----------------------------------------------------------------------
+
+CScene* GameApplication::BuildScene(uint32_t number)
+{
+    KitIniReader reader;
+    return CreateScene(number, &reader, renderer, Models());
+}
+
+void GameApplication::SetCurrentScene(CScene* scene)
+{
+    currentScene = scene;
+    level = (scene && SceneKind(scene) == 0) ? scene->GetLevel() : nullptr;
+    heroine.level = level;
+}
+
+void GameApplication::DestroyScene(CScene*& scene)
+{
+    if (scene == currentScene && scene) {
+        level = nullptr;
+        heroine.level = nullptr;
+    }
+    QeDelete(scene);
+    scene = nullptr;
+}

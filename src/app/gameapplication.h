@@ -1,0 +1,211 @@
+#pragma once
+// GameApplication: the one application object of the game.
+//
+// It is created by the program's factory (CreateApplication, below) and lives
+// for the whole run. The kit drives the renderer, never this object: the
+// renderer forwards every kit event to it through QeGameListener (display ready
+// -> GameStartup, each frame -> GameFrame, pen events, suspend and resume, the
+// end of the loop -> GameExit). The application decides the mode the game is
+// in and dispatches frames and pen events on it:
+//
+//   Start, Playing    the game frame: scene update, the heroine, scene changes
+//   MainMenu          the main menu and the credits (frontend/mainmenu.cpp)
+//   Options           the options screen (frontend/options.cpp)
+//   SaveLoad          the save/load screen (frontend/saveload.cpp)
+//
+// Ownership: the application owns the renderer (created in the constructor; the
+// kit's entry point deletes it once GameRun has returned it), the current scene,
+// a game scene parked while the help scene runs, the heroine's two meshes (freed
+// through the renderer) and every front-end picture. `level` and `savedLevel`
+// belong to the scenes. Scenes are destroyed with QeDelete.
+//
+// Invariants kept by every operation: `level` is the level of currentScene when
+// that is a game scene and null otherwise (a video scene has none); while the
+// help scene runs, savedLevel is the parked game's level. No path leaves the
+// game in a game mode without a scene: a scene that cannot be built sends the
+// player to the main menu.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "game/walk/heroine.h"
+#include "kit/app.h"
+#include "kit/surface.h"
+#include "qerendererkit/qegamelistener.h"
+
+class CLevel;
+class CScene;
+class QeMeshKit;
+class QeRendererKit;
+struct KitDisplay;
+
+// Application modes (1 and 2 are not used).
+enum AppMode : int32_t {
+    APP_MODE_START = 0,
+    APP_MODE_MAIN_MENU = 3,
+    APP_MODE_SAVE_LOAD = 4,
+    APP_MODE_OPTIONS = 5,
+    APP_MODE_PLAYING = 6,
+};
+
+// Scene numbers with a fixed role.
+constexpr uint32_t kIntroScene = 90000;     // the first scene of a run
+constexpr uint32_t kNewGameScene = 90500;   // where a new game starts once the intro was seen
+constexpr uint32_t kHelpScene = 90600;      // the help scene, opened over a parked game
+
+// Main-menu buttons (pressedButton values).
+enum : int32_t {
+    MENU_NONE = 0,
+    MENU_NEW_GAME = 1,
+    MENU_RETURN,
+    MENU_SAVE,
+    MENU_LOAD,
+    MENU_CREDITS,
+    MENU_EXIT,
+    MENU_OPTIONS,
+    MENU_HELP,
+    MENU_BUTTONS = 8,
+};
+
+class GameApplication : public KitApplication, public QeGameListener {
+public:
+    // Records itself as the program's game listener, creates the renderer (a plain
+    // allocation) and the Globals singleton. The launch configuration must
+    // outlive the application.
+    explicit GameApplication(KitLaunchConfig& launch);
+    // Frees the front-end pictures; the subsystems were released by GameExit, and
+    // the renderer belongs to the kit's entry point once GameRun has returned it.
+    ~GameApplication() override;
+
+    // Runs the kit's main loop on the renderer; returns the renderer (the kit
+    // application to delete) once the loop has ended. When no display could be
+    // opened, tells the player how to run the game without one.
+    virtual KitApplication* GameRun();
+
+    // QeGameListener, forwarded by the renderer.
+    void GameStartup() override;
+    void GameFrame(uint32_t elapsedMs) override;
+    void GameExit() override;
+    void GamePenUp() override;
+    void GamePenDown() override;
+    void GamePenMove() override;
+    int OnSuspend() override;
+    int OnResume() override;
+    // Returns 0: the kit handles every message itself.
+    intptr_t OnWindowMessage(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+
+    // Back to the main menu: the menu music (looping), the game clock paused.
+    void EnterMainMenu();
+    // Ends the game being played: its scene destroyed, the flags reset, the
+    // inventory emptied and every sound stopped. A parked game goes too.
+    void EndRunningGame();
+    // Draws the loading icon at (296, 216) on the back buffer; presents at once
+    // when asked (a blocking load follows).
+    void ShowLoadingIcon(bool present);
+
+    // The options file: volumes and left-handed play (frontend/options.cpp).
+    // WriteOptions replaces the whole file in the game-files directory; false
+    // when it could not be written (the old file then stays as it was).
+    void ReadOptions();
+    bool WriteOptions();
+
+    // Front-end screens (frontend/). Each Init loads its pictures onto `display`.
+    void MainMenuInit();
+    void MainMenuFrame();
+    void MainMenuPenDown(int32_t x, int32_t y);
+    void MainMenuPenMove(int32_t x, int32_t y);
+    void MainMenuPenUp(int32_t x, int32_t y);
+    void MainMenuRelease();
+    void OptionsInit();
+    void OptionsFrame();
+    void OptionsPenDown(int32_t x, int32_t y);
+    void OptionsPenMove(int32_t x, int32_t y);
+    void OptionsPenUp(int32_t x, int32_t y);
+    void OptionsRelease();
+    void SaveLoadInit();
+    void SaveLoadFrame();
+    void SaveLoadPenUp(int32_t x, int32_t y);
+    void SaveLoadRelease();
+
+    // The null-terminated list of the heroine's models that loaded (missing
+    // ones are left out), as scenes are built with it.
+    QeMeshKit** Models();
+
+    // Called by GameExit with the name of each singleton right after it is
+    // destroyed ("Notebook", "Inventory", "DivineEye", "QeSound", "Globals",
+    // "QeCore"); empty by default. For observers of the shutdown (tests).
+    std::function<void(const char*)> onSingletonDestroyed;
+
+    QeRendererKit* renderer = nullptr;   // owned until GameRun hands it to the kit
+    KitDisplay* display = nullptr;       // the renderer's; set at the end of start-up
+    int32_t mode = APP_MODE_START;
+    int32_t pressedButton = MENU_NONE;
+    CScene* currentScene = nullptr;      // owned
+    CScene* savedScene = nullptr;        // owned: the game parked by Help
+    CLevel* level = nullptr;             // currentScene's level; not owned
+    CLevel* savedLevel = nullptr;        // savedScene's level; not owned
+    std::wstring spawnName;              // names the arrival exit in the next level
+    Heroine heroine;                     // position, placement, facing, walk and both models
+    float worldScale = 2.5f;
+    int32_t framesInScene = 0;
+    bool introDone = false;
+    bool restartDone = false;
+    bool sceneChangeArmed = false;
+    bool startedOnce = false;            // packages, language table and models are loaded
+    bool displayReady = false;           // GameStartup has run at least once
+
+    // Pictures.
+    KitSurface loadingSurface;
+    KitAlphaSurface loadingIcon;
+    KitSurface menuBackgrounds[3];
+    KitSurface creditsPicture;
+    KitSurface buttonPictures[MENU_BUTTONS + 1];   // index 1..8
+    bool creditsShown = false;
+    KitSurface optionsBackground;
+    KitAlphaSurface sliderKnob;          // drawn on both volume bars
+    KitSurface checkPicture;             // the left-handed box's tick
+    KitSurface rebootPicture;            // asks for a restart
+    KitSurface saveBackground;
+    KitSurface loadBackground;
+    KitSurface thumbnails[6];            // slot pictures; empty when a slot has none
+    bool saveMode = false;
+    bool leftHanded = false;
+    bool rebootMessage = false;
+    bool optionsPenDown = false;
+
+private:
+    // The game frame of modes Start and Playing, and its two-frame scene change.
+    void PlayFrame();
+    void ChangeScene();
+    // The pen release of modes Start and Playing.
+    void PlayPenUp();
+    // Builds scene `number` with the renderer and the model list.
+    CScene* BuildScene(uint32_t number);
+    // Makes `scene` current and sets level from it (null unless a game scene).
+    void SetCurrentScene(CScene* scene);
+    void DestroyScene(CScene*& scene);
+    // Shows a full-screen loading picture from the graphics package.
+    void ShowLoadingPicture(const char* name);
+    // Places each loaded model at the start-up placement.
+    void PlaceModelsAtStart();
+    // The save/load screen's slot taps (frontend/saveload.cpp).
+    void SaveSlot(uint32_t slot);
+    void LoadSlot(uint32_t slot);
+    // The menu's pen-up actions that start or resume play.
+    void StartNewGame();
+    void OpenHelp();
+
+    QeMeshKit* modelList[3] = {};
+    bool newGameStartup = false;         // the start-up runs for New game (no intro of its own)
+};
+
+// Loads a picture of the graphics package into surface (or alpha surface) on
+// display; a missing picture leaves the surface as it was, one that cannot be
+// decoded leaves it empty. True when the picture was found and decoded.
+bool LoadGraphicsPicture(KitDisplay* display, const char* name, KitSurface* surface);
+bool LoadGraphicsPicture(KitDisplay* display, const char* name, KitAlphaSurface* surface);
+
+// The program's factory: creates the engine core, names the window, creates the
+// application and runs it; returns the kit application the kit's entry point
+// deletes.
+KitApplication* CreateApplication(KitLaunchConfig& config);

@@ -1,0 +1,196 @@
+// The game frame of modes Start and Playing: the scene's update, the heroine's
+// walk, placement and drawing, the scene's draw, and the scene change spread over
+// two frames so that the loading icon is on screen before the blocking load. Also
+// the pen release of these modes, which starts the heroine's walks.
+#include "app/gameapplication.h"
+
+#include "game/globals.h"
+#include "game/player/inventory.h"
+#include "game/player/notebook.h"
+#include "game/scene/cscene.h"
+#include "game/scene/scenegame.h"
+#include "game/sound.h"
+#include "game/walk/clevel.h"
+#include "game/walk/walk_numbers.h"
+#include "kit/display.h"
+#include "qecore/qecore.h"
+#include "qerendererkit/qemeshkit.h"
+#include "qerendererkit/qerendererkit.h"
+
+namespace {
+
+// The arrival name that stands for "the level's own first spawn".
+const wchar_t kFirstSpawn[] = L"FirstSpawn.krv";
+
+// Frames of a scene before the heroine is drawn (more than this) and before a
+// tap starts a walk (at least this).
+constexpr int32_t kFramesBeforeDrawing = 2;
+constexpr int32_t kFramesBeforeWalking = 5;
+
+float FrameSeconds()
+{
+    QeCore* core = QeCore::Instance();
+    return core ? core->FrameSeconds() : 0.0f;
+}
+
+} // namespace
+
+void GameApplication::PlayFrame()
+{
+    if (QeCore* core = QeCore::Instance())
+        core->Tick();
+    if (currentScene) {
+        CScene* scene = currentScene;
+        scene->Update();
+
+        // The intro has ended (or could not be built at all): the menu opens. The
+        // scene goes first, so that a video's sound stops before the menu music.
+        if (!introDone && (scene->stage == 3 || SceneKind(scene) == -1)) {
+            introDone = true;
+            DestroyScene(currentScene);
+            EnterMainMenu();
+            return;
+        }
+
+        int32_t kind = SceneKind(scene);
+        float dt = FrameSeconds();
+        if (heroine.walking) {
+            StepWalk(&heroine, dt);
+            heroine.arrivalPending = true;
+        } else if (kind == 0 && (heroine.arrivalPending || !scene->hasLevel)) {
+            if (SceneGame* game = dynamic_cast<SceneGame*>(scene))
+                game->ActivatePendingTap(IntOf(heroine.heroinePos[0] / worldScale),
+                                         IntOf(heroine.heroinePos[1] / worldScale));
+            heroine.arrivalPending = false;
+        }
+        if (scene->hasLevel && level) {
+            PlaceHeroine(&heroine, dt);
+            if (framesInScene > kFramesBeforeDrawing && (kind == 0 || kind == 3))
+                DrawHeroine(renderer, &heroine);
+        }
+        scene->Draw();
+        if (scene->finished && (scene->stage == 2 || scene->stage == 3)) {
+            if (!sceneChangeArmed) {
+                sceneChangeArmed = true;
+                ShowLoadingIcon(false);
+            } else {
+                ChangeScene();
+                return;
+            }
+        }
+    }
+    ++framesInScene;
+}
+
+// The second frame of a scene change: the blocking load of the next scene.
+void GameApplication::ChangeScene()
+{
+    CScene* old = currentScene;
+    const int32_t oldKind = SceneKind(old);
+    SceneGame* oldGame = oldKind == 0 ? dynamic_cast<SceneGame*>(old) : nullptr;
+    const bool oldHasLevel = old->hasLevel;
+    const bool oldIsVideo = oldGame && oldGame->IsAVideo();
+    const std::wstring oldLevelName = (oldKind == 0 && oldHasLevel && level) ? level->FileName() : L"";
+    const uint32_t next = old->nextScene;
+
+    sceneChangeArmed = false;
+    framesInScene = 0;
+    heroine.walking = false;
+    // A scene that is not a game scene has no level, and a video stops every
+    // sound channel when it goes: it goes before the next scene starts its music.
+    if (oldKind != 0)
+        DestroyScene(currentScene);
+
+    CScene* fresh = BuildScene(next);
+    if (SceneKind(fresh) == -1) {
+        // Back to the parked game (none unless Help parked one), from the menu.
+        DestroyScene(currentScene);
+        DestroyScene(fresh);
+        currentScene = savedScene;
+        level = savedScene ? savedLevel : nullptr;
+        heroine.level = level;
+        savedScene = nullptr;
+        savedLevel = nullptr;
+        heroine.arrivalPending = false;
+        EnterMainMenu();
+        return;
+    }
+
+    if (SceneKind(fresh) != 0 || !fresh->hasLevel) {
+        DestroyScene(currentScene);
+        SetCurrentScene(fresh);
+    } else {
+        // The heroine enters a playable scene.
+        std::wstring arrival;
+        bool place;
+        if (oldKind != 0) {
+            arrival = spawnName;
+            place = true;
+        } else {
+            arrival = oldLevelName;
+            place = oldIsVideo || oldHasLevel;
+        }
+        DestroyScene(currentScene);
+        SetCurrentScene(fresh);
+        if (level)
+            spawnName = level->FileName();
+        if (place && level) {
+            if (arrival.empty() || arrival == kFirstSpawn)
+                arrival = spawnName;
+            if (const LevelExit* exit = level->FindArrivalExit(arrival.c_str())) {
+                heroine.heroinePos[0] = exit->x;
+                heroine.heroinePos[1] = exit->y;
+                ArrivalFacing(&heroine, level, exit);
+            }
+            level->PlaceAt(UintOf(heroine.heroinePos[0]), UintOf(heroine.heroinePos[1]), &heroine.heroine3d[0],
+                           &heroine.heroine3d[1], &heroine.heroine3d[2], &heroine.heroineAngles[0],
+                           &heroine.heroineAngles[1], &heroine.heroineAngles[2]);
+            if (heroine.standModel)
+                heroine.standModel->SetPosition(IntOf(heroine.heroine3d[0]), IntOf(heroine.heroine3d[1]),
+                                                IntOf(heroine.heroine3d[2]));
+        }
+    }
+    // The load is not frame time, and taps made during it are stale.
+    if (QeCore* core = QeCore::Instance())
+        core->ResetTiming();
+    InputClearEvents();
+    ++framesInScene;
+}
+
+void GameApplication::PlayPenUp()
+{
+    CScene* scene = currentScene;
+    if (!scene)
+        return;
+    scene->OnPenUp();
+    if (scene->menuRequested) {
+        EnterMainMenu();
+        return;
+    }
+    Inventory* inventory = Inventory::Instance();
+    if (inventory && inventory->justToggled) {
+        inventory->justToggled = false;
+        return;
+    }
+    Notebook* notebook = Notebook::Instance();
+    if (notebook && notebook->justToggled) {
+        notebook->justToggled = false;
+        return;
+    }
+    if (framesInScene < kFramesBeforeWalking)
+        return;
+    int32_t x = 0, y = 0;
+    renderer->GetPenPosition(&x, &y);
+    QeSound* sound = QeSound::Instance();
+    if (!scene->hasLevel || (inventory && !inventory->IsClosed()) || (notebook && !notebook->IsClosed()) ||
+        (sound && !sound->IsLineFinished()))
+        return;
+    if (sound && sound->skipHappened) {
+        sound->skipHappened = false;
+        return;
+    }
+    if (scene->inputConsumed)
+        return;
+    StartWalk(&heroine, IntOf(heroine.heroinePos[0]), IntOf(heroine.heroinePos[1]), IntOf(float(x) * worldScale),
+              IntOf(float(y) * worldScale));
+}

@@ -1,0 +1,191 @@
+// Globals: the saved-game file of a slot, written whole beside the old one and
+// renamed over it, and read back with every field checked before anything of
+// the running game changes.
+#include "game/savedgame.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "game/player/inventory.h"
+#include "kit/file.h"
+#include "kit/filereplace.h"
+#include "kit/path.h"
+#include "qecore/qecore.h"
+#include "qecore/qegamefiles.h"
+
+namespace {
+
+void PutU32(std::vector<uint8_t>* out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out->push_back(uint8_t(value >> (8 * i)));
+}
+
+uint32_t GetU32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+float GetFloat(const uint8_t* p)
+{
+    uint32_t bits = GetU32(p);
+    float value;
+    memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+uint32_t FloatBits(float value)
+{
+    uint32_t bits;
+    memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+std::string DataDirectory()
+{
+    const QeCore* core = QeCore::Instance();
+    return core ? KitNarrow(core->BasePath()) : std::string();
+}
+
+} // namespace
+
+const char* SavedGameProblemText(int problem)
+{
+    switch (problem) {
+    case SAVED_GAME_OK:
+        return "a usable saved game";
+    case SAVED_GAME_SHORT:
+        return "shorter than its object count needs";
+    case SAVED_GAME_TOO_MANY:
+        return "an object count no inventory reaches";
+    case SAVED_GAME_BAD_FLAG:
+        return "a flag byte other than 0 or 1";
+    case SAVED_GAME_BAD_FLOAT:
+        return "a position or angle that is not a finite number";
+    case SAVED_GAME_NO_SCENE:
+        return "a scene that has no description";
+    case SAVED_GAME_NO_FILE:
+        return "no file";
+    default:
+        return "damaged";
+    }
+}
+
+std::vector<uint8_t> EncodeSavedGame(const SavedGame& record)
+{
+    std::vector<uint8_t> out;
+    out.reserve(kSavedGameFixedSize + 4 * record.objects.size());
+    PutU32(&out, record.sceneNumber);
+    PutU32(&out, uint32_t(record.skin));
+    PutU32(&out, uint32_t(record.objects.size()));
+    for (uint32_t id : record.objects)
+        PutU32(&out, id);
+    out.insert(out.end(), record.stateFlags, record.stateFlags + kGlobalsStateCount);
+    for (float value : record.heroine)
+        PutU32(&out, FloatBits(value));
+    return out;
+}
+
+int DecodeSavedGame(const uint8_t* data, size_t size, SavedGame* record)
+{
+    if (!data || !record || size < 12)
+        return SAVED_GAME_SHORT;
+    const uint32_t count = GetU32(data + 8);
+    // Sizes in 64 bits: a huge count cannot wrap around to a small size.
+    const uint64_t needed = uint64_t(kSavedGameFixedSize) + 4 * uint64_t(count);
+    if (uint64_t(size) < needed)
+        return count > kSavedGameMaxObjects ? SAVED_GAME_TOO_MANY : SAVED_GAME_SHORT;
+    if (count > kSavedGameMaxObjects)
+        return SAVED_GAME_TOO_MANY;
+    const uint8_t* flags = data + 12 + 4 * size_t(count);
+    for (int32_t i = 0; i < kGlobalsStateCount; ++i)
+        if (flags[i] > 1)
+            return SAVED_GAME_BAD_FLAG;
+    const uint8_t* floats = flags + kGlobalsStateCount;
+    for (uint32_t i = 0; i < kSavedGameHeroineFloats; ++i)
+        if (!std::isfinite(GetFloat(floats + 4 * i)))
+            return SAVED_GAME_BAD_FLOAT;
+
+    record->sceneNumber = GetU32(data);
+    record->skin = int32_t(GetU32(data + 4));
+    record->objects.resize(count);
+    for (uint32_t i = 0; i < count; ++i)
+        record->objects[i] = GetU32(data + 12 + 4 * size_t(i));
+    memcpy(record->stateFlags, flags, kGlobalsStateCount);
+    for (uint32_t i = 0; i < kSavedGameHeroineFloats; ++i)
+        record->heroine[i] = GetFloat(floats + 4 * i);
+    return SAVED_GAME_OK;
+}
+
+std::string SaveDirectory()
+{
+    return QeGameFilesDirectory(DataDirectory()) + "SAVE/";
+}
+
+std::string SaveSlotPath(uint32_t slot, const char* extension)
+{
+    char name[32];
+    snprintf(name, sizeof name, "%03u.%s", unsigned(slot), extension ? extension : "");
+    return SaveDirectory() + name;
+}
+
+bool Globals::WriteSavedGame(uint32_t slot, uint32_t sceneNumber, int32_t skin, const float* heroine)
+{
+    if (slot >= kSaveSlots || !heroine)
+        return false;
+    SavedGame record;
+    record.sceneNumber = sceneNumber;
+    record.skin = skin;
+    if (Inventory* inventory = Inventory::Instance()) {
+        const uint32_t count = inventory->Count();
+        for (uint32_t i = 0; i < count; ++i)
+            if (object_t* object = inventory->ObjectAt(i))
+                record.objects.push_back(object->id);
+    }
+    memcpy(record.stateFlags, stateFlags, kGlobalsStateCount);
+    memcpy(record.heroine, heroine, sizeof record.heroine);
+    const std::vector<uint8_t> bytes = EncodeSavedGame(record);
+    if (!QeMakeDirectories(SaveDirectory()))
+        return false;
+    return FileReplaceWhole(SaveSlotPath(slot, "sav").c_str(), bytes.data(), uint32_t(bytes.size())) == 0;
+}
+
+int Globals::ReadSavedGame(uint32_t slot, SavedGame* record)
+{
+    if (slot >= kSaveSlots || !record)
+        return SAVED_GAME_NO_FILE;
+    KitFile file;
+    if (FileOpen(&file, SaveSlotPath(slot, "sav").c_str(), KIT_FILE_READ) != 0)
+        return SAVED_GAME_NO_FILE;
+    // The count first, so that only the bytes it asks for are read (and a count
+    // no inventory reaches reads nothing more).
+    std::vector<uint8_t> bytes(12);
+    uint32_t got = FileRead(&file, bytes.data(), 12);
+    if (got == 12) {
+        uint32_t count = GetU32(bytes.data() + 8);
+        if (count <= kSavedGameMaxObjects) {
+            bytes.resize(kSavedGameFixedSize + 4 * size_t(count));
+            got += FileRead(&file, bytes.data() + 12, uint32_t(bytes.size() - 12));
+        }
+    }
+    FileClose(&file);
+    int problem = DecodeSavedGame(bytes.data(), got, record);
+    if (problem != SAVED_GAME_OK)
+        return problem;
+    char name[16];
+    snprintf(name, sizeof name, "%5u.ini", unsigned(record->sceneNumber));
+    if (!LoadEntry(name, GLOBALS_SLOT_SCENE))
+        return SAVED_GAME_NO_SCENE;
+    ReleaseEntry(GLOBALS_SLOT_SCENE);
+    return SAVED_GAME_OK;
+}
+
+void Globals::RestoreSavedGame(const SavedGame& record)
+{
+    memcpy(stateFlags, record.stateFlags, kGlobalsStateCount);
+    currentDialog = 0xFFFFFFFFu;
+    if (Inventory* inventory = Inventory::Instance())
+        for (uint32_t id : record.objects)
+            inventory->AddObject(id, false);
+}

@@ -1,0 +1,78 @@
+// The options file the options screen leaves is the one the renderer turns the
+// display by at the next start.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/gameapplication.h"
+#include "game/globals.h"
+#include "game/sound.h"
+#include "qecore/qecore.h"
+#include "qerendererkit/qerendererkit.h"
+
+namespace {
+
+class OptionsFileTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/k2-options-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = std::string(pattern) + "/";
+        launch.appDirectory = dir;
+        QeCore::Create();
+        application = new GameApplication(launch);
+    }
+    void TearDown() override
+    {
+        application->GameExit();
+        delete application->renderer;
+        delete application;
+        std::filesystem::remove_all(dir);
+    }
+
+    // The rotation a renderer configures when the game starts on the directory.
+    int32_t RotationAtStart()
+    {
+        QeRendererKit next(launch);
+        KitConfig config;
+        next.OnConfigure(config);
+        return config.rotation;
+    }
+
+    std::string Text() const
+    {
+        std::ifstream in(dir + "Options.ini", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::string dir;
+    KitLaunchConfig launch;
+    GameApplication* application = nullptr;
+};
+
+} // namespace
+
+TEST_F(OptionsFileTest, LeftHandedPlayTurnsTheDisplayAtTheNextStart)
+{
+    std::ofstream(dir + "Options.ini", std::ios::binary) << "LeftWriter = 0\r\n; an old note that is longer\r\n";
+    ASSERT_EQ(RotationAtStart(), 1);
+    application->ReadOptions();
+    EXPECT_FALSE(application->leftHanded);
+
+    application->leftHanded = true;
+    ASSERT_TRUE(application->WriteOptions());
+    EXPECT_EQ(Text(), "SoundVolume = 64\r\nMusicVolume = 64\r\nLeftWriter = 1\r\n");
+    EXPECT_EQ(RotationAtStart(), 3);
+
+    application->leftHanded = false;
+    ASSERT_TRUE(application->WriteOptions());
+    EXPECT_EQ(RotationAtStart(), 1);
+    application->ReadOptions();
+    EXPECT_FALSE(application->leftHanded);
+}

@@ -1,0 +1,264 @@
+#include "e2e/e2e_fixture.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "epk/md5.h"
+#include "epk/package.h"
+#include "kit/display.h"
+#include "kit/file.h"
+#include "kit/screenshot.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void DecodePicture(const std::string& bytes, Picture* picture)
+{
+    SurfaceFree(&picture->surface);
+    if (!bytes.empty())
+        DisplayLoadSurface(nullptr, &picture->surface, bytes.data(), uint32_t(bytes.size()));
+}
+
+std::vector<std::string> FilesBelow(const std::string& dir)
+{
+    std::vector<std::string> files;
+    std::error_code error;
+    if (!fs::exists(dir, error))
+        return files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        files.push_back(fs::relative(entry.path(), dir).string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+uint16_t U16(const std::string& bytes, size_t at)
+{
+    return uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8);
+}
+
+uint32_t U32(const std::string& bytes, size_t at)
+{
+    return uint32_t(U16(bytes, at)) | uint32_t(U16(bytes, at + 2)) << 16;
+}
+
+} // namespace
+
+std::string PictureDifference(const KitSurface& a, const KitSurface& b)
+{
+    std::ostringstream out;
+    if (a.width != b.width || a.height != b.height) {
+        out << "sizes " << a.width << " x " << a.height << " and " << b.width << " x " << b.height;
+        return out.str();
+    }
+    int32_t differ = 0;
+    for (int32_t y = 0; y < a.height; ++y)
+        for (int32_t x = 0; x < a.width; ++x)
+            if (a.pixels[y * a.pitch + x] != b.pixels[y * b.pitch + x] && differ++ == 0)
+                out << "first difference at (" << x << ", " << y << ")";
+    if (differ)
+        out << ", " << differ << " pixels differ";
+    return out.str();
+}
+
+std::vector<int16_t> ReadAudio(const std::string& path)
+{
+    std::string bytes = ReadBytes(path);
+    std::vector<int16_t> samples;
+    // RIFF chunks after the 12-byte header; the samples are the "data" chunk.
+    size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        uint32_t size = U32(bytes, at + 4);
+        if (bytes.compare(at, 4, "data") == 0) {
+            size_t end = std::min(bytes.size(), at + 8 + size_t(size));
+            for (size_t i = at + 8; i + 1 < end; i += 2)
+                samples.push_back(int16_t(U16(bytes, i)));
+            break;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return samples;
+}
+
+double Rms(const std::vector<int16_t>& samples, size_t first, size_t count)
+{
+    double sum = 0;
+    size_t n = 0;
+    for (size_t i = first; i < samples.size() && i < first + count; ++i, ++n)
+        sum += double(samples[i]) * samples[i];
+    return n ? std::sqrt(sum / double(n)) : 0.0;
+}
+
+size_t SampleOfFrame(int64_t frame, int32_t frameMs)
+{
+    return size_t(double(frame) * frameMs * 44.1);
+}
+
+std::string FileMd5(const std::string& path)
+{
+    std::string bytes = ReadBytes(path);
+    if (bytes.empty())
+        return "";
+    uint8_t digest[16];
+    Md5Digest(bytes.data(), bytes.size(), digest);
+    char hex[33];
+    for (int i = 0; i < 16; ++i)
+        snprintf(hex + 2 * i, 3, "%02x", digest[i]);
+    return hex;
+}
+
+std::vector<std::pair<std::string, int64_t>> ShotFrames(const std::string& script)
+{
+    std::vector<std::pair<std::string, int64_t>> shots;
+    std::istringstream lines(script);
+    std::string line;
+    int64_t frame = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string command;
+        words >> command;
+        if (command == "wait") {
+            int64_t n = 0;
+            words >> n;
+            frame += n;
+        } else if (command == "tap") {
+            frame += 2;
+        } else if (command == "shot") {
+            std::string name;
+            words >> name;
+            shots.emplace_back(name, frame);
+        }
+    }
+    return shots;
+}
+
+void GameRunTest::SetUp()
+{
+    char pattern[] = "/tmp/korvane2-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root = pattern;
+    dataDir = root + "/data/";
+    xdgDir = root + "/xdg";
+    shotDir = root + "/shots/";
+    const std::string demo = std::string(K2_BINARY_DIR) + "/demo";
+    ASSERT_TRUE(fs::exists(demo + "/SCENE")) << "the demo is not built in " << demo;
+    fs::copy(demo, dataDir, fs::copy_options::recursive);
+    fs::create_directories(xdgDir);
+    fs::create_directories(shotDir);
+    dataFiles = FilesBelow(dataDir);
+}
+
+void GameRunTest::TearDown()
+{
+    if (!root.empty() && !HasFailure())
+        fs::remove_all(root);
+    else if (!root.empty())
+        printf("the failed run's files are kept in %s\n", root.c_str());
+}
+
+GameRunResult GameRunTest::Run(const std::string& script, const std::vector<std::string>& extra)
+{
+    const std::string scriptPath = root + "/script.txt";
+    std::ofstream(scriptPath, std::ios::binary) << script;
+    const std::string errorPath = root + "/stderr.txt";
+    const std::string program = std::string(K2_BINARY_DIR) + "/korvane2";
+
+    std::vector<std::string> args = {program, "--data", dataDir};
+    if (!windowed)
+        args.insert(args.end(), {"--headless", "--script", scriptPath, "--frames", std::to_string(kFrameCap)});
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    GameRunResult result;
+    pid_t pid = fork();
+    if (pid == 0) {
+        int error = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (error >= 0)
+            dup2(error, 2);
+        if (chdir(shotDir.c_str()) != 0)
+            _exit(126);
+        setenv("XDG_DATA_HOME", xdgDir.c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (windowed) {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            unsetenv("SDL_VIDEODRIVER");
+        }
+        // A leak in the run makes it fail in the sanitizer build.
+        setenv("ASAN_OPTIONS", "detect_leaks=1", 1);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        result.status = WEXITSTATUS(status);
+    result.errorText = ReadBytes(errorPath);
+    return result;
+}
+
+void GameRunTest::LoadShot(const std::string& name, Picture* picture)
+{
+    DecodePicture(ReadBytes(shotDir + name), picture);
+    ASSERT_NE(picture->surface.pixels, nullptr) << "no shot " << name;
+}
+
+void GameRunTest::LoadPackagePicture(const std::string& name, Picture* picture)
+{
+    KitFile file;
+    ASSERT_EQ(FileOpen(&file, (dataDir + "DATA/Graphics.epk").c_str(), KIT_FILE_READ), 0);
+    void* data = nullptr;
+    uint32_t size = 0;
+    ASSERT_EQ(PackageReadEntry(&file, &data, &size, name.c_str()), 0) << name;
+    DecodePicture(std::string(static_cast<const char*>(data), size), picture);
+    MemFree(data);
+    FileClose(&file);
+    ASSERT_NE(picture->surface.pixels, nullptr) << name;
+}
+
+void GameRunTest::ReplaceEntry(const std::string& package, const std::string& name, const std::string& bytes)
+{
+    KitFile file;
+    ASSERT_EQ(FileOpen(&file, (dataDir + package).c_str(), KIT_FILE_READWRITE), 0);
+    EXPECT_EQ(PackageWriteEntry(&file, name.c_str(), bytes.data(), uint32_t(bytes.size()), true, 0, 0), 0);
+    FileClose(&file);
+}
+
+void GameRunTest::ExpectShotGolden(const std::string& name, const std::string& golden)
+{
+    const std::string path = std::string(K2_SOURCE_DIR) + "/tests/e2e/golden/" + golden + ".png";
+    const char* update = getenv("K2_UPDATE_GOLDENS");
+    if (update && std::string(update) == "1") {
+        fs::create_directories(fs::path(path).parent_path());
+        fs::copy_file(shotDir + name, path, fs::copy_options::overwrite_existing);
+        return;
+    }
+    Picture shot, expected;
+    LoadShot(name, &shot);
+    DecodePicture(ReadBytes(path), &expected);
+    ASSERT_NE(expected.surface.pixels, nullptr) << "no golden " << path << " (K2_UPDATE_GOLDENS=1 writes it)";
+    EXPECT_EQ(PictureDifference(shot.surface, expected.surface), "") << name << " against " << golden;
+}
+
+void GameRunTest::ExpectNothingWrittenOutside()
+{
+    EXPECT_EQ(FilesBelow(dataDir), dataFiles);
+    EXPECT_TRUE(FilesBelow(xdgDir).empty());
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The game end to end: build/korvane2 run headless on a fresh copy of the built
+// demo (build/demo), with its own temporary XDG_DATA_HOME, so that a run changes
+// nothing outside them. Shots land in a folder of their own beside the copy.
+// Pictures are compared to the pixel: with goldens in tests/e2e/golden/ (written
+// instead with K2_UPDATE_GOLDENS=1), or with pictures of the copy's graphics
+// package drawn as the game draws them.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/surface.h"
+
+// One finished run of the game.
+struct GameRunResult {
+    int status = -1;          // exit status; -1 when the program did not exit normally
+    std::string errorText;    // what it wrote to stderr
+};
+
+// A picture decoded from a PNG file or a package entry; empty when it did not load.
+struct Picture {
+    Picture() = default;
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    ~Picture() { SurfaceFree(&surface); }
+    KitSurface surface;
+};
+
+// The first pixel where a and b differ, as text ("" when they are equal, sizes
+// included).
+std::string PictureDifference(const KitSurface& a, const KitSurface& b);
+
+// The 16-bit mono samples of a WAV file written by --audio-out.
+std::vector<int16_t> ReadAudio(const std::string& path);
+// Root mean square of samples [first, first + count) (clipped to the samples).
+double Rms(const std::vector<int16_t>& samples, size_t first, size_t count);
+// Samples of the headless mix for frame n at `frameMs` ms a frame (44.1 a ms).
+size_t SampleOfFrame(int64_t frame, int32_t frameMs = 16);
+// MD5 of a file's bytes as 32 hex digits ("" when it cannot be read).
+std::string FileMd5(const std::string& path);
+
+// The frame numbers at which each "shot NAME" line of a headless script is
+// taken (the frames run before it), in script order.
+std::vector<std::pair<std::string, int64_t>> ShotFrames(const std::string& script);
+
+class GameRunTest : public ::testing::Test {
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs the game on the copy with the script (text) and any extra arguments;
+    // --frames stays far above what any script needs, so a run that reaches it
+    // has hung. The working directory is shotDir, where relative shot names land.
+    GameRunResult Run(const std::string& script, const std::vector<std::string>& extra = {});
+    // The shot `name` of the last run.
+    void LoadShot(const std::string& name, Picture* picture);
+    // A picture of the copy's graphics package.
+    void LoadPackagePicture(const std::string& name, Picture* picture);
+    // Replaces (or adds) an entry of one of the copy's packages, a path below dataDir.
+    void ReplaceEntry(const std::string& package, const std::string& name, const std::string& bytes);
+    // Compares shot `name` to the golden tests/e2e/golden/<golden>.png.
+    void ExpectShotGolden(const std::string& name, const std::string& golden);
+    // Asserts that the run left the copy as it found it (no file added or
+    // removed) and wrote nothing under XDG_DATA_HOME.
+    void ExpectNothingWrittenOutside();
+
+    // Runs in a window instead (no --headless, script or frame cap), with no
+    // display to open it on.
+    bool windowed = false;
+
+    std::string root;      // temporary folder holding the rest
+    std::string dataDir;   // the copy of the demo, ending with '/'
+    std::string xdgDir;    // XDG_DATA_HOME of the runs
+    std::string shotDir;   // working directory of the runs, ending with '/'
+    std::vector<std::string> dataFiles;   // the copy's files when it was made
+};
+
+// The frame cap given to every run.
+constexpr int64_t kFrameCap = 60000;

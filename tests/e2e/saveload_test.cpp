@@ -1,0 +1,323 @@
+// Saving and loading as the player does it: the slot's file and picture, the
+// thumbnails on the screen now and after a fresh start, a load from elsewhere in
+// the game (also mid-walk), damaged files, and saves that cannot be written.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "e2e/e2e_fixture.h"
+#include "kit/display.h"
+#include "kit/screenshot.h"
+
+namespace {
+
+constexpr int64_t kFirstMenuFrame = 1046;
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Walkthrough()
+{
+    return ReadBytes(std::string(K2_SOURCE_DIR) + "/demo/walkthrough.txt");
+}
+
+// The walkthrough from its first line up to (not including) the line that
+// starts with `until`, after the line that starts with `from` when given.
+std::string WalkthroughPart(const std::string& from, const std::string& until)
+{
+    const std::string text = Walkthrough();
+    size_t begin = 0;
+    if (!from.empty()) {
+        begin = text.find("\n" + from);
+        begin = begin == std::string::npos ? text.size() : text.find('\n', begin + 1) + 1;
+    }
+    size_t end = text.find("\n" + until, begin);
+    return text.substr(begin, end == std::string::npos ? std::string::npos : end + 1 - begin);
+}
+
+// The in-game menu (the inventory bar's menu button), then the save or load
+// button, then a slot.
+const char kMenu[] = "tap 310 10\nwait 10\ntap 10 8\nwait 10\n";
+const int32_t kSlotTaps[6][2] = {{81, 96}, {161, 96}, {241, 96}, {81, 154}, {161, 154}, {241, 154}};
+
+std::string SlotTap(int slot)
+{
+    return "tap " + std::to_string(kSlotTaps[slot][0]) + " " + std::to_string(kSlotTaps[slot][1]) + "\n";
+}
+
+std::string SaveIn(int slot)
+{
+    return std::string(kMenu) + "tap 121 112\nwait 5\n" + SlotTap(slot) + "wait 30\n";
+}
+
+std::string LoadFrom(int slot)
+{
+    return std::string(kMenu) + "tap 222 150\nwait 5\n" + SlotTap(slot) + "wait 30\n";
+}
+
+// New game from the first menu, to the heroine standing on the jetty.
+std::string ToTheJetty()
+{
+    return WalkthroughPart("", "shot jetty.png");
+}
+
+std::string SavedGame(uint32_t scene, int32_t skin, const std::vector<uint32_t>& objects,
+                      const std::vector<int>& flags, const float (&heroine)[8])
+{
+    std::string out;
+    auto put = [&out](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out += char(v >> (8 * i));
+    };
+    put(scene);
+    put(uint32_t(skin));
+    put(uint32_t(objects.size()));
+    for (uint32_t id : objects)
+        put(id);
+    std::string bits(1000, '\0');
+    for (int f : flags)
+        bits[size_t(f)] = 1;
+    out += bits;
+    for (float f : heroine) {
+        uint32_t v;
+        memcpy(&v, &f, 4);
+        put(v);
+    }
+    return out;
+}
+
+class SaveLoadTest : public GameRunTest {
+public:
+    std::string SavePath(int slot, const char* extension) const
+    {
+        char name[32];
+        snprintf(name, sizeof name, "SAVE/%03d.%s", slot, extension);
+        return dataDir + name;
+    }
+
+    // What `korvane2-tool save show` prints for a file.
+    std::string Show(const std::string& path)
+    {
+        const std::string command = std::string(K2_BINARY_DIR) + "/korvane2-tool save show '" + path + "' 2>&1";
+        std::string out;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[512];
+            size_t n;
+            while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+                out.append(buffer, n);
+            pclose(pipe);
+        }
+        return out;
+    }
+
+    // The load (or save) screen with the slot pictures drawn as the screen draws them.
+    void ScreenWith(const char* background, const std::vector<std::pair<int, const KitSurface*>>& pictures,
+                    Picture* out)
+    {
+        Picture back;
+        LoadPackagePicture(background, &back);
+        ASSERT_EQ(DisplayCreateSurface(nullptr, &out->surface, 320, 240), 0);
+        SurfaceBlt(&out->surface, 0, 0, &back.surface, nullptr);
+        const int32_t centres[6][2] = {{81, 96}, {161, 96}, {241, 96}, {81, 154}, {161, 154}, {241, 154}};
+        for (const auto& picture : pictures)
+            SurfaceBltRotoZoom(&out->surface, centres[picture.first][0], centres[picture.first][1], picture.second,
+                               nullptr, 0, 13943, false, 0);
+    }
+
+    void ExpectShotIs(const std::string& shot, const KitSurface& expected)
+    {
+        Picture picture;
+        LoadShot(shot, &picture);
+        EXPECT_EQ(PictureDifference(picture.surface, expected), "") << shot;
+    }
+};
+
+} // namespace
+
+TEST_F(SaveLoadTest, SavingOnTheJettyWritesTheStateAndThePictureShownInTheSlot)
+{
+    const std::string script = ToTheJetty() + SaveIn(0) + "shot game.png\n" + kMenu +
+                               "tap 222 150\nwait 5\nshot load.png\nquit\n";
+    GameRunResult run = Run(script);
+    ASSERT_EQ(run.status, 0) << run.errorText;
+
+    // The state at that moment: the jetty, object 1 alone, the flags the ferry
+    // and the jetty set, and her placement at the jetty's arrival point.
+    ASSERT_TRUE(std::filesystem::exists(SavePath(0, "sav")));
+    EXPECT_EQ(std::filesystem::file_size(SavePath(0, "sav")), 1048u);
+    EXPECT_EQ(Show(SavePath(0, "sav")),
+              "scene 10100\nskin 0\nobjects 1: 1\nflags set: 0 1 71\nposition 50 430\n"
+              "mesh position -734889.938 274055.812 1997868.38\nangles 2267 0 0\n");
+
+    // The picture: the scene's background with itself shrunk into its corner.
+    Picture written;
+    {
+        const std::string bytes = ReadBytes(SavePath(0, "bmp"));
+        ASSERT_EQ(bytes.substr(0, 2), "BM");
+        EXPECT_EQ(uint8_t(bytes[28]), 24);
+        ASSERT_EQ(DisplayLoadSurface(nullptr, &written.surface, bytes.data(), uint32_t(bytes.size())), 0);
+    }
+    Picture expected;
+    LoadPackagePicture("back_10100.png", &expected);
+    SurfaceBltRotoZoom(&expected.surface, 0, 0, &expected.surface, nullptr, 0, 14531, false, 0);
+    EXPECT_EQ(PictureDifference(written.surface, expected.surface), "");
+    ASSERT_EQ(SurfaceSavePng(&written.surface, (shotDir + "slot0.png").c_str()), 0);
+    ExpectShotGolden("slot0.png", "save_jetty_slot0");
+
+    // Drawn over the slot now, and after a fresh start of the same directory.
+    Picture screen;
+    ScreenWith("back_SaveLoadMenu_Load.png", {{0, &written.surface}}, &screen);
+    ExpectShotIs("load.png", screen.surface);
+    run = Run("wait " + std::to_string(kFirstMenuFrame) + "\ntap 222 150\nwait 2\nshot fresh.png\n");
+    ASSERT_EQ(run.status, 0) << run.errorText;
+    ExpectShotIs("fresh.png", screen.surface);
+}
+
+// Saved in the yard in her travel clothes; she then changes and walks off
+// towards the storehouse, and the slot is loaded mid-walk: she stands in the
+// yard again, with the flags, objects, placement and skin of the save, and
+// saving again gives the same file.
+TEST_F(SaveLoadTest, LoadingMidWalkRestoresTheGameAndStaysInTheLoadedScene)
+{
+    const std::string script = WalkthroughPart("", "tap 104 110") + SaveIn(0) +
+                               WalkthroughPart("wait 460", "shot changed.png") + SaveIn(2) +
+                               "tap 290 110\nwait 20\n" + LoadFrom(0) + "wait 400\n" + SaveIn(1) + "quit\n";
+    GameRunResult run = Run(script);
+    ASSERT_EQ(run.status, 0) << run.errorText;
+    const std::string saved = ReadBytes(SavePath(0, "sav"));
+    const std::string changed = Show(SavePath(2, "sav"));
+    EXPECT_NE(changed.find("scene 10200\nskin 1\n"), std::string::npos) << changed;
+    const std::string first = Show(SavePath(0, "sav"));
+    EXPECT_EQ(first.find("scene 10200\nskin 0\n"), 0u) << first;
+    EXPECT_EQ(ReadBytes(SavePath(1, "sav")), saved);
+}
+
+// The stairs video after a loaded game places her at the lamp room's exit named
+// after the level she loaded into (the foot of the lighthouse).
+TEST_F(SaveLoadTest, TheStairsVideoAfterALoadArrivesAtTheRightExit)
+{
+    const float heroine[8] = {75.0f, 570.0f, 0, 0, 0, 0, 0, 0};
+    std::ofstream(SavePath(0, "sav"), std::ios::binary)
+        << SavedGame(10300, 1, {1}, {1, 11, 13, 20, 21, 61, 62, 71}, heroine);
+    const std::string script = ToTheJetty() + LoadFrom(0) + "wait 100\ntap 182 186\nwait 1100\n" + SaveIn(1) +
+                               "quit\n";
+    GameRunResult run = Run(script);
+    ASSERT_EQ(run.status, 0) << run.errorText;
+    const std::string shown = Show(SavePath(1, "sav"));
+    EXPECT_EQ(shown.find("scene 10600\n"), 0u) << shown;
+    EXPECT_NE(shown.find("position 100 570\n"), std::string::npos) << shown;
+}
+
+// Each slot holds a damaged file: tapping it leaves the load screen as it was,
+// and the game still runs (Return goes back to it, and it saves as before).
+TEST_F(SaveLoadTest, DamagedFilesLeaveTheScreenAndTheGameAsTheyWere)
+{
+    const float heroine[8] = {50.0f, 430.0f, 0, 0, 0, 0, 0, 0};
+    const std::string good = SavedGame(10100, 0, {1}, {1, 71}, heroine);
+    auto with = [&good](size_t at, const std::string& patch) {
+        std::string bytes = good;
+        bytes.replace(at, patch.size(), patch);
+        return bytes;
+    };
+    const std::string damaged[6] = {
+        "",                                                  // zero bytes
+        with(8, std::string("\xff\xff\xff\x7f", 4)),         // N huge
+        with(8, std::string("\x02\x00\x00\x00", 4)),         // N beyond the file
+        with(12 + 4 + 300, "\x02"),                          // a flag byte 2
+        with(1016, std::string("\x00\x00\xc0\x7f", 4)),      // a NaN position
+        with(0, std::string("\x0f\x27\x00\x00", 4)),         // scene 9999, which has no description
+    };
+    std::filesystem::create_directories(dataDir + "SAVE");
+    for (int slot = 0; slot < 6; ++slot)
+        std::ofstream(SavePath(slot, "sav"), std::ios::binary) << damaged[slot];
+
+    std::string script = ToTheJetty() + kMenu + "tap 222 150\nwait 5\n";
+    for (int slot = 0; slot < 6; ++slot)
+        script += SlotTap(slot) + "wait 3\nshot slot" + std::to_string(slot) + ".png\n";
+    script += "tap 288 210\nwait 3\ntap 171 89\nwait 10\n" + SaveIn(3) + "quit\n";
+    GameRunResult run = Run(script);
+    ASSERT_EQ(run.status, 0) << run.errorText;
+
+    Picture screen;
+    ScreenWith("back_SaveLoadMenu_Load.png", {}, &screen);
+    for (int slot = 0; slot < 6; ++slot)
+        ExpectShotIs("slot" + std::to_string(slot) + ".png", screen.surface);
+    const std::string resaved = Show(SavePath(3, "sav"));
+    EXPECT_EQ(resaved.find("scene 10100\nskin 0\nobjects 1: 1\nflags set: 0 1 71\n"), 0u) << resaved;
+    for (int slot : {0, 1, 2, 4, 5})
+        EXPECT_EQ(ReadBytes(SavePath(slot, "sav")), damaged[slot]);
+}
+
+// A save that cannot be written keeps the player on the save screen and the
+// slot's old file and picture as they were.
+TEST_F(SaveLoadTest, ASaveThatCannotBeWrittenStaysOnTheScreen)
+{
+    // The save directory is not a directory at all (root writes anywhere else).
+    std::filesystem::remove_all(dataDir + "SAVE");
+    std::ofstream(dataDir + "SAVE", std::ios::binary) << "not a directory";
+    GameRunResult run = Run(ToTheJetty() + SaveIn(0) + "shot stays.png\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.errorText;
+    Picture screen;
+    ScreenWith("back_SaveLoadMenu_Save.png", {}, &screen);
+    ExpectShotIs("stays.png", screen.surface);
+    EXPECT_EQ(ReadBytes(dataDir + "SAVE"), "not a directory");
+}
+
+TEST_F(SaveLoadTest, AReadOnlySaveDirectoryKeepsTheOldSave)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into read-only directories";
+    const float heroine[8] = {50.0f, 430.0f, 0, 0, 0, 0, 0, 0};
+    const std::string old = SavedGame(10100, 0, {1, 4}, {1, 31, 71}, heroine);
+    std::ofstream(SavePath(0, "sav"), std::ios::binary) << old;
+    ASSERT_EQ(chmod((dataDir + "SAVE").c_str(), 0555), 0);
+    GameRunResult run = Run(ToTheJetty() + SaveIn(0) + "shot stays.png\nquit\n");
+    chmod((dataDir + "SAVE").c_str(), 0755);
+    ASSERT_EQ(run.status, 0) << run.errorText;
+    EXPECT_EQ(ReadBytes(SavePath(0, "sav")), old);
+    EXPECT_FALSE(std::filesystem::exists(SavePath(0, "bmp")));
+    Picture screen;
+    ScreenWith("back_SaveLoadMenu_Save.png", {}, &screen);
+    ExpectShotIs("stays.png", screen.surface);
+}
+
+TEST_F(SaveLoadTest, AReadOnlyDataDirectorySavesUnderXdgDataHome)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into read-only directories";
+    ASSERT_EQ(chmod(dataDir.c_str(), 0555), 0);
+    GameRunResult run = Run(ToTheJetty() + SaveIn(0) + kMenu + "tap 222 150\nwait 5\n" + SlotTap(0) +
+                            "wait 30\nquit\n");
+    chmod(dataDir.c_str(), 0755);
+    ASSERT_EQ(run.status, 0) << run.errorText;
+    EXPECT_FALSE(std::filesystem::exists(SavePath(0, "sav")));
+    EXPECT_EQ(Show(xdgDir + "/korvane2/SAVE/000.sav").find("scene 10100\n"), 0u);
+    EXPECT_TRUE(std::filesystem::exists(xdgDir + "/korvane2/SAVE/000.bmp"));
+}
+
+// Without the heroine's models a saved skin cannot be put on anything: loading
+// skips it, and a save then records skin 0.
+TEST_F(SaveLoadTest, WithoutTheHeroinesModelsTheSkinIsSkippedAndSavedAsZero)
+{
+    std::filesystem::remove(dataDir + "Maren_anim.Qem");
+    std::filesystem::remove(dataDir + "Maren_3.Qem");
+    const float heroine[8] = {50.0f, 430.0f, 0, 0, 0, 0, 0, 0};
+    std::filesystem::create_directories(dataDir + "SAVE");
+    std::ofstream(SavePath(0, "sav"), std::ios::binary) << SavedGame(10100, 1, {1, 4}, {1, 31, 71}, heroine);
+    GameRunResult run = Run(ToTheJetty() + LoadFrom(0) + "wait 30\n" + SaveIn(1) + "quit\n");
+    ASSERT_EQ(run.status, 0) << run.errorText;
+    const std::string shown = Show(SavePath(1, "sav"));
+    EXPECT_EQ(shown.find("scene 10100\nskin 0\nobjects 2: 1 4\nflags set: 1 31 71\nposition 50 430\n"), 0u)
+        << shown;
+}
