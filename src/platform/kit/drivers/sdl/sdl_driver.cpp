@@ -19,7 +19,9 @@
 // click is delivered as the plain press the script can say. Every event the
 // loop receives is written on the frame it is delivered before: pen presses,
 // moves and releases, every key the application sees (the clock keys V and C
-// among them: they change the clock, and so the run), suspend and resume.
+// among them: they change the clock, and so the run), suspend and resume; an
+// F12 screenshot is written as a `shot` of the same name, so the replay takes it
+// of the same frame.
 #include <SDL.h>
 
 #include <chrono>
@@ -335,8 +337,11 @@ private:
                 fclose(existing);
                 continue;
             }
-            if (SurfaceSavePng(&m_lastFrame, name) == 0)
+            if (SurfaceSavePng(&m_lastFrame, name) == 0) {
                 fprintf(stderr, "korvane2: screenshot written to %s\n", name);
+                // The replay takes the same screenshot of the same frame.
+                m_recorder.Shot(m_periods, name);
+            }
             else
                 fprintf(stderr, "korvane2: cannot write the screenshot %s\n", name);
             return;
