@@ -77,8 +77,9 @@ play() {
     sleep 0.1
   done
   if kill -0 "$pid" 2>/dev/null; then
-    # Escape did not end it (the game asks first): close the window.
-    xdotool windowclose "$window" 2>/dev/null || xdotool key --window "$window" alt+F4
+    # Escape did not end it (the game asks first): SDL takes SIGTERM as the
+    # window being closed (this xdotool cannot ask a window to close).
+    kill -TERM "$pid"
   fi
   wait "$pid" || fail "the window run of $name failed: $(cat "$name/window.out")"
   [ -s "$name/play.txt" ] || fail "$name wrote no recording"
