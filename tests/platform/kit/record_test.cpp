@@ -17,6 +17,9 @@
 #include "kit/clock.h"
 #include "kit/drivers/headless/script_writer.h"
 #include "kit/keys.h"
+#include "platform/sound/wav_fixture.h"
+#include "sound/sample.h"
+#include "sound/sound.h"
 #include "temp_dir.h"
 
 namespace {
@@ -131,6 +134,7 @@ void PushType(Uint32 type, Uint8 windowEvent = 0)
 // steps (step n pushes SDL events during frame n, before it clears input
 // when asked) and quits after the last one
 // unless told the window is closed instead; replaying, it only logs and paints.
+// Each pen press starts a sound; every frame logs how far it has played.
 class PlayApp : public KitApplication {
 public:
     explicit PlayApp(KitLaunchConfig& launch) : KitApplication(launch) {}
@@ -148,10 +152,24 @@ public:
         config.slowClockKey = 'C';
         return 0;
     }
+    int OnInit() override
+    {
+        const std::string wav = wav::Constant16(1000, 44100);
+        if (SoundOpen(44100, 16, false, 1, 8) != 0 || SampleLoadMemory(&m_sound, wav.data(), wav.size()) != 0)
+            Add("no sound");
+        return 0;
+    }
+    int OnQuit() override
+    {
+        SampleFree(&m_sound);
+        SoundClose();
+        return 0;
+    }
     int OnFrame(KitDisplay* display, uint32_t elapsedMs) override
     {
         ++m_frame;
-        Add("frame " + std::to_string(m_frame) + " elapsed " + std::to_string(elapsedMs));
+        Add("frame " + std::to_string(m_frame) + " elapsed " + std::to_string(elapsedMs) + " sound at " +
+            std::to_string(m_channel > 0 ? ChannelGetPosition(m_channel) : 0));
         KitSurface& back = display->backBuffer;
         m_time += elapsedMs;
         back.pixels[size_t(m_penY) * size_t(back.pitch) + size_t(m_penX)] ^= uint16_t(m_time * 31u + m_frame);
@@ -176,7 +194,11 @@ public:
     int OnResume() override { return Add("resume"); }
     int OnKeyDown(uint32_t key, const KitKeyMap&) override { return Add("key-down " + std::string(KitKeyName(key))); }
     int OnKeyUp(uint32_t key, const KitKeyMap&) override { return Add("key-up " + std::string(KitKeyName(key))); }
-    int OnPenDown(int32_t x, int32_t y) override { return Pen("pen-down", x, y); }
+    int OnPenDown(int32_t x, int32_t y) override
+    {
+        m_channel = SamplePlay(&m_sound);
+        return Pen("pen-down", x, y);
+    }
     int OnPenMove(int32_t x, int32_t y) override { return Pen("pen-move", x, y); }
     int OnPenUp(int32_t x, int32_t y) override { return Pen("pen-up", x, y); }
     int OnPenDoubleClick(int32_t x, int32_t y) override { return Pen("pen-double", x, y); }
@@ -193,6 +215,8 @@ private:
         m_penY = y;
         return Add(std::string(what) + " " + std::to_string(x) + " " + std::to_string(y));
     }
+    KitSample m_sound;
+    int32_t m_channel = 0;
     size_t m_frame = 0;
     uint32_t m_time = 0;
     int32_t m_penX = 0;
@@ -291,10 +315,10 @@ TEST(KitRecord, TheWindowRunsOnTheFrameTimeAndWritesWhatItDelivered)
     // 25 ms a frame period, 62.5 ms while V is held (the fraction carried); a
     // double click is the plain press a script can replay.
     EXPECT_EQ(window.log, (std::vector<std::string>{
-                              "frame 1 elapsed 25 at 25000", "key-down V at 50000",
-                              "frame 2 elapsed 25 at 50000", "key-up V at 112500", "pen-down 319 239 at 112500",
-                              "frame 3 elapsed 62 at 112500", "pen-up 319 239 at 137500",
-                              "frame 4 elapsed 25 at 137500"}));
+                              "frame 1 elapsed 25 sound at 0 at 25000", "key-down V at 50000",
+                              "frame 2 elapsed 25 sound at 0 at 50000", "key-up V at 112500",
+                              "pen-down 319 239 at 112500", "frame 3 elapsed 62 sound at 0 at 112500",
+                              "pen-up 319 239 at 137500", "frame 4 elapsed 25 sound at 1102 at 137500"}));
     EXPECT_EQ(dir.Read("play.txt"), "# a play recorded in the window: replay it with\n"
                                     "#   --headless --frame-ms 25 --script FILE\n"
                                     "wait 1\nkey V down\nwait 1\nkey V up\ndown 319 239\nwait 1\n"

@@ -15,7 +15,8 @@
 // (script_writer.h) and runs as a headless run does, so that the script replays
 // headless to the same frames: the kit clock is virtual and moves by exactly
 // --frame-ms per frame period (scaled while a clock key is held, suspended
-// periods too), frames are paced at that period of real time, and a double
+// periods too), the sound is mixed as far as that clock went (sdl_audio.cpp),
+// frames are paced at that period of real time, and a double
 // click is delivered as the plain press the script can say. Every event the
 // loop receives is written on the frame it is delivered before: pen presses,
 // moves and releases, every key the application sees (the clock keys V and C
@@ -36,6 +37,7 @@
 #include "kit/drivers/sdl/sdl_keys.h"
 #include "kit/drivers/viewport.h"
 #include "kit/screenshot.h"
+#include "sound/device.h"
 
 namespace {
 
@@ -232,6 +234,7 @@ private:
         uint64_t scaled = m_frameMicros * clockRate + m_rateRemainder;
         m_rateRemainder = scaled % 1000u;
         KitClockAdvance(scaled / 1000u);
+        KitRecordingAudioPump();
     }
 
     // Writes the events queued from `from` on, delivered before `frame`. Nothing
