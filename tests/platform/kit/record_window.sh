@@ -45,7 +45,12 @@ play() {
   local name=$1 title=$2
   shift 2
   mkdir -p "$name"
-  (cd "$name" && exec "$@" --scale 2 --record "$work/$name/play.txt") >"$name/window.out" 2>&1 &
+  # A real window goes through the system's X11 and D-Bus libraries, whose own
+  # leaks are not ours: leak detection of a sanitizer build is off for the window
+  # run only (the replays keep it, and the in-process window tests cover the
+  # recorder with it on).
+  (cd "$name" && ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" exec "$@" --scale 2 \
+    --record "$work/$name/play.txt") >"$name/window.out" 2>&1 &
   local pid=$!
   local window=""
   for _ in $(seq 100); do
