@@ -3,7 +3,8 @@
 # make test-sanitize - the tests again in build-sanitize/ under ASan, UBSan and
 #                      the leak checker
 # make test-release  - the tests again in build-release/, optimised as a user
-#                      builds it (GCC finds more in an optimised build)
+#                      builds it (GCC finds more in an optimised build); the
+#                      benchmarks are left to the normal build
 # Warnings of the project's own code are errors in these builds (K2_WERROR).
 
 BUILD    ?= build
@@ -39,7 +40,7 @@ test-sanitize: deps
 	  ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
 
 test-release: deps
-	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DK2_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DK2_WERROR=ON -DK2_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(RELEASE) -j $(JOBS)
 	@ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS)
 
