@@ -17,10 +17,10 @@
 #include "kit/clock.h"
 #include "kit/drivers/headless/script_writer.h"
 #include "kit/keys.h"
-#include "support/wav.h"
 #include "sound/sample.h"
 #include "sound/sound.h"
 #include "support/temp_dir.h"
+#include "support/wav.h"
 
 namespace {
 
