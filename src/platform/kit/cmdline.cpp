@@ -13,17 +13,19 @@
 namespace {
 
 const char kUsage[] =
-    "usage: korvane2 [--data DIR] [--scale N] [--fullscreen]\n"
+    "usage: korvane2 [--data DIR] [--scale N] [--fullscreen] [--record FILE]\n"
     "                [--headless [--script FILE] [--frames N] [--frame-ms MS]\n"
     "                 [--screenshot FILE] [--audio-out FILE.wav]] [--help] [--version]\n"
     "\n"
     "  --data DIR         the game's data directory (holds SCENE/ and DATA/)\n"
     "  --scale N          window scale factor 1..16 (default: the largest that fits)\n"
     "  --fullscreen       start full screen (F11 or Alt+Enter toggles)\n"
+    "  --record FILE      write the play in the window as a headless script\n"
+    "                     (the window then runs on the --frame-ms frame time)\n"
     "  --headless         run without a window, on a virtual clock\n"
     "  --script FILE      headless input script\n"
     "  --frames N         end the headless run after N frames\n"
-    "  --frame-ms MS      virtual milliseconds per headless frame 1..1000 (default 16)\n"
+    "  --frame-ms MS      milliseconds per headless or recorded frame 1..1000 (default 16)\n"
     "  --screenshot FILE  write the last headless frame as a PNG at the end\n"
     "  --audio-out FILE   headless: write the sound output to a WAV file\n"
     "  --help             show this text\n"
@@ -66,6 +68,7 @@ bool KitParseCommandLine(int argc, const char* const* argv, KitOptions* options,
 {
     *options = KitOptions();
     bool headlessOnly = false;
+    bool frameMsGiven = false;
     std::string headlessOption;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i] ? argv[i] : "";
@@ -81,7 +84,7 @@ bool KitParseCommandLine(int argc, const char* const* argv, KitOptions* options,
 
         bool takesValue = name == "--data" || name == "--scale" || name == "--script" ||
                           name == "--frames" || name == "--frame-ms" || name == "--screenshot" ||
-                          name == "--audio-out";
+                          name == "--audio-out" || name == "--record";
         bool isFlag = name == "--fullscreen" || name == "--headless" || name == "--help" ||
                       name == "--version";
         if (!takesValue && !isFlag) {
@@ -108,6 +111,8 @@ bool KitParseCommandLine(int argc, const char* const* argv, KitOptions* options,
         int64_t number = 0;
         if (name == "--data") {
             options->dataDirectory = value;
+        } else if (name == "--record") {
+            options->record = value;
         } else if (name == "--scale") {
             if (!StrToWholeNumber(value.c_str(), 1, 16, &number)) {
                 *error = "--scale takes a whole number from 1 to 16, not '" + value + "'";
@@ -123,8 +128,11 @@ bool KitParseCommandLine(int argc, const char* const* argv, KitOptions* options,
         } else if (name == "--version") {
             options->version = true;
         } else {
-            headlessOnly = true;
-            if (headlessOption.empty())
+            if (name != "--frame-ms")
+                headlessOnly = true;
+            else
+                frameMsGiven = true;
+            if (headlessOption.empty() && name != "--frame-ms")
                 headlessOption = name;
             if (name == "--script") {
                 options->script = value;
@@ -150,6 +158,14 @@ bool KitParseCommandLine(int argc, const char* const* argv, KitOptions* options,
     }
     if (headlessOnly && !options->headless) {
         *error = "option '" + headlessOption + "' needs --headless";
+        return false;
+    }
+    if (frameMsGiven && !options->headless && options->record.empty()) {
+        *error = "option '--frame-ms' needs --headless or --record";
+        return false;
+    }
+    if (options->headless && !options->record.empty()) {
+        *error = "--record records a play in the window; it cannot go with --headless";
         return false;
     }
     return true;

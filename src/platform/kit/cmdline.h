@@ -1,7 +1,7 @@
 #pragma once
 // The kit's command line and the choice of the data directory.
 //
-//   korvane2 [--data DIR] [--scale N] [--fullscreen]
+//   korvane2 [--data DIR] [--scale N] [--fullscreen] [--record FILE [--frame-ms MS]]
 //            [--headless [--script FILE] [--frames N] [--frame-ms MS] [--screenshot FILE]
 //             [--audio-out FILE.wav]] [--help] [--version]
 //
@@ -14,10 +14,13 @@ struct KitOptions {
     std::string dataDirectory;   // --data; empty: the default rules of KitFindDataDirectory
     int32_t scale = 0;           // --scale, 1..16; 0: the largest factor that fits the desktop
     bool fullscreen = false;
+    // --record: the window writes what the player does to this file as a headless
+    // script and runs on the fixed frame time (frameMs) meanwhile; empty: no recording.
+    std::string record;
     bool headless = false;
     std::string script;          // --script: headless input script; empty: none
     int64_t frames = -1;         // --frames: frame periods (suspended ones too) before the run ends; -1: none
-    int32_t frameMs = 16;        // --frame-ms: virtual time per headless frame, 1..1000
+    int32_t frameMs = 16;        // --frame-ms: virtual time per headless or recorded frame, 1..1000
     std::string screenshot;      // --screenshot: PNG of the last frame, written at the end
     std::string audioOut;        // --audio-out: WAV file the sound kit writes instead of playing
     bool help = false;
@@ -25,7 +28,8 @@ struct KitOptions {
 };
 
 // Parses argv[1..argc-1]. On a bad option, a missing or malformed value, a stray
-// argument, or a headless-only option without --headless, returns false with a
+// argument, a headless-only option without --headless (--frame-ms also goes with
+// --record), or --record with --headless, returns false with a
 // one-line message in *error (the caller prints it and exits with status 2).
 bool KitParseCommandLine(int argc, const char* const* argv, KitOptions* options, std::string* error);
 

@@ -47,8 +47,10 @@ int KitMain(int argc, char** argv, KitFactory factory)
     KitSetAppDirectory(launch.appDirectory.c_str());
     // The run's clock is in place before the factory, so that what the program
     // starts timing there (the engine's timers) counts on it: a headless run's
-    // times are virtual from the first reading on.
-    KitClockStart(launch.options.headless ? KitClockSource::Virtual : KitClockSource::Real);
+    // times are virtual from the first reading on, and so are a recorded window
+    // run's, which must replay headless to the same frames.
+    bool virtualClock = launch.options.headless || !launch.options.record.empty();
+    KitClockStart(virtualClock ? KitClockSource::Virtual : KitClockSource::Real);
 
     KitSetLaunchConfig(&launch);
     KitApplication* application = factory ? factory(launch) : nullptr;

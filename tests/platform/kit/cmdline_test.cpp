@@ -52,6 +52,12 @@ TEST(KitCommandLine, AcceptsEveryOption)
     EXPECT_EQ(o.frames, -1);
     EXPECT_EQ(o.frameMs, 16);
 
+    // A recording window runs on the frame time, so --frame-ms goes with --record too.
+    ASSERT_TRUE(Parse({"--record", "play.txt", "--frame-ms=20"}, &o, &error)) << error;
+    EXPECT_EQ(o.record, "play.txt");
+    EXPECT_EQ(o.frameMs, 20);
+    EXPECT_FALSE(o.headless);
+
     ASSERT_TRUE(Parse({"--help", "--version"}, &o, &error));
     EXPECT_TRUE(o.help);
     EXPECT_TRUE(o.version);
@@ -80,6 +86,9 @@ TEST(KitCommandLine, RejectsBadArgumentsWithAClearMessage)
         {{"--frames", "5", "--headless=1"}, "option '--headless' takes no value"},
         {{"--screenshot", "a.png"}, "option '--screenshot' needs --headless"},
         {{"--audio-out", "a.wav", "--scale", "2"}, "option '--audio-out' needs --headless"},
+        {{"--frame-ms", "20"}, "option '--frame-ms' needs --headless or --record"},
+        {{"--record"}, "option '--record' needs a value"},
+        {{"--headless", "--record", "p.txt"}, "--record records a play in the window; it cannot go with --headless"},
     };
     for (const Case& c : cases) {
         KitOptions o;

@@ -10,6 +10,16 @@
 // minimising suspends the loop, regaining it resumes (when the configuration
 // asks for it). The frame-rate lock is held on the system's monotonic clock,
 // unscaled, so the clock keys change the game's time and not the frame rate.
+//
+// With --record FILE the window writes what the player does as a headless script
+// (script_writer.h) and runs as a headless run does, so that the script replays
+// headless to the same frames: the kit clock is virtual and moves by exactly
+// --frame-ms per frame period (scaled while a clock key is held, suspended
+// periods too), frames are paced at that period of real time, and a double
+// click is delivered as the plain press the script can say. Every event the
+// loop receives is written on the frame it is delivered before: pen presses,
+// moves and releases, every key the application sees (the clock keys V and C
+// among them: they change the clock, and so the run), suspend and resume.
 #include <SDL.h>
 
 #include <chrono>
@@ -20,6 +30,7 @@
 #include "kit/app.h"
 #include "kit/clock.h"
 #include "kit/driver.h"
+#include "kit/drivers/headless/script_writer.h"
 #include "kit/drivers/sdl/sdl_keys.h"
 #include "kit/drivers/viewport.h"
 #include "kit/screenshot.h"
@@ -43,6 +54,10 @@ public:
         m_rotation = config.rotation;
         m_frameRateLock = config.frameRateLock;
         m_fullscreen = launch.options.fullscreen;
+        m_recording = !launch.options.record.empty();
+        m_frameMicros = uint64_t(launch.options.frameMs > 0 ? launch.options.frameMs : 16) * 1000u;
+        if (m_recording && !m_recorder.Open(launch.options.record, int32_t(m_frameMicros / 1000u), error))
+            return 1;
 
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -94,10 +109,14 @@ public:
             return 1;
         }
         // A real clock that runs already keeps counting: timers the program
-        // started before the loop must not see it go back.
-        if (KitClockGetSource() != KitClockSource::Real)
+        // started before the loop must not see it go back. A recording starts
+        // the virtual clock afresh, as the headless driver does.
+        if (m_recording)
+            KitClockStart(KitClockSource::Virtual);
+        else if (KitClockGetSource() != KitClockSource::Real)
             KitClockStart(KitClockSource::Real);
         m_nextFrame = SteadyClock::now();
+        m_opened = true;
         return 0;
     }
 
@@ -113,46 +132,63 @@ public:
         return Redraw();
     }
 
+    // The events of this period are delivered before its frame.
     void PollEvents(KitEventQueue& queue) override
     {
+        size_t before = queue.events.size();
         SDL_Event event;
         while (SDL_PollEvent(&event))
             Handle(event, queue, false);
+        Record(queue, before, m_periods);
     }
 
+    // Called during a frame: what it keeps is delivered before the next one.
     void DiscardInput(KitEventQueue& queue) override
     {
+        size_t before = queue.events.size();
         SDL_PumpEvents();
         SDL_Event event;
         while (SDL_PollEvent(&event))
             Handle(event, queue, true);
         m_penActive = false;
         m_penFromTouch = false;
+        Record(queue, before, m_periods + 1);
     }
 
-    void WaitFrame(uint32_t) override
+    void WaitFrame(uint32_t clockRate) override
     {
+        if (m_recording) {
+            AdvanceRecordedPeriod(clockRate);
+            Pace(std::chrono::microseconds(m_frameMicros));
+            return;
+        }
         if (m_frameRateLock == 0)
             return;
-        auto period = std::chrono::nanoseconds(1000000000LL / m_frameRateLock);
-        auto now = SteadyClock::now();
-        m_nextFrame += period;
-        if (m_nextFrame < now - period)
-            m_nextFrame = now;     // far behind (a long load): start again from now
-        else if (m_nextFrame > now)
-            std::this_thread::sleep_until(m_nextFrame);
+        Pace(std::chrono::nanoseconds(1000000000LL / m_frameRateLock));
     }
 
-    void WaitSuspended(uint32_t) override
+    void WaitSuspended(uint32_t clockRate) override
     {
-        SDL_WaitEventTimeout(nullptr, 100);
+        if (m_recording) {
+            AdvanceRecordedPeriod(clockRate);
+            SDL_WaitEventTimeout(nullptr, int(m_frameMicros / 1000u));
+        } else {
+            SDL_WaitEventTimeout(nullptr, 100);
+        }
         m_nextFrame = SteadyClock::now();
     }
 
     void* WindowHandle() override { return m_window; }
 
-    int Shutdown(std::string*) override
+    int Shutdown(std::string* error) override
     {
+        int status = 0;
+        if (m_opened && m_recorder.IsOpen()) {
+            // A window closed during period n ran n - 1 frames.
+            int64_t frames = m_quitFrame > 0 ? m_quitFrame - 1 : m_periods;
+            if (!m_recorder.Finish(frames, error))
+                status = 1;
+        }
         SurfaceFree(&m_lastFrame);
         if (m_texture)
             SDL_DestroyTexture(m_texture);
@@ -169,10 +205,55 @@ public:
                 SDL_Quit();
             m_videoStarted = false;
         }
-        return 0;
+        return status;
     }
 
 private:
+    // Holds the frame rate on the system's monotonic clock.
+    template <typename Duration>
+    void Pace(Duration period)
+    {
+        auto now = SteadyClock::now();
+        m_nextFrame += period;
+        if (m_nextFrame < now - period)
+            m_nextFrame = now;     // far behind (a long load): start again from now
+        else if (m_nextFrame > now)
+            std::this_thread::sleep_until(m_nextFrame);
+    }
+
+    // One frame period of the recording's virtual time, as the headless driver
+    // takes it: the frame time at the clock rate, fractions of a microsecond
+    // carried to the next period.
+    void AdvanceRecordedPeriod(uint32_t clockRate)
+    {
+        ++m_periods;
+        uint64_t scaled = m_frameMicros * clockRate + m_rateRemainder;
+        m_rateRemainder = scaled % 1000u;
+        KitClockAdvance(scaled / 1000u);
+    }
+
+    // Writes the events queued from `from` on, delivered before `frame`. Nothing
+    // after a quit is delivered, so nothing after it is written.
+    void Record(const KitEventQueue& queue, size_t from, int64_t frame)
+    {
+        if (!m_recorder.IsOpen())
+            return;
+        for (size_t i = from; i < queue.events.size() && m_quitFrame == 0; ++i) {
+            const KitEvent& event = queue.events[i];
+            switch (event.type) {
+            case KIT_MSG_PEN_DOWN: m_recorder.Down(frame, event.x, event.y); break;
+            case KIT_MSG_PEN_MOVE: m_recorder.Move(frame, event.x, event.y); break;
+            case KIT_MSG_PEN_UP: m_recorder.Up(frame, event.x, event.y); break;
+            case KIT_MSG_KEY_DOWN: m_recorder.Key(frame, event.key, true); break;
+            case KIT_MSG_KEY_UP: m_recorder.Key(frame, event.key, false); break;
+            case KIT_MSG_SUSPEND: m_recorder.Suspend(frame); break;
+            case KIT_MSG_RESUME: m_recorder.Resume(frame); break;
+            case KIT_MSG_QUIT: m_quitFrame = frame; break;
+            default: break;
+            }
+        }
+    }
+
     bool Redraw()
     {
         int outputWidth = 0, outputHeight = 0;
@@ -204,7 +285,7 @@ private:
         m_penActive = true;
         m_penX = x;
         m_penY = y;
-        queue.Push(doubleClick ? KIT_MSG_PEN_DOUBLECLICK : KIT_MSG_PEN_DOWN, x, y);
+        queue.Push(doubleClick && !m_recording ? KIT_MSG_PEN_DOUBLECLICK : KIT_MSG_PEN_DOWN, x, y);
     }
 
     void PenMotion(KitEventQueue& queue, uint32_t type, int32_t windowX, int32_t windowY)
@@ -384,6 +465,14 @@ private:
     int32_t m_penX = 0;              // the pen's last screen position
     int32_t m_penY = 0;
     bool m_held[128] = {};           // key presses delivered and not yet released
+
+    bool m_opened = false;           // Open succeeded: a recording is finished at Shutdown
+    bool m_recording = false;        // --record: virtual clock, fixed frame time
+    KitScriptWriter m_recorder;
+    uint64_t m_frameMicros = 16000;  // --frame-ms
+    uint64_t m_rateRemainder = 0;
+    int64_t m_periods = 0;           // frame periods begun while recording (suspended ones too)
+    int64_t m_quitFrame = 0;         // the period a quit arrived in; 0: none
 };
 
 } // namespace
