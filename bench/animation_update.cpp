@@ -6,15 +6,12 @@
 // The animation loops inside its update as in the game; the reference starts
 // again outside its timing. The update without its picture copy shows the two
 // apart.
-#include <cstdint>
-extern "C" {
-#include <mpeg2.h>
-#include <mpeg2convert.h>
-}
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <cstdint>
 #include <string>
+
+#include "mpeg2_reference.h"
 
 #include "game/globals.h"
 #include "game/scene/animation.h"
@@ -71,66 +68,19 @@ void Update(benchmark::State& state, bool copy)
     Globals::Destroy();
 }
 
-// libmpeg2 alone: the parse loop with its rgb24 converter and nothing after it.
-struct Reference {
-    FILE* file = nullptr;
-    mpeg2dec_t* decoder = nullptr;
-    const mpeg2_info_t* info = nullptr;
-    uint8_t chunk[1024];
-    uint8_t endCode[4] = {0x00, 0x00, 0x01, 0xB7};
-    bool endGiven = false;
-    bool ended = false;
-
-    void DecodeFrame()
-    {
-        for (;;) {
-            switch (mpeg2_parse(decoder)) {
-            case STATE_BUFFER: {
-                size_t got = fread(chunk, 1, sizeof chunk, file);
-                if (got > 0) {
-                    mpeg2_buffer(decoder, chunk, chunk + got);
-                } else if (!endGiven) {
-                    endGiven = true;
-                    mpeg2_buffer(decoder, endCode, endCode + 4);
-                } else {
-                    ended = true;
-                    return;
-                }
-                break;
-            }
-            case STATE_SEQUENCE:
-                mpeg2_convert(decoder, mpeg2convert_rgb24, nullptr);
-                break;
-            case STATE_SLICE:
-                return;
-            case STATE_END:
-            case STATE_INVALID_END:
-                ended = true;
-                return;
-            default:
-                break;
-            }
-        }
-    }
-};
-
 void Libmpeg2Decode(benchmark::State& state)
 {
-    Reference ref;
-    ref.file = fopen(kWaves.c_str(), "rb");
-    ref.decoder = mpeg2_init();
-    if (!ref.file || !ref.decoder) {
+    Libmpeg2Reference ref;
+    if (!ref.Open(kWaves.c_str())) {
+        ref.Close();
         state.SkipWithError("no waves stream");
         return;
     }
-    ref.info = mpeg2_info(ref.decoder);
     int64_t pictures = 0;
     for (auto _ : state) {
         if (ref.ended) {
             state.PauseTiming();
-            mpeg2_reset(ref.decoder, 0);
-            fseek(ref.file, 0, SEEK_SET);
-            ref.ended = ref.endGiven = false;
+            ref.Rewind();
             state.ResumeTiming();
         }
         ref.DecodeFrame();
@@ -138,8 +88,7 @@ void Libmpeg2Decode(benchmark::State& state)
         benchmark::DoNotOptimize(ref.info->display_fbuf);
     }
     state.SetItemsProcessed(pictures);
-    mpeg2_close(ref.decoder);
-    fclose(ref.file);
+    ref.Close();
 }
 
 void AnimationUpdate(benchmark::State& state)

@@ -5,15 +5,12 @@
 // stream both start again from its first picture (outside the timing). The goal
 // is PlayerDecodeAndCopy <= 1.15 x Libmpeg2Decode; PlayerDecodeOnly and CopyOnly
 // show where the difference lies.
-#include <cstdint>
-extern "C" {
-#include <mpeg2.h>
-#include <mpeg2convert.h>
-}
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <cstdint>
 #include <string>
+
+#include "mpeg2_reference.h"
 
 #include "game/scene/mpegplayer.h"
 #include "kit/surface.h"
@@ -44,72 +41,24 @@ void PlayerDecodeAndCopy(benchmark::State& state)
     SurfaceFree(&screen);
 }
 
-// libmpeg2 alone: the parse loop with its rgb24 converter and nothing after it.
-struct Reference {
-    FILE* file = nullptr;
-    mpeg2dec_t* decoder = nullptr;
-    const mpeg2_info_t* info = nullptr;
-    uint8_t chunk[1024];
-    uint8_t endCode[4] = {0x00, 0x00, 0x01, 0xB7};
-    bool endGiven = false;
-    bool ended = false;
-
-    void DecodeFrame()
-    {
-        for (;;) {
-            switch (mpeg2_parse(decoder)) {
-            case STATE_BUFFER: {
-                size_t got = fread(chunk, 1, sizeof chunk, file);
-                if (got > 0) {
-                    mpeg2_buffer(decoder, chunk, chunk + got);
-                } else if (!endGiven) {
-                    endGiven = true;
-                    mpeg2_buffer(decoder, endCode, endCode + 4);
-                } else {
-                    ended = true;
-                    return;
-                }
-                break;
-            }
-            case STATE_SEQUENCE:
-                mpeg2_convert(decoder, mpeg2convert_rgb24, nullptr);
-                break;
-            case STATE_SLICE:
-                return;
-            case STATE_END:
-            case STATE_INVALID_END:
-                ended = true;
-                return;
-            default:
-                break;
-            }
-        }
-    }
-};
-
 void Libmpeg2Decode(benchmark::State& state)
 {
-    Reference ref;
-    ref.file = fopen(kIntro.c_str(), "rb");
-    ref.decoder = mpeg2_init();
-    if (!ref.file || !ref.decoder) {
+    Libmpeg2Reference ref;
+    if (!ref.Open(kIntro.c_str())) {
+        ref.Close();
         state.SkipWithError("no intro stream");
         return;
     }
-    ref.info = mpeg2_info(ref.decoder);
     for (auto _ : state) {
         if (ref.ended) {
             state.PauseTiming();
-            mpeg2_reset(ref.decoder, 0);
-            fseek(ref.file, 0, SEEK_SET);
-            ref.ended = ref.endGiven = false;
+            ref.Rewind();
             state.ResumeTiming();
         }
         ref.DecodeFrame();
         benchmark::DoNotOptimize(ref.info->display_fbuf);
     }
-    mpeg2_close(ref.decoder);
-    fclose(ref.file);
+    ref.Close();
 }
 
 // The two halves of the player's work on their own, to read the ratio by:

@@ -8,17 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "kit/ini.h"
-
-namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -8,17 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "game/savedgame.h"
-
-namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

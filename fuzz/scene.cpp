@@ -5,18 +5,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "game/scene/cscene.h"
 #include "qecore/qeallocator.h"
-
-namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -8,16 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "qecore/qeallocator.h"
 #include "qecore/qestreammembuffer.h"
 
 namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        abort();
-}
 
 void CheckText(const char* text, uint32_t size)
 {

@@ -10,18 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "game/scene/dialog.h"
 #include "game/scene/subtitle.h"
 #include "kit/font.h"
 #include "kit/surface.h"
 
 namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        abort();
-}
 
 const KitSurface* Font()
 {

@@ -6,19 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz_check.h"
 #include "game/walk/clevel.h"
 #include "game/walk/heroine.h"
 #include "game/walk/walk_numbers.h"
-
-namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,6 +1,7 @@
 #include "e2e/e2e_fixture.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,22 +60,6 @@ uint32_t U32(const std::string& bytes, size_t at)
 
 } // namespace
 
-std::string PictureDifference(const KitSurface& a, const KitSurface& b)
-{
-    std::ostringstream out;
-    if (a.width != b.width || a.height != b.height) {
-        out << "sizes " << a.width << " x " << a.height << " and " << b.width << " x " << b.height;
-        return out.str();
-    }
-    int32_t differ = 0;
-    for (int32_t y = 0; y < a.height; ++y)
-        for (int32_t x = 0; x < a.width; ++x)
-            if (a.pixels[y * a.pitch + x] != b.pixels[y * b.pitch + x] && differ++ == 0)
-                out << "first difference at (" << x << ", " << y << ")";
-    if (differ)
-        out << ", " << differ << " pixels differ";
-    return out.str();
-}
 
 std::vector<int16_t> ReadAudio(const std::string& path)
 {
@@ -120,6 +105,14 @@ std::string FileMd5(const std::string& path)
     for (int i = 0; i < 16; ++i)
         snprintf(hex + 2 * i, 3, "%02x", digest[i]);
     return hex;
+}
+
+std::string SkipHelpNarration()
+{
+    std::string text;
+    for (int line = 0; line < 4; ++line)
+        text += "tap 160 225\nwait 3\n";
+    return text;
 }
 
 std::vector<std::pair<std::string, int64_t>> ShotFrames(const std::string& script)
@@ -188,8 +181,16 @@ GameRunResult GameRunTest::Run(const std::string& script, const std::vector<std:
     argv.push_back(nullptr);
 
     GameRunResult result;
+    const bool superuser = geteuid() == 0;
+    if (!readOnlyDir.empty() && !superuser && chmod(readOnlyDir.c_str(), 0555) != 0) {
+        ADD_FAILURE() << "cannot make " << readOnlyDir << " read-only";
+        return result;
+    }
+    fflush(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
+        if (!readOnlyDir.empty() && superuser && !EnterReadOnlyView(readOnlyDir.c_str()))
+            _exit(125);
         int error = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (error >= 0)
             dup2(error, 2);
@@ -210,6 +211,8 @@ GameRunResult GameRunTest::Run(const std::string& script, const std::vector<std:
     int status = 0;
     if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
         result.status = WEXITSTATUS(status);
+    if (!readOnlyDir.empty() && !superuser)
+        chmod(readOnlyDir.c_str(), 0755);
     result.errorText = ReadBytes(errorPath);
     return result;
 }
@@ -244,8 +247,7 @@ void GameRunTest::ReplaceEntry(const std::string& package, const std::string& na
 void GameRunTest::ExpectShotGolden(const std::string& name, const std::string& golden)
 {
     const std::string path = std::string(K2_SOURCE_DIR) + "/tests/e2e/golden/" + golden + ".png";
-    const char* update = getenv("K2_UPDATE_GOLDENS");
-    if (update && std::string(update) == "1") {
+    if (UpdatingGoldens()) {
         fs::create_directories(fs::path(path).parent_path());
         fs::copy_file(shotDir + name, path, fs::copy_options::overwrite_existing);
         return;

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "kit/surface.h"
+#include "support/golden.h"
+#include "support/readonly.h"
 
 // One finished run of the game.
 struct GameRunResult {
@@ -28,9 +30,6 @@ struct Picture {
     KitSurface surface;
 };
 
-// The first pixel where a and b differ, as text ("" when they are equal, sizes
-// included).
-std::string PictureDifference(const KitSurface& a, const KitSurface& b);
 
 // The 16-bit mono samples of a WAV file written by --audio-out.
 std::vector<int16_t> ReadAudio(const std::string& path);
@@ -40,6 +39,10 @@ double Rms(const std::vector<int16_t>& samples, size_t first, size_t count);
 size_t SampleOfFrame(int64_t frame, int32_t frameMs = 16);
 // MD5 of a file's bytes as 32 hex digits ("" when it cannot be read).
 std::string FileMd5(const std::string& path);
+
+// Script text that skips the demo's help narration, once the help scene is
+// running: a tap on the subtitle box for each of its four lines.
+std::string SkipHelpNarration();
 
 // The frame numbers at which each "shot NAME" line of a headless script is
 // taken (the frames run before it), in script order.
@@ -69,6 +72,10 @@ public:
     // Runs in a window instead (no --headless, script or frame cap), with no
     // display to open it on.
     bool windowed = false;
+    // A directory the run sees read-only (chmod 0555 for an ordinary user, a
+    // read-only bind mount in the game's own mount namespace for the superuser;
+    // see support/readonly.h). Empty: none.
+    std::string readOnlyDir;
 
     std::string root;      // temporary folder holding the rest
     std::string dataDir;   // the copy of the demo, ending with '/'

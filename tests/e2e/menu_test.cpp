@@ -142,11 +142,14 @@ TEST_F(MenuTest, EachPressShowsItsPictureAndEachReleaseActs)
 TEST_F(MenuTest, HelpRunsOverNoGameAndComesBackToTheMenu)
 {
     // The help scene's exit leads to a scene that does not exist: back to the
-    // menu, with no game parked (the third background again). The tap comes
-    // once its narration has ended.
+    // menu, with no game parked (the third background again). Its narration
+    // is skipped line by line; the skip of the last line only ends it (the
+    // page alone, the narration not started again), and the very next tap
+    // leaves.
     std::ostringstream script;
     script << UntilMenu() << "down 40 200\nwait 1\nshot down.png\nup 40 200\nwait 30\nshot help.png\n"
-           << "wait 1500\ntap 160 120\nwait 10\nshot back.png\n";
+           << SkipHelpNarration() << "wait 10\nshot skipped.png\n"
+           << "tap 160 120\nwait 10\nshot back.png\n";
     GameRunResult run = Run(script.str());
     ASSERT_EQ(run.status, 0) << run.errorText;
     Picture pressed, menu;
@@ -156,6 +159,7 @@ TEST_F(MenuTest, HelpRunsOverNoGameAndComesBackToTheMenu)
     Picture help;
     LoadShot("help.png", &help);
     EXPECT_NE(PictureDifference(help.surface, menu.surface), "");
+    ExpectShotIsPackagePicture("skipped.png", "back_90600.png");
     ExpectShotIs("back.png", menu.surface);
 }
 

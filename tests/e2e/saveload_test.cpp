@@ -1,7 +1,6 @@
 // Saving and loading as the player does it: the slot's file and picture, the
 // thumbnails on the screen now and after a fresh start, a load from elsewhere in
 // the game (also mid-walk), damaged files, and saves that cannot be written.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -276,14 +275,13 @@ TEST_F(SaveLoadTest, ASaveThatCannotBeWrittenStaysOnTheScreen)
 
 TEST_F(SaveLoadTest, AReadOnlySaveDirectoryKeepsTheOldSave)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into read-only directories";
+    if (!ReadOnlyDirectoriesAvailable())
+        GTEST_SKIP() << "the superuser writes into read-only directories and has no private mount namespace here";
     const float heroine[8] = {50.0f, 430.0f, 0, 0, 0, 0, 0, 0};
     const std::string old = SavedGame(10100, 0, {1, 4}, {1, 31, 71}, heroine);
     std::ofstream(SavePath(0, "sav"), std::ios::binary) << old;
-    ASSERT_EQ(chmod((dataDir + "SAVE").c_str(), 0555), 0);
+    readOnlyDir = dataDir + "SAVE";
     GameRunResult run = Run(ToTheJetty() + SaveIn(0) + "shot stays.png\nquit\n");
-    chmod((dataDir + "SAVE").c_str(), 0755);
     ASSERT_EQ(run.status, 0) << run.errorText;
     EXPECT_EQ(ReadBytes(SavePath(0, "sav")), old);
     EXPECT_FALSE(std::filesystem::exists(SavePath(0, "bmp")));
@@ -294,12 +292,11 @@ TEST_F(SaveLoadTest, AReadOnlySaveDirectoryKeepsTheOldSave)
 
 TEST_F(SaveLoadTest, AReadOnlyDataDirectorySavesUnderXdgDataHome)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into read-only directories";
-    ASSERT_EQ(chmod(dataDir.c_str(), 0555), 0);
+    if (!ReadOnlyDirectoriesAvailable())
+        GTEST_SKIP() << "the superuser writes into read-only directories and has no private mount namespace here";
+    readOnlyDir = dataDir;
     GameRunResult run = Run(ToTheJetty() + SaveIn(0) + kMenu + "tap 222 150\nwait 5\n" + SlotTap(0) +
                             "wait 30\nquit\n");
-    chmod(dataDir.c_str(), 0755);
     ASSERT_EQ(run.status, 0) << run.errorText;
     EXPECT_FALSE(std::filesystem::exists(SavePath(0, "sav")));
     EXPECT_EQ(Show(xdgDir + "/korvane2/SAVE/000.sav").find("scene 10100\n"), 0u);

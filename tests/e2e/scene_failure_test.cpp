@@ -75,7 +75,7 @@ TEST_F(SceneFailureTest, HelpThenReturnResumesTheParkedGame)
     std::ostringstream script;
     script << "wait " << kFirstMenuFrame << "\ntap 170 62\nwait 200\n"
            << "tap 310 10\nwait 5\ntap 10 8\nwait 5\nshot menu.png\n"   // the bag's menu corner
-           << "tap 40 200\nwait 1530\ntap 160 120\nwait 10\nshot back.png\n"   // help, and out of it
+           << "tap 40 200\nwait 30\n" << SkipHelpNarration() << "tap 160 120\nwait 10\nshot back.png\n"   // help, and out of it
            << "down 171 89\nwait 1\nshot return.png\nup 171 89\nwait 30\nshot game.png\n";
     GameRunResult run = Run(script.str());
     ASSERT_EQ(run.status, 0) << run.errorText;

@@ -45,8 +45,7 @@ TEST_F(WalkthroughTest, PlaysToTheEndCardAndBackToTheMenu)
         EXPECT_GT(Rms(audio, SampleOfFrame(shot.second) - second, second), 300.0)
             << "silent in the second before " << shot.first;
     }
-    const char* update = getenv("K2_UPDATE_GOLDENS");
-    if (!(update && std::string(update) == "1"))
+    if (!UpdatingGoldens())
         EXPECT_EQ(FileMd5(shotDir + "walkthrough.wav"), kWalkthroughAudioMd5);
     else
         printf("walkthrough audio md5 %s\n", FileMd5(shotDir + "walkthrough.wav").c_str());

@@ -19,6 +19,8 @@
 #include "kit/screenshot.h"
 #include "qecore/qecore.h"
 #include "qerendererkit/qerendererkit.h"
+#include "support/golden.h"
+#include "support/wav.h"
 
 namespace fs = std::filesystem;
 
@@ -48,29 +50,7 @@ void WritePackage(const std::string& path, const std::map<std::string, std::stri
 
 std::string SilentWav()
 {
-    const uint32_t frames = 64;
-    std::string wav = "RIFF";
-    auto u32 = [&wav](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            wav += char((v >> (8 * i)) & 0xFF);
-    };
-    auto u16 = [&wav](uint16_t v) {
-        wav += char(v & 0xFF);
-        wav += char(v >> 8);
-    };
-    u32(36 + frames * 2);
-    wav += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(44100);
-    u32(44100 * 2);
-    u16(2);
-    u16(16);
-    wav += "data";
-    u32(frames * 2);
-    wav += std::string(frames * 2, '\0');
-    return wav;
+    return wav::Pcm16(std::vector<int16_t>(64, 0));
 }
 
 void WriteFile(const std::string& path, const std::string& bytes)
@@ -131,29 +111,7 @@ std::string AlphaBmp(int32_t width, int32_t height, uint32_t color, KitRect opaq
 
 void ExpectGolden(const KitSurface& surface, const std::string& name)
 {
-    const std::string path = std::string(K2_TEST_DATA_DIR) + "/" + name + ".png";
-    const char* update = getenv("K2_UPDATE_GOLDENS");
-    if (update && std::string(update) == "1") {
-        fs::create_directories(fs::path(path).parent_path());
-        ASSERT_EQ(SurfaceSavePng(&surface, path.c_str()), 0);
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(bytes.empty()) << "no golden picture " << path << " (K2_UPDATE_GOLDENS=1 writes it)";
-    KitSurface golden;
-    ASSERT_EQ(DisplayLoadSurface(nullptr, &golden, bytes.data(), uint32_t(bytes.size())), 0);
-    ASSERT_EQ(golden.width, surface.width);
-    ASSERT_EQ(golden.height, surface.height);
-    int32_t differ = 0, firstX = -1, firstY = -1;
-    for (int32_t y = 0; y < surface.height; ++y)
-        for (int32_t x = 0; x < surface.width; ++x)
-            if (surface.pixels[y * surface.pitch + x] != golden.pixels[y * golden.pitch + x]) {
-                if (differ++ == 0)
-                    firstX = x, firstY = y;
-            }
-    SurfaceFree(&golden);
-    EXPECT_EQ(differ, 0) << name << ": first difference at (" << firstX << ", " << firstY << ")";
+    ExpectGoldenPicture(surface, std::string(K2_TEST_DATA_DIR) + "/" + name + ".png");
 }
 
 void GameFixture::SetUp()

@@ -1,7 +1,6 @@
 // Saved games: the file's layout, reading it back, damaged files that must
 // change nothing, and writes that fail at every call without harming the old
 // file.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -15,6 +14,7 @@
 #include "game/player/inventory.h"
 #include "game/savedgame.h"
 #include "kit/filereplace.h"
+#include "support/readonly.h"
 
 namespace {
 
@@ -219,12 +219,12 @@ TEST_F(SavedGameTest, AWriteFailingAtEveryCallKeepsTheOldFile)
 
 TEST_F(SavedGameTest, AReadOnlySaveDirectoryKeepsTheOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into read-only directories";
+    if (!ReadOnlyDirectoriesAvailable())
+        GTEST_SKIP() << "the superuser writes into read-only directories and has no private mount namespace here";
     ASSERT_TRUE(globals->WriteSavedGame(0, 10100, 0, kPlacement));
     const std::string old = ReadAll(SavePath(0));
-    ASSERT_EQ(chmod((dir + "SAVE").c_str(), 0555), 0);
-    EXPECT_FALSE(globals->WriteSavedGame(0, 10200, 1, kPlacement));
-    chmod((dir + "SAVE").c_str(), 0755);
+    // As the superuser the write runs in a child that sees the directory
+    // read-only; the file it would have replaced is the parent's too.
+    EXPECT_FALSE(WithReadOnlyDirectory(dir + "SAVE", [&] { return globals->WriteSavedGame(0, 10200, 1, kPlacement); }));
     EXPECT_EQ(ReadAll(SavePath(0)), old);
 }

@@ -10,8 +10,8 @@
 #include "game/sound.h"
 #include "kit/app.h"
 #include "kit/main.h"
-#include "platform/kit/temp_dir.h"
-#include "platform/sound/wav_fixture.h"
+#include "support/temp_dir.h"
+#include "support/wav.h"
 #include "qecore/qecore.h"
 #include "sound/sound.h"
 

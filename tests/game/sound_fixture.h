@@ -9,8 +9,8 @@
 #include "kit/app.h"
 #include "kit/clock.h"
 #include "kit/driver.h"
-#include "platform/kit/temp_dir.h"
-#include "platform/sound/wav_fixture.h"
+#include "support/temp_dir.h"
+#include "support/wav.h"
 #include "qecore/qecore.h"
 #include "sound/sound.h"
 

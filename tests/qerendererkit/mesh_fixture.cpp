@@ -7,6 +7,7 @@
 
 #include "kit/display.h"
 #include "kit/screenshot.h"
+#include "support/golden.h"
 
 namespace {
 
@@ -82,28 +83,5 @@ bool SamePixels(const KitSurface& a, const KitSurface& b)
 
 void ExpectMeshGolden(const KitSurface& surface, const std::string& name)
 {
-    const std::string path = MeshGoldenPath(name);
-    const char* update = getenv("K2_UPDATE_GOLDENS");
-    if (update && strcmp(update, "1") == 0) {
-        ASSERT_EQ(SurfaceSavePng(&surface, path.c_str()), 0) << path;
-        return;
-    }
-    // The references hold each RGB565 channel widened by repeating its high bits,
-    // so the kit's decoder gives the pixels back exactly.
-    KitSurface reference;
-    ASSERT_EQ(DisplayLoadSurfaceFileA(nullptr, &reference, path.c_str()), 0)
-        << "missing reference " << path << " (K2_UPDATE_GOLDENS=1 writes it)";
-    ASSERT_EQ(reference.width, surface.width) << name;
-    ASSERT_EQ(reference.height, surface.height) << name;
-    int mismatches = 0;
-    for (int32_t y = 0; y < surface.height; ++y)
-        for (int32_t x = 0; x < surface.width; ++x) {
-            const uint16_t want = reference.pixels[y * reference.pitch + x];
-            const uint16_t got = surface.pixels[y * surface.pitch + x];
-            if (want != got && ++mismatches <= 5)
-                ADD_FAILURE() << name << ": pixel (" << x << ", " << y << ") is 0x" << std::hex << got
-                              << ", reference 0x" << want;
-        }
-    EXPECT_EQ(mismatches, 0) << name;
-    SurfaceFree(&reference);
+    ExpectGoldenPicture(surface, MeshGoldenPath(name));
 }

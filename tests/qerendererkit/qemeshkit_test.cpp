@@ -9,7 +9,7 @@
 
 #include "kit/display.h"
 #include "kit/screenshot.h"
-#include "platform/kit/temp_dir.h"
+#include "support/temp_dir.h"
 #include "qecore/qeallocator.h"
 #include "qerendererkit/mesh_fixture.h"
 #include "qerendererkit/qemeshkit.h"

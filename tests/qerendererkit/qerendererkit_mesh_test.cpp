@@ -5,7 +5,7 @@
 
 #include "kit/app.h"
 #include "kit/display.h"
-#include "platform/kit/temp_dir.h"
+#include "support/temp_dir.h"
 #include "qerendererkit/mesh_fixture.h"
 #include "qerendererkit/qemeshkit.h"
 #include "qerendererkit/qerendererkit.h"

@@ -10,7 +10,7 @@
 #include "kit/image.h"
 #include "kit/main.h"
 #include "kit/path.h"
-#include "platform/kit/temp_dir.h"
+#include "support/temp_dir.h"
 #include "qecore/qecore.h"
 #include "qerendererkit/qegamelistener.h"
 #include "qerendererkit/qerendererkit.h"

@@ -29,6 +29,43 @@ const char* const kLevel =
     "WP 100 480 0 1 1 0\n"
     "WP 700 480 1 1 0 0\n";
 
+// A short 16-bit mono PCM WAV, as the sound kit reads it.
+std::string Wav()
+{
+    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    const std::string samples(200, '\x10');
+    return "RIFF" + u32(36 + uint32_t(samples.size())) + "WAVEfmt " + u32(16) +
+           std::string("\x01\x00\x01\x00", 4) + u32(8000) + u32(16000) + std::string("\x02\x00\x10\x00", 4) +
+           "data" + u32(uint32_t(samples.size())) + samples;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A demo file by its path below the demo's data sources.
+std::string DemoFile(const std::string& relative)
+{
+    return ReadFile(std::string(K2_SOURCE_DIR) + "/demo/assets/root/" + relative);
+}
+
+// A mesh file of one sub-mesh with the given texture: one triangle, one frame.
+std::string Mesh(const std::string& texture)
+{
+    auto s32 = [](int32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    std::string bytes = s32(0) + s32(0) + s32(0) + s32(0) + s32(1);
+    bytes += s32(0) + texture + '\0' + s32(1);
+    bytes += std::string("\x00\x00\x01\x00\x02\x00", 6);
+    for (int32_t uv : {0, 0, 256, 0, 0, 256})
+        bytes += s32(uv);
+    bytes += s32(1) + s32(3);
+    for (int32_t v : {0, 0, 0, 420, 0, 0, 0, 420, 0})
+        bytes += s32(v);
+    return bytes + s32(0);
+}
+
 const std::string kLongName = "the_key_on_its_ring_with_twenty_others_drawn_large_on_a_page_of_its_own.png";
 
 // The files of a small valid game, by path below the data directory; paths under
@@ -65,14 +102,18 @@ std::map<std::string, std::string> ValidGame()
         {"graphics/note_003.png", "png"},
         {"graphics/zoom_page.png", "png"},
         {"graphics/zoom_" + kLongName, "png"},
-        {"DATA/90000.krv", "mpeg"},
-        {"GFX/QVGA/ANIMATION/007.krv", "mpeg"},
-        {"DIALOG/v1.dat", "wav"},
-        {"DIALOG/v2.dat", "wav"},
-        {"MUSIC/m.wav", "wav"},
-        {"MUSIC/s.wav", "wav"},
-        {"MUSIC/004.wav", "wav"},
-        {"ma_Skin_Normal.png", "png"},
+        {"DATA/90000.krv", DemoFile("GFX/QVGA/ANIMATION/001.krv")},
+        {"GFX/QVGA/ANIMATION/007.krv", DemoFile("GFX/QVGA/ANIMATION/002.krv")},
+        {"DIALOG/v1.dat", Wav()},
+        {"DIALOG/v2.dat", Wav()},
+        {"MUSIC/m.wav", Wav()},
+        {"MUSIC/s.wav", Wav()},
+        {"MUSIC/004.wav", Wav()},
+        {"MainMenu.wav", Wav()},
+        {"ma_Skin_Normal.png", DemoFile("ma_Skin_Normal.png")},
+        {"Maren_anim.Qem", Mesh("skin.png")},
+        {"Maren_3.Qem", Mesh("skin.png")},
+        {"skin.png", DemoFile("ma_Skin_Normal.png")},
     };
 }
 
@@ -89,12 +130,6 @@ std::string Quote(const std::string& arg)
     for (char c : arg)
         q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
-}
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 class LintTest : public ::testing::Test {
@@ -114,7 +149,7 @@ protected:
                               Quote((dir / "out.txt").string()) + " 2>/dev/null";
         int raw = std::system(command.c_str());
         if (out)
-            *out = ReadText(dir / "out.txt");
+            *out = ReadFile((dir / "out.txt").string());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
 
@@ -217,6 +252,52 @@ TEST_F(LintTest, EachFaultIsReportedWithItsFileAndLine)
          "SCENE/Demo_Scenes.epk/10010.krv:9: exit to \"10030.krv\""},
         {"level magic", [](auto& g) { g["scenes/10010.krv"][0] = 'k'; }, "SCENE/Demo_Scenes.epk/10010.krv:1: does not start with KRVL"},
         {"font", [](auto& g) { g.erase("graphics/font.bmp"); }, "DATA/Graphics.epk: has no font.bmp"},
+        // The language table as the game parses it: lines end at CR or at LF.
+        {"voice of an LF-only table",
+         [](auto& g) {
+             g["lang/Lang.txt"] = "1 0 v1 The intro.\n2 0 +2 A pause.\n2 0 v2 Hello.\n";
+             g.erase("DIALOG/v2.dat");
+         },
+         "DATA/Demo_Lang.epk/Lang.txt:3: voice DIALOG/v2.dat is missing"},
+        {"skipped table line", [](auto& g) { g["lang/Lang.txt"] = "1 0 v1 The intro.\r\nHello there.\r\n2 0 v2 Hi.\r\n"; },
+         "DATA/Demo_Lang.epk/Lang.txt:2: the game skips this line"},
+        {"voice word too long",
+         [](auto& g) { g["lang/Lang.txt"] += "2 0 " + std::string(64, 'v') + " Too long a voice.\r\n"; },
+         "DATA/Demo_Lang.epk/Lang.txt:4: the game skips this line"},
+        // Levels the game's loader refuses though they parse.
+        {"level without width", [](auto& g) { Replace(g["scenes/10010.krv"], "2DPos 800 300", "2DPos 0 300"); },
+         "SCENE/Demo_Scenes.epk/10010.krv:4: the game refuses this level: the top corners have the same 2D x"},
+        {"level without height", [](auto& g) { Replace(g["scenes/10010.krv"], "2DPos 800 600", "2DPos 800 300"); },
+         "SCENE/Demo_Scenes.epk/10010.krv:5: the game refuses this level: the right corners have the same 2D y"},
+        {"level exit not finite", [](auto& g) { Replace(g["scenes/10010.krv"], "Exit 700 480 45", "Exit 700 480 1e39"); },
+         "SCENE/Demo_Scenes.epk/10010.krv:9: the game refuses this level: exit 1"},
+        // The heroine's meshes and their textures.
+        {"mesh missing", [](auto& g) { g.erase("Maren_3.Qem"); }, "Maren_3.Qem: the heroine's mesh is missing"},
+        {"mesh cut short", [](auto& g) { g["Maren_anim.Qem"].resize(40); }, "Maren_anim.Qem: the game refuses this mesh: "},
+        {"mesh texture missing", [](auto& g) { g.erase("skin.png"); },
+         "Maren_3.Qem: sub-mesh 0 texture skin.png is missing"},
+        {"mesh texture outside", [](auto& g) { g["Maren_3.Qem"] = Mesh("../skin.png"); },
+         "Maren_3.Qem: sub-mesh 0 texture \"../skin.png\" is not a name inside the data directory"},
+        {"mesh texture undecodable", [](auto& g) { g["skin.png"] = "png"; },
+         "Maren_3.Qem: sub-mesh 0 texture skin.png is not a PNG or BMP picture"},
+        {"second skin undecodable", [](auto& g) { g["ma_Skin_Normal.png"].resize(100); },
+         "Maren_3.Qem: second skin ma_Skin_Normal.png is not a PNG or BMP picture"},
+        // Sounds the sound kit cannot load.
+        {"music not a WAV", [](auto& g) { g["MUSIC/m.wav"] = "wav"; }, "MUSIC/m.wav: is not a WAV the sound kit plays"},
+        {"voice cut short", [](auto& g) { g["DIALOG/v1.dat"].resize(30); }, "DIALOG/v1.dat: is not a WAV the sound kit plays"},
+        {"menu tune not a WAV", [](auto& g) { g["MainMenu.wav"] = ""; }, "MainMenu.wav: is not a WAV the sound kit plays"},
+        // MPEG streams decoded to their end.
+        {"video not MPEG", [](auto& g) { g["DATA/90000.krv"] = std::string(5000, '\x5a'); },
+         "DATA/90000.krv: is not an MPEG-1/2 video stream"},
+        {"animation stops early",
+         [](auto& g) {
+             // A sequence 4416 pixels wide in the middle: the game stops there.
+             const std::string stream = g["GFX/QVGA/ANIMATION/007.krv"];
+             g["GFX/QVGA/ANIMATION/007.krv"] =
+                 stream + std::string("\x00\x00\x01\xB3\x14\x00\xA0\x15\xFF\xFF\xE0\xA0", 12) +
+                 std::string("\x00\x00\x01\xB5\x14\x8A\x80\x01\x00\x00", 10) + stream.substr(12);
+         },
+         "GFX/QVGA/ANIMATION/007.krv: decoding stops at byte "},
         {"help page word too long",
          [](auto& g) { g["scenes/1.ini"] += "SCENE = " + std::string(64, 'p') + ".ini 0 0 9 9\n"; },
          "SCENE/Demo_Scenes.epk/1.ini:4: SCENE: a word is longer than 63 characters"},

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <unordered_set>
 
-#include "epk/new_file.h"
 #include "epk/package.h"
+#include "kit/new_file.h"
 #include "tool.h"
 
 namespace {
@@ -20,7 +20,7 @@ namespace {
 // so the bytes cannot land outside DIR and nothing blocks.
 bool WriteInside(int dirFd, const char* name, const void* data, uint32_t size, std::string* error)
 {
-    epk::NewFile out;
+    KitNewFile out;
     if (!out.Create(dirFd, name, std::string(), 0666)) {
         *error = strerror(errno);
         return false;

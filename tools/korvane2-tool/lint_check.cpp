@@ -156,35 +156,6 @@ std::vector<LintChecker::Pair> LintChecker::Pairs(const std::string& text)
     return pairs;
 }
 
-void LintChecker::ReadDialogs()
-{
-    std::string text;
-    if (!Has(lang, "Lang.txt")) {
-        Problem(lang.where, 0, "has no Lang.txt");
-        return;
-    }
-    if (!Read(lang, "Lang.txt", &text))
-        return;
-    // One line per dialog line, each ended by a carriage return: "%u %u %s %[^\n]".
-    size_t start = 0;
-    uint32_t line = 1;
-    while (start < text.size()) {
-        size_t end = text.find('\r', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string row = text.substr(start, end - start);
-        unsigned dialog = 0, value = 0;
-        char voice[512];
-        char rest[8192];
-        if (sscanf(row.c_str(), "%u %u %511s %8191[^\n]", &dialog, &value, voice, rest) == 4)
-            dialogs[dialog].push_back(DialogLine{voice, line});
-        start = end + 1;
-        if (start < text.size() && text[start] == '\n')
-            ++start;
-        ++line;
-    }
-}
-
 void LintChecker::CheckDialog(const std::string& where, uint32_t line, unsigned dialog)
 {
     auto found = dialogs.find(dialog);
@@ -237,6 +208,7 @@ void LintChecker::CheckLevel(const std::string& name)
     LevelFileCheckGraph(level, &problems);
     for (const LevelFileProblem& p : problems)
         Problem(where, p.line, p.message);
+    CheckLevelUsable(where, text, level);
     for (uint32_t i = 0; i < level.exitCount; ++i) {
         const LevelExitRecord& exit = level.exits[i];
         if (exit.target == "FirstSpawn.krv")
@@ -394,6 +366,7 @@ int LintChecker::Run()
             CheckHelpPage(page);
         }
     }
+    CheckLooseFiles();
     FileClose(&sceneData.file);
     FileClose(&graphics.file);
     FileClose(&lang.file);

@@ -17,7 +17,14 @@
 //   picture and help page of object 1, which is always carried;
 // - a level that does not parse, declares more than 12 exits, 64 waypoints or
 //   10 neighbours per waypoint, names a neighbour that does not exist, or whose
-//   walk graph is not connected both ways.
+//   walk graph is not connected both ways, or that the game's level loader
+//   refuses (a number that is not finite, corners that leave no walk area);
+// - a line of Lang.txt that the game's language table parser skips;
+// - a mesh the game's mesh loader refuses, and a mesh texture that is missing,
+//   leads out of the data directory or does not decode;
+// - a music, sound or voice file the sound kit cannot load;
+// - an MPEG stream (video scene or animation) that decodes to no picture, or
+//   whose decoding stops before the end of its file (the rest is never shown).
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -26,6 +33,8 @@
 #include <vector>
 
 #include "kit/file.h"
+
+struct LevelFileData;
 
 class LintChecker {
 public:
@@ -71,6 +80,15 @@ private:
     void CheckGameScene(const std::string& where, uint32_t number, bool interfaceEnabled, const std::vector<Pair>& pairs);
     void CheckVideoScene(const std::string& where, uint32_t number, const std::vector<Pair>& pairs);
     void CheckHelpPage(const std::string& name);
+    // The checks of the files read whole by their own loaders (lint_files.cpp).
+    bool ReadLoose(const std::string& relative, std::string* bytes);
+    std::vector<std::string> LooseNames(const std::string& directory, const char* extension) const;
+    void CheckLevelUsable(const std::string& where, const std::string& text, const LevelFileData& level);
+    void CheckMesh(const std::string& relative);
+    void CheckPicture(const std::string& where, const std::string& relative, const char* what);
+    void CheckSample(const std::string& relative);
+    void CheckStream(const std::string& relative);
+    void CheckLooseFiles();
 
     std::string dataDir;
     FILE* out;

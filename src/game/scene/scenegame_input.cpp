@@ -136,7 +136,10 @@ void SceneGame::OnPenDown()
         return;
     if (PressNotebook(x, y) || PressBar(x, y))
         return;
-    if (!inputConsumed) {
+    // A release that skipped a line consumed only itself. The next press comes
+    // before any release could clear inputConsumed, so it would be lost (in a
+    // scene without the interface no release clears it at all).
+    if (!inputConsumed || releaseSkippedLine) {
         CheckSceneRoute(x, y);
         pendingTapX = x;
         pendingTapY = y;
@@ -144,6 +147,7 @@ void SceneGame::OnPenDown()
             notebook->Clear();
     }
     inputConsumed = false;
+    releaseSkippedLine = false;
     if (routeFound && x >= 308 && y <= 12)
         inputConsumed = true;
 }
@@ -198,11 +202,13 @@ void SceneGame::OnPenUp()
         if (QeSound* sound = QeSound::Instance())
             sound->SkipVoice();
         inputConsumed = true;
+        releaseSkippedLine = true;
         return;
     }
     if (!interfaceEnabled)
         return;
     inputConsumed = false;
+    releaseSkippedLine = false;
     Inventory* inventory = Inventory::Instance();
     if (eye && eye->mode == 1 && x > kSlotsLeft && x < kSlotsRight && y <= kBarBottom) {
         object_t* object = inventory ? inventory->VisibleAt(uint32_t(x - kSlotsLeft) / uint32_t(kSlotWidth)) : nullptr;

@@ -28,16 +28,6 @@ bool SeamWrite(FILE* file, const void* data, size_t size)
     return fwrite(data, 1, size, file) == size;
 }
 
-mode_t NewFileMode(const std::string& finalPath)
-{
-    struct stat st;
-    if (stat(finalPath.c_str(), &st) == 0)
-        return st.st_mode & 07777;
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
 } // namespace
 
 void PackageFailWriteCall(uint32_t nth)
@@ -144,7 +134,7 @@ bool PackageOutput::Commit()
         return false;
     }
     bool ok = fflush(file_) == 0 && fsync(fileno(file_)) == 0 &&
-              fchmod(fileno(file_), NewFileMode(final_)) == 0;
+              fchmod(fileno(file_), KitNewFileMode(final_)) == 0;
     ok = (fclose(file_) == 0) && ok;
     file_ = nullptr;
     ok = ok && newFile_.Commit();

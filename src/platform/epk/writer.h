@@ -7,11 +7,11 @@
 #include <string>
 
 #include "epk/format.h"
-#include "epk/new_file.h"
+#include "kit/new_file.h"
 
 namespace epk {
 
-// A new file for a final path (an epk::NewFile: anonymous where the file system
+// A new file for a final path (a KitNewFile: anonymous where the file system
 // allows, so a killed writer leaves nothing). Nothing reaches the final path
 // until Commit puts the new file over it; destroying an uncommitted output drops it.
 class PackageOutput {
@@ -44,7 +44,7 @@ public:
 
 private:
     FILE* file_ = nullptr;  // on a copy of newFile_'s descriptor
-    NewFile newFile_;
+    KitNewFile newFile_;
     int dirFd_ = -1;        // the final file's directory
     std::string final_;
     uint64_t position_ = 0;

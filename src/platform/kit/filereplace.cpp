@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <vector>
 
 #include "kit/path.h"
 
@@ -19,17 +18,6 @@ bool CallAllowed()
 {
     ++gCalls;
     return gFailAt == 0 || gCalls != gFailAt;
-}
-
-// The permissions of the file being replaced, or the usual ones for a new file.
-mode_t ReplacedMode(const std::string& target)
-{
-    struct stat st;
-    if (stat(target.c_str(), &st) == 0)
-        return st.st_mode & 07777;
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
 }
 
 int Begin(KitFileReplace* replace, const std::string& host)
@@ -48,21 +36,20 @@ int Begin(KitFileReplace* replace, const std::string& host)
     struct stat st;
     if (stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         return 1;
+    const size_t slash = target.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     if (!CallAllowed())
         return 1;
-    std::vector<char> pattern(target.begin(), target.end());
-    static const char suffix[] = ".new-XXXXXX";
-    pattern.insert(pattern.end(), suffix, suffix + sizeof suffix);
-    int fd = mkstemp(pattern.data());
-    if (fd < 0)
-        return 1;
-    replace->handle = fdopen(fd, "wb");
-    if (!replace->handle) {
-        close(fd);
-        unlink(pattern.data());
+    replace->dirFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int copy = -1;
+    if (replace->dirFd < 0 || !replace->file.Create(replace->dirFd, name, std::string(), 0600) ||
+        (copy = dup(replace->file.Fd())) < 0 || !(replace->handle = fdopen(copy, "wb"))) {
+        if (copy >= 0)
+            close(copy);
+        FileReplaceAbandon(replace);
         return 1;
     }
-    replace->temporary = pattern.data();
     replace->target = target;
     return 0;
 }
@@ -79,6 +66,11 @@ int Whole(KitFileReplace* replace, const void* data, uint32_t size)
 }
 
 } // namespace
+
+KitFileReplace::~KitFileReplace()
+{
+    FileReplaceAbandon(this);
+}
 
 int FileReplaceBegin(KitFileReplace* replace, const char* path)
 {
@@ -114,17 +106,13 @@ int FileReplaceCommit(KitFileReplace* replace)
     int fd = fileno(replace->handle);
     bool ok = CallAllowed() && fflush(replace->handle) == 0;
     ok = ok && CallAllowed() && fsync(fd) == 0;
-    ok = ok && CallAllowed() && fchmod(fd, ReplacedMode(replace->target)) == 0;
+    ok = ok && CallAllowed() && fchmod(fd, KitNewFileMode(replace->target)) == 0;
     // The close always happens; a failing close fails the commit.
     bool closed = fclose(replace->handle) == 0;
     replace->handle = nullptr;
     ok = ok && CallAllowed() && closed;
-    ok = ok && CallAllowed() && rename(replace->temporary.c_str(), replace->target.c_str()) == 0;
-    if (!ok)
-        unlink(replace->temporary.c_str());
-    replace->temporary.clear();
-    replace->target.clear();
-    replace->failed = false;
+    ok = ok && CallAllowed() && replace->file.Commit();
+    FileReplaceAbandon(replace);
     return ok ? 0 : 1;
 }
 
@@ -136,9 +124,11 @@ void FileReplaceAbandon(KitFileReplace* replace)
         fclose(replace->handle);
         replace->handle = nullptr;
     }
-    if (!replace->temporary.empty())
-        unlink(replace->temporary.c_str());
-    replace->temporary.clear();
+    replace->file.Abandon();
+    if (replace->dirFd >= 0) {
+        close(replace->dirFd);
+        replace->dirFd = -1;
+    }
     replace->target.clear();
     replace->failed = false;
 }

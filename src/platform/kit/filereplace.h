@@ -1,23 +1,33 @@
 #pragma once
-// Replacing a whole file safely: the new bytes go to a temporary file beside the
-// old one, which is flushed to the disk and then renamed over it. Until the
-// rename nothing of the old file changes; a failure at any step (or a process
-// that dies in the middle) leaves the old file whole, or no file when there was
-// none, and no temporary file behind.
+// Replacing a whole file safely: the new bytes go to a new file of the old one's
+// directory (a KitNewFile, kit/new_file.h: anonymous where the file system
+// allows), which is flushed to the disk and then put in place over the old one.
+// Until then nothing of the old file changes; a failure at any step (or a
+// process that dies in the middle) leaves the old file whole, or no file when
+// there was none, and no temporary file behind.
 //
 // Paths are game names (kit/path.h). The directory must exist.
 //
 // Every step that asks the system for something (creating the temporary file,
-// each write, the flush, the sync to the disk, the permissions, the close, the
-// rename) is one "call". Tests make the nth call fail with FileFailReplaceCall
+// each write, the flush, the sync to the disk, the permissions, the close, putting
+// it in place) is one "call". Tests make the nth call fail with FileFailReplaceCall
 // to show that no failure damages the old file.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "kit/new_file.h"
+
+// Not copyable; destroying an uncommitted replacement abandons it.
 struct KitFileReplace {
-    FILE* handle = nullptr;      // the temporary file, null when none is open
-    std::string temporary;       // its host path
+    KitFileReplace() = default;
+    KitFileReplace(const KitFileReplace&) = delete;
+    KitFileReplace& operator=(const KitFileReplace&) = delete;
+    ~KitFileReplace();
+
+    FILE* handle = nullptr;      // on a copy of the new file's descriptor, null when none is open
+    KitNewFile file;             // the new file, put over the target by Commit
+    int dirFd = -1;              // the target's directory while a file is open
     std::string target;          // the host path it replaces
     bool failed = false;         // a call failed: Commit abandons
 };

@@ -12,7 +12,7 @@
 #include "game/scene/cscene.h"
 #include "game/sound.h"
 #include "game/scene/scenegame.h"
-#include "platform/kit/temp_dir.h"
+#include "support/temp_dir.h"
 #include "qecore/qecore.h"
 
 namespace {

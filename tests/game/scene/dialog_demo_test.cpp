@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../game_fixture.h"
+#include "game/demo_fixture.h"
 #include "game/globals.h"
 #include "game/player/divineeye.h"
 #include "game/player/inventory.h"
@@ -24,65 +25,12 @@
 
 namespace {
 
-class DemoDialogs : public ::testing::Test {
+class DemoDialogs : public DemoFixture {
 public:
     void SetUp() override
     {
-        // A fresh game, whatever an earlier test left.
-        QeSound::Destroy();
-        Globals::Destroy();
-        const std::string demo = std::string(K2_BINARY_DIR) + "/demo/";
-        launch.appDirectory = demo;
-        launch.options.headless = true;
-        KitSetLaunchConfig(&launch);
-        KitClockStart(KitClockSource::Virtual);
-        QeCore::Create();
-        std::wstring base(demo.begin(), demo.end());
-        QeCore::Instance()->SetBasePath(base.c_str());
-        renderer = new QeRendererKit(launch);
-        SurfaceCreate(&display.backBuffer, 320, 240);
-        renderer->display = &display;
-        globals = Globals::Instance();
-        globals->MountPackage(3);
-        globals->MountPackage(0);
-        globals->MountPackage(2);
-        globals->ReadLanguageTable();
-        globals->LoadFont(&display);
-        globals->ResetStates();
+        DemoFixture::SetUp();
         ASSERT_TRUE(QeSound::Instance()->open);
-    }
-    void TearDown() override
-    {
-        QeDelete(static_cast<CScene*>(scene));
-        Notebook::Destroy();
-        Inventory::Destroy();
-        DivineEye::Destroy();
-        QeSound::Destroy();
-        Globals::Destroy();
-        delete renderer;
-        SurfaceFree(&display.backBuffer);
-        QeCore::Destroy();
-        std::string ignored;
-        KitHeadlessAudioFinish(&ignored);
-        KitSetLaunchConfig(nullptr);
-    }
-
-    SceneGame* Build(uint32_t n)
-    {
-        QeDelete(static_cast<CScene*>(scene));
-        KitIniReader reader;
-        scene = dynamic_cast<SceneGame*>(CreateScene(n, &reader, renderer, nullptr));
-        if (scene) {
-            scene->Update();
-            scene->Update();
-        }
-        return scene;
-    }
-    void Pen(void (CScene::*handler)(), int32_t x, int32_t y)
-    {
-        renderer->penX = x;
-        renderer->penY = y;
-        (scene->*handler)();
     }
     void Press(int32_t x, int32_t y)
     {
@@ -95,14 +43,6 @@ public:
     {
         Press(x, y);
         scene->ActivatePendingTap(x, y);
-    }
-    // One frame of the game: the clock moves on, then Update and Draw.
-    void Frame(int32_t ms)
-    {
-        KitClockAdvance(uint64_t(ms) * 1000u);
-        globals->frameTime = ms;
-        scene->Update();
-        scene->Draw();
     }
     // Runs frames of 40 ms while the dialog lasts (at most a minute); the
     // lines shown. Each line lasts as long as its voice, up to the frame after
@@ -148,12 +88,6 @@ public:
         return lines;
     }
     bool Flag(int n) { return globals->stateFlags[n] != 0; }
-
-    KitLaunchConfig launch;
-    QeRendererKit* renderer = nullptr;
-    KitDisplay display;
-    Globals* globals = nullptr;
-    SceneGame* scene = nullptr;
 };
 
 // The walkthrough's conversation: Tobias greets her, then topics 1 and 2 are

@@ -20,7 +20,8 @@
 #include "kit/driver.h"
 #include "kit/font.h"
 #include "kit/surface.h"
-#include "platform/kit/temp_dir.h"
+#include "support/temp_dir.h"
+#include "support/wav.h"
 #include "qecore/qecore.h"
 #include "sound/device.h"
 
@@ -54,15 +55,10 @@ inline void MakeFixtureFont(KitSurface* font)
 // A mono 16-bit 44 100 Hz WAV of `frames` frames of a quiet square wave.
 inline std::string FixtureWav(uint32_t frames)
 {
-    auto u32 = [](uint32_t v) {
-        return std::string{char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF), char(v >> 24)};
-    };
-    auto u16 = [](uint32_t v) { return std::string{char(v & 0xFF), char(v >> 8 & 0xFF)}; };
-    std::string data;
+    std::vector<int16_t> values;
     for (uint32_t i = 0; i < frames; ++i)
-        data += u16(uint16_t(i / 50 % 2 ? 1000 : -1000));
-    return "RIFF" + u32(36 + uint32_t(data.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(44100) +
-           u32(88200) + u16(2) + u16(16) + "data" + u32(uint32_t(data.size())) + data;
+        values.push_back(int16_t(i / 50 % 2 ? 1000 : -1000));
+    return wav::Pcm16(values);
 }
 
 class DialogWorld {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../game_fixture.h"
+#include "game/demo_fixture.h"
 #include "game/globals.h"
 #include "game/player/divineeye.h"
 #include "game/player/inventory.h"
@@ -25,30 +26,11 @@
 
 namespace {
 
-class DemoPages : public ::testing::Test {
+class DemoPages : public DemoFixture {
 public:
     void SetUp() override
     {
-        QeSound::Destroy();
-        Globals::Destroy();
-        const std::string demo = std::string(K2_BINARY_DIR) + "/demo/";
-        launch.appDirectory = demo;
-        launch.options.headless = true;
-        KitSetLaunchConfig(&launch);
-        KitClockStart(KitClockSource::Virtual);
-        QeCore::Create();
-        std::wstring base(demo.begin(), demo.end());
-        QeCore::Instance()->SetBasePath(base.c_str());
-        renderer = new QeRendererKit(launch);
-        SurfaceCreate(&display.backBuffer, 320, 240);
-        renderer->display = &display;
-        globals = Globals::Instance();
-        globals->MountPackage(3);
-        globals->MountPackage(0);
-        globals->MountPackage(2);
-        globals->ReadLanguageTable();
-        globals->LoadFont(&display);
-        globals->ResetStates();
+        DemoFixture::SetUp();
         QeSound::Instance()->SetPause(-1);
         eye = DivineEye::Instance();
         eye->LoadCursors(renderer);
@@ -57,34 +39,7 @@ public:
         scene = dynamic_cast<SceneGame*>(CreateScene(10200, &reader, renderer, nullptr));
         ASSERT_NE(scene, nullptr);
     }
-    void TearDown() override
-    {
-        QeDelete(static_cast<CScene*>(scene));
-        Notebook::Destroy();
-        Inventory::Destroy();
-        DivineEye::Destroy();
-        QeSound::Destroy();
-        Globals::Destroy();
-        delete renderer;
-        SurfaceFree(&display.backBuffer);
-        QeCore::Destroy();
-        std::string ignored;
-        KitHeadlessAudioFinish(&ignored);
-        KitSetLaunchConfig(nullptr);
-    }
-    void Frame(int32_t ms = 16)
-    {
-        KitClockAdvance(uint64_t(ms) * 1000u);
-        globals->frameTime = ms;
-        scene->Update();
-        scene->Draw();
-    }
-    void Pen(void (CScene::*handler)(), int32_t x, int32_t y)
-    {
-        renderer->penX = x;
-        renderer->penY = y;
-        (scene->*handler)();
-    }
+    void Frame(int32_t ms = 16) { DemoFixture::Frame(ms); }
     // Bag, eye, release over the object's slot: its page over the yard.
     void OpenPage(uint32_t object)
     {
@@ -109,12 +64,7 @@ public:
         Frame();
     }
 
-    KitLaunchConfig launch;
-    QeRendererKit* renderer = nullptr;
-    KitDisplay display;
-    Globals* globals = nullptr;
     DivineEye* eye = nullptr;
-    SceneGame* scene = nullptr;
 };
 
 TEST_F(DemoPages, TheJournalTicksTheDoneTasks)

@@ -13,7 +13,7 @@
 #include "game/scene/mpegplayer.h"
 #include "kit/clock.h"
 #include "kit/surface.h"
-#include "platform/kit/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

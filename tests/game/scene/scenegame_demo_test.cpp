@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/demo_fixture.h"
 #include "game/globals.h"
 #include "game/player/divineeye.h"
 #include "game/player/inventory.h"
@@ -18,54 +19,8 @@
 
 namespace {
 
-class DemoScenes : public ::testing::Test {
+class DemoScenes : public DemoFixture {
 public:
-    void SetUp() override
-    {
-        setenv("SDL_AUDIODRIVER", "dummy", 0); // the sound output opens on SDL's dummy device
-        QeCore::Create();
-        const std::string demo = std::string(K2_BINARY_DIR) + "/demo/";
-        std::wstring base(demo.begin(), demo.end());
-        QeCore::Instance()->SetBasePath(base.c_str());
-        launch.appDirectory = demo;
-        renderer = new QeRendererKit(launch);
-        SurfaceCreate(&display.backBuffer, 320, 240);
-        renderer->display = &display;
-        Globals* globals = Globals::Instance();
-        globals->MountPackage(3);
-        globals->MountPackage(0);
-        globals->ResetStates();
-    }
-    void TearDown() override
-    {
-        QeDelete(static_cast<CScene*>(scene));
-        Notebook::Destroy();
-        Inventory::Destroy();
-        DivineEye::Destroy();
-        QeSound::Destroy();
-        Globals::Destroy();
-        delete renderer;
-        SurfaceFree(&display.backBuffer);
-        QeCore::Destroy();
-    }
-
-    SceneGame* Build(uint32_t n)
-    {
-        QeDelete(static_cast<CScene*>(scene));
-        KitIniReader reader;
-        scene = dynamic_cast<SceneGame*>(CreateScene(n, &reader, renderer, nullptr));
-        if (scene) {
-            scene->Update();
-            scene->Update();
-        }
-        return scene;
-    }
-    void Pen(void (CScene::*handler)(), int32_t x, int32_t y)
-    {
-        renderer->penX = x;
-        renderer->penY = y;
-        (scene->*handler)();
-    }
     // A tap as the game plays it: press, release, and the heroine arrived there.
     void Tap(int32_t x, int32_t y)
     {
@@ -74,11 +29,6 @@ public:
         scene->ActivatePendingTap(x, y);
     }
     bool Flag(int n) { return Globals::Instance()->stateFlags[n] != 0; }
-
-    KitLaunchConfig launch;
-    QeRendererKit* renderer = nullptr;
-    KitDisplay display;
-    SceneGame* scene = nullptr;
 };
 
 TEST_F(DemoScenes, TheShelfGivesTheOilCanAndTheSpectaclesAndLeadsBack)

@@ -21,9 +21,10 @@
 #include "kit/display.h"
 #include "kit/font.h"
 #include "kit/screenshot.h"
-#include "platform/kit/temp_dir.h"
+#include "support/temp_dir.h"
 #include "qecore/qecore.h"
 #include "qerendererkit/qerendererkit.h"
+#include "support/golden.h"
 
 namespace {
 
@@ -34,25 +35,7 @@ constexpr int32_t kFrameMs = 16;
 // K2_UPDATE_GOLDENS=1 writes it instead.
 void ExpectGolden(const KitSurface& surface, const std::string& name)
 {
-    std::string path = std::string(K2_TEST_DATA_DIR) + "/video/" + name + ".png";
-    if (std::getenv("K2_UPDATE_GOLDENS")) {
-        std::filesystem::create_directories(std::string(K2_TEST_DATA_DIR) + "/video");
-        ASSERT_EQ(SurfaceSavePng(&surface, path.c_str()), 0) << path;
-        return;
-    }
-    KitSurface golden;
-    ASSERT_EQ(DisplayLoadSurfaceFileA(nullptr, &golden, path.c_str()), 0) << path;
-    ASSERT_EQ(golden.width, surface.width);
-    ASSERT_EQ(golden.height, surface.height);
-    int32_t wrong = 0, firstX = -1, firstY = -1;
-    for (int32_t y = 0; y < surface.height; ++y)
-        for (int32_t x = 0; x < surface.width; ++x)
-            if (golden.pixels[y * golden.pitch + x] != surface.pixels[y * surface.pitch + x] && wrong++ == 0) {
-                firstX = x;
-                firstY = y;
-            }
-    EXPECT_EQ(wrong, 0) << name << ": first difference at " << firstX << "," << firstY;
-    SurfaceFree(&golden);
+    ExpectGoldenPicture(surface, std::string(K2_TEST_DATA_DIR) + "/video/" + name + ".png");
 }
 
 bool RowsAre(const KitSurface& s, int32_t top, int32_t bottom, uint16_t value)

@@ -9,7 +9,7 @@
 #include "game/globals.h"
 #include "game/walk/clevel.h"
 #include "game/walk/level_fixture.h"
-#include "platform/kit/temp_dir.h"
+#include "support/temp_dir.h"
 #include "qecore/qecore.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "kit/app.h"
 #include "kit/clock.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

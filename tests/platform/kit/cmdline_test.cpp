@@ -9,7 +9,7 @@
 #include "kit/cmdline.h"
 #include "kit/main.h"
 #include "kit/path.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "kit/app.h"
 #include "kit/display.h"
 #include "kit/screenshot.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kit/file.h"
-#include "platform/kit/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

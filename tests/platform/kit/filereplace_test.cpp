@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "kit/filereplace.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "kit/keys.h"
 #include "kit/main.h"
 #include "kit/path.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

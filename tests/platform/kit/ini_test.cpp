@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kit/ini.h"
-#include "platform/kit/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

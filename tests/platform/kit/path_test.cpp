@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "kit/path.h"
-#include "platform/kit/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

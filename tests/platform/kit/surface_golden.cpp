@@ -1,5 +1,7 @@
 #include "platform/kit/surface_golden.h"
 
+#include "support/golden.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -15,56 +17,12 @@ static std::string GoldenPath(const std::string& name)
 
 void ExpectGolden(const KitSurface& surface, const std::string& name)
 {
-    ASSERT_NE(surface.pixels, nullptr) << name;
-    const char* update = getenv("K2_UPDATE_GOLDENS");
-    int32_t w = surface.width, h = surface.height;
-    if (update && strcmp(update, "1") == 0) {
-        std::vector<uint8_t> rgb(size_t(w) * h * 3);
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x) {
-                uint32_t c = Kit565ToColor(At(surface, x, y));
-                uint8_t* p = &rgb[(size_t(y) * w + x) * 3];
-                p[0] = uint8_t(c);
-                p[1] = uint8_t(c >> 8);
-                p[2] = uint8_t(c >> 16);
-            }
-        png_image image;
-        memset(&image, 0, sizeof image);
-        image.version = PNG_IMAGE_VERSION;
-        image.width = uint32_t(w);
-        image.height = uint32_t(h);
-        image.format = PNG_FORMAT_RGB;
-        ASSERT_TRUE(png_image_write_to_file(&image, GoldenPath(name).c_str(), 0, rgb.data(), 0, nullptr))
-            << name;
-        return;
-    }
-    png_image image;
-    memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, GoldenPath(name).c_str()))
-        << "missing reference " << GoldenPath(name) << " (K2_UPDATE_GOLDENS=1 writes it)";
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << name;
-    ASSERT_EQ(int32_t(image.width), w) << name;
-    ASSERT_EQ(int32_t(image.height), h) << name;
-    int mismatches = 0;
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) {
-            const uint8_t* p = &rgb[(size_t(y) * w + x) * 3];
-            uint16_t want = KitColorTo565(p[0] | (p[1] << 8) | (p[2] << 16));
-            uint16_t got = At(surface, x, y);
-            if (want != got && ++mismatches <= 5)
-                ADD_FAILURE() << name << ": pixel (" << x << ", " << y << ") is 0x" << std::hex << got
-                              << ", reference 0x" << want;
-        }
-    EXPECT_EQ(mismatches, 0) << name;
+    ExpectGoldenPicture(surface, GoldenPath(name));
 }
 
 void WriteFuzzSeed(const std::string& target, const std::string& name, const std::vector<uint8_t>& bytes)
 {
-    const char* update = getenv("K2_UPDATE_GOLDENS");
-    if (!update || strcmp(update, "1") != 0)
+    if (!UpdatingGoldens())
         return;
     std::string file;
     for (char ch : name)

@@ -9,7 +9,7 @@
 #include "sound/sample.h"
 #include "sound/sound.h"
 #include "sound_fixture.h"
-#include "wav_fixture.h"
+#include "support/wav.h"
 
 namespace {
 

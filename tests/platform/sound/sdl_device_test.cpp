@@ -10,10 +10,10 @@
 #include <tuple>
 
 #include "kit/app.h"
-#include "platform/kit/temp_dir.h"
+#include "support/temp_dir.h"
 #include "sound/sample.h"
 #include "sound/sound.h"
-#include "wav_fixture.h"
+#include "support/wav.h"
 
 namespace {
 

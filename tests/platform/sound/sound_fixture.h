@@ -11,7 +11,7 @@
 #include "kit/app.h"
 #include "kit/clock.h"
 #include "kit/driver.h"
-#include "platform/kit/temp_dir.h"
+#include "support/temp_dir.h"
 #include "sound/device.h"
 #include "sound/sound.h"
 

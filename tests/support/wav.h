@@ -1,5 +1,5 @@
 #pragma once
-// Tiny WAV files made in the test: PCM of given values, ADPCM blocks, and the
+// Tiny WAV files made in the tests of every suite: PCM of given values, ADPCM blocks, and the
 // raw pieces (chunks, fmt fields) that damaged files are made of.
 #include <cstdint>
 #include <string>

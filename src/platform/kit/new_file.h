@@ -1,5 +1,5 @@
 #pragma once
-// NewFile: a file written in a directory that appears under its name only when
+// KitNewFile: a file written in a directory that appears under its name only when
 // it is complete. It is made as an anonymous file of the directory (Linux
 // O_TMPFILE), so a writer killed at any point leaves nothing behind, and linked
 // under its name when committed; where the file system has no anonymous files it
@@ -8,18 +8,19 @@
 // Committing never opens what the directory already holds under the name: the
 // new file is renamed over it, so a hard link, a symbolic link, a FIFO or a
 // device of that name is replaced, never written through.
+//
+// Every whole-file write of the kit goes through it: package writes
+// (epk/writer.h), FileReplace (kit/filereplace.h) and the tool's extract.
 #include <sys/types.h>
 
 #include <string>
 
-namespace epk {
-
-class NewFile {
+class KitNewFile {
 public:
-    NewFile() = default;
-    NewFile(const NewFile&) = delete;
-    NewFile& operator=(const NewFile&) = delete;
-    ~NewFile() { Abandon(); }
+    KitNewFile() = default;
+    KitNewFile(const KitNewFile&) = delete;
+    KitNewFile& operator=(const KitNewFile&) = delete;
+    ~KitNewFile() { Abandon(); }
 
     // Starts a new file for name (one path component) in the directory dirFd,
     // which the caller keeps open until Commit or Abandon. When via is not empty
@@ -50,4 +51,6 @@ private:
     std::string temporary_; // the named temporary file, when not anonymous
 };
 
-} // namespace epk
+// The permissions a new file for finalPath (a host path) takes: those of the
+// file it replaces, or the usual ones (0666 less the umask) for a new file.
+mode_t KitNewFileMode(const std::string& finalPath);

@@ -1,4 +1,4 @@
-#include "epk/new_file.h"
+#include "kit/new_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-
-namespace epk {
 
 namespace {
 
@@ -26,7 +24,7 @@ std::string TemporaryName(const std::string& name)
 
 } // namespace
 
-bool NewFile::Create(int dirFd, const std::string& name, const std::string& via, mode_t mode)
+bool KitNewFile::Create(int dirFd, const std::string& name, const std::string& via, mode_t mode)
 {
     Abandon();
     struct stat st;
@@ -59,7 +57,7 @@ bool NewFile::Create(int dirFd, const std::string& name, const std::string& via,
     return fd_ >= 0;
 }
 
-bool NewFile::LinkAs(const std::string& linkName)
+bool KitNewFile::LinkAs(const std::string& linkName)
 {
     char proc[64];
     snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd_);
@@ -71,7 +69,7 @@ bool NewFile::LinkAs(const std::string& linkName)
     return linkat(fd_, "", dirFd_, linkName.c_str(), AT_EMPTY_PATH) == 0;
 }
 
-bool NewFile::Commit()
+bool KitNewFile::Commit()
 {
     if (fd_ < 0) {
         errno = EBADF;
@@ -112,7 +110,7 @@ bool NewFile::Commit()
     return ok;
 }
 
-void NewFile::Abandon()
+void KitNewFile::Abandon()
 {
     int error = errno;
     if (fd_ >= 0) {
@@ -126,4 +124,12 @@ void NewFile::Abandon()
     errno = error;
 }
 
-} // namespace epk
+mode_t KitNewFileMode(const std::string& finalPath)
+{
+    struct stat st;
+    if (stat(finalPath.c_str(), &st) == 0)
+        return st.st_mode & 07777;
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The reference the mesh benchmarks measure against: a mesh's front faces,
+// transformed and projected once by the kit's raster helpers outside the timing,
+// drawn each iteration by SDL's software renderer (SDL_RenderGeometry) with the
+// mesh's RGB565 texture into a 320 x 240 RGB565 surface.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "kit/mesh.h"
+#include "kit/raster.h"
+#include "kit/surface.h"
+
+// The mesh's transform must be set; texture is the one its faces sample.
+inline void RenderGeometryLoop(benchmark::State& state, KitMesh* mesh, const KitSurface& texture)
+{
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 16, SDL_PIXELFORMAT_RGB565);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(texture.pixels, texture.width, texture.height, 16,
+                                                             texture.pitch * 2, SDL_PIXELFORMAT_RGB565);
+    SDL_Texture* sdlTexture = SDL_CreateTextureFromSurface(renderer, pixels);
+    RasterTransform transform;
+    RasterMakeTransform(mesh, &transform);
+    std::vector<SDL_Vertex> vertices;
+    for (int32_t f = 0; f < mesh->faceCount; f++) {
+        const KitMeshFace& face = mesh->faces[f];
+        SDL_Vertex corner[3];
+        for (int i = 0; i < 3; i++) {
+            int64_t p[3], sx, sy;
+            RasterTransformPoint(transform, mesh->vertices[face.index[i]], p);
+            RasterProject(p[0], p[1], p[2], 320, 240, 240, &sx, &sy);
+            corner[i] = {{float(sx) / 1024.0f, float(sy) / 1024.0f}, {255, 255, 255, 255},
+                         {float(face.uv[2 * i]) / 256.0f, float(face.uv[2 * i + 1]) / 256.0f}};
+        }
+        const float area = (corner[1].position.x - corner[0].position.x) * (corner[2].position.y - corner[0].position.y) -
+                           (corner[1].position.y - corner[0].position.y) * (corner[2].position.x - corner[0].position.x);
+        if (area > 0)
+            vertices.insert(vertices.end(), corner, corner + 3);
+    }
+    for (auto _ : state) {
+        SDL_RenderGeometry(renderer, sdlTexture, vertices.data(), int(vertices.size()), nullptr, 0);
+        SDL_RenderFlush(renderer);
+        benchmark::ClobberMemory();
+    }
+    state.counters["faces"] = double(vertices.size() / 3);
+    SDL_DestroyTexture(sdlTexture);
+    SDL_FreeSurface(pixels);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
