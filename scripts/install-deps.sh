@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev   # libFuzzer targets (optional build)
   ncompress                  # reference for the LZW encoder benchmark
   libboost-graph-dev libglm-dev   # references for the path finder and walk benchmarks
+  xvfb xdotool               # the recording test plays in a real X window
 )
 
 missing=()

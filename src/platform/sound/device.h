@@ -49,6 +49,10 @@ KitAudioDevice* KitHeadlessAudioDevice(const std::string& audioOut);
 void KitHeadlessAudioPump();
 bool KitHeadlessAudioFinish(std::string* error);
 
+// The window driver's side while it records a play: mixes the SDL device's
+// output up to the kit clock (once per frame period), as the headless device does.
+void KitRecordingAudioPump();
+
 // The format samples are converted to: the open output's, else 44 100 Hz mono.
 void SoundMixFormat(uint32_t* rate, uint16_t* channels);
 

@@ -16,11 +16,14 @@
 // (script_writer.h) and runs as a headless run does, so that the script replays
 // headless to the same frames: the kit clock is virtual and moves by exactly
 // --frame-ms per frame period (scaled while a clock key is held, suspended
-// periods too), frames are paced at that period of real time, and a double
+// periods too), the sound is mixed as far as that clock went (sdl_audio.cpp),
+// frames are paced at that period of real time, and a double
 // click is delivered as the plain press the script can say. Every event the
 // loop receives is written on the frame it is delivered before: pen presses,
 // moves and releases, every key the application sees (the clock keys V and C
-// among them: they change the clock, and so the run), suspend and resume.
+// among them: they change the clock, and so the run), suspend and resume; an
+// F12 screenshot is written as a `shot` of the same name, so the replay takes it
+// of the same frame.
 #include <SDL.h>
 
 #include <chrono>
@@ -35,6 +38,7 @@
 #include "kit/drivers/sdl/sdl_keys.h"
 #include "kit/drivers/viewport.h"
 #include "kit/screenshot.h"
+#include "sound/device.h"
 
 namespace {
 
@@ -231,6 +235,7 @@ private:
         uint64_t scaled = m_frameMicros * clockRate + m_rateRemainder;
         m_rateRemainder = scaled % 1000u;
         KitClockAdvance(scaled / 1000u);
+        KitRecordingAudioPump();
     }
 
     // Writes the events queued from `from` on, delivered before `frame`. Nothing
@@ -336,8 +341,11 @@ private:
                 fclose(existing);
                 continue;
             }
-            if (SurfaceSavePng(&m_lastFrame, name) == 0)
+            if (SurfaceSavePng(&m_lastFrame, name) == 0) {
                 fprintf(stderr, "korvane2: screenshot written to %s\n", name);
+                // The replay takes the same screenshot of the same frame.
+                m_recorder.Shot(m_periods, name);
+            }
             else
                 fprintf(stderr, "korvane2: cannot write the screenshot %s\n", name);
             return;

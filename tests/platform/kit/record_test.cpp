@@ -1,0 +1,371 @@
+// Recording a play in the window (--record): the script writer on its own, and
+// window runs under SDL's dummy video driver, fed synthetic SDL events, whose
+// recordings replay headless to the same callbacks, clock readings and picture.
+#include <gtest/gtest.h>
+#include <SDL.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "kit/app.h"
+#include "kit/clock.h"
+#include "kit/drivers/headless/script_writer.h"
+#include "kit/keys.h"
+#include "support/wav.h"
+#include "sound/sample.h"
+#include "sound/sound.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const char kHeading[] =
+    "# a play recorded in the window: replay it with\n"
+    "#   --headless --frame-ms 16 --script FILE\n";
+
+// The names in a directory that start with a prefix.
+std::vector<std::string> Named(const TempDir& dir, const std::string& prefix)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) == 0)
+            names.push_back(name);
+    }
+    return names;
+}
+
+TEST(KitScriptWriter, WritesWaitsBetweenEventsAndReplacesTheTargetAtTheEnd)
+{
+    TempDir dir;
+    dir.Write("play.txt", "old script\n");
+    std::string error;
+    KitScriptWriter writer;
+    ASSERT_TRUE(writer.Open(dir / "play.txt", 16, &error)) << error;
+    writer.Down(1, 10, 20);             // before the first frame: no wait
+    writer.Move(1, 11, 21);
+    writer.Up(3, 12, 22);               // two frames ran in between
+    writer.Key(3, 'V', true);
+    writer.Key(3, 0x05, true);          // a code without a script name is left out
+    writer.Suspend(4);
+    writer.Resume(6);
+    const std::string played = std::string(kHeading) +
+                               "down 10 20\nmove 11 21\nwait 2\nup 12 22\nkey V down\n"
+                               "wait 1\nsuspend\nwait 2\nresume\n";
+
+    // Until the end the old script stays whole, and what was played so far is
+    // already in the temporary file beside it (a crash keeps it).
+    EXPECT_EQ(dir.Read("play.txt"), "old script\n");
+    std::vector<std::string> partial = Named(dir, "play.txt.part-");
+    ASSERT_EQ(partial.size(), 1u);
+    EXPECT_EQ(dir.Read(partial[0]), played);
+
+    ASSERT_TRUE(writer.Finish(9, &error)) << error;
+    EXPECT_EQ(dir.Read("play.txt"), played + "wait 4\n");
+    EXPECT_TRUE(Named(dir, "play.txt.part-").empty());
+}
+
+TEST(KitScriptWriter, AnUnfinishedOrFailedRecordingLeavesTheTargetAlone)
+{
+    TempDir dir;
+    dir.Write("play.txt", "old script\n");
+    std::string error;
+    {
+        KitScriptWriter writer;
+        ASSERT_TRUE(writer.Open(dir / "play.txt", 16, &error)) << error;
+        writer.Down(5, 1, 1);
+    }
+    EXPECT_EQ(dir.Read("play.txt"), "old script\n");
+    EXPECT_TRUE(Named(dir, "play.txt.part-").empty());
+
+    KitScriptWriter missing;
+    EXPECT_FALSE(missing.Open(dir / "no/such/dir/play.txt", 16, &error));
+    EXPECT_NE(error.find("cannot record to '" + (dir / "no/such/dir/play.txt") + "'"), std::string::npos) << error;
+
+    // The target turned into a directory meanwhile: the rename fails, and says so.
+    KitScriptWriter writer;
+    ASSERT_TRUE(writer.Open(dir / "taken", 16, &error)) << error;
+    dir.MakeDir("taken/inside");
+    EXPECT_FALSE(writer.Finish(3, &error));
+    EXPECT_NE(error.find("cannot write the recording"), std::string::npos) << error;
+    EXPECT_TRUE(Named(dir, "taken.part-").empty());
+}
+
+void PushMouse(Uint32 type, int x, int y, Uint8 clicks = 1)
+{
+    SDL_Event event = {};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.x = x;
+        event.motion.y = y;
+        event.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.clicks = clicks;
+        event.button.x = x;
+        event.button.y = y;
+    }
+    SDL_PushEvent(&event);
+}
+
+void PushKey(Uint32 type, SDL_Keycode key)
+{
+    SDL_Event event = {};
+    event.type = type;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+void PushType(Uint32 type, Uint8 windowEvent = 0)
+{
+    SDL_Event event = {};
+    event.type = type;
+    event.window.event = windowEvent;
+    SDL_PushEvent(&event);
+}
+
+// Logs every callback with the frame and the kit clock, and paints the pen's
+// trail and the elapsed time into the back buffer. In the window it plays the
+// steps (step n pushes SDL events during frame n, before it clears input
+// when asked) and quits after the last one
+// unless told the window is closed instead; replaying, it only logs and paints.
+// Each pen press starts a sound; every frame logs how far it has played.
+class PlayApp : public KitApplication {
+public:
+    explicit PlayApp(KitLaunchConfig& launch) : KitApplication(launch) {}
+
+    std::vector<std::function<void()>> steps;
+    bool replaying = false;
+    bool quitAfterSteps = true;
+    size_t clearInputAtFrame = 0;    // calls InputClearEvents during that frame (0: never)
+    std::vector<std::string> log;
+    std::vector<uint16_t> picture;
+
+    int OnConfigure(KitConfig& config) override
+    {
+        config.fastClockKey = 'V';
+        config.slowClockKey = 'C';
+        return 0;
+    }
+    int OnInit() override
+    {
+        const std::string wav = wav::Constant16(1000, 44100);
+        if (SoundOpen(44100, 16, false, 1, 8) != 0 || SampleLoadMemory(&m_sound, wav.data(), wav.size()) != 0)
+            Add("no sound");
+        return 0;
+    }
+    int OnQuit() override
+    {
+        SampleFree(&m_sound);
+        SoundClose();
+        return 0;
+    }
+    int OnFrame(KitDisplay* display, uint32_t elapsedMs) override
+    {
+        ++m_frame;
+        Add("frame " + std::to_string(m_frame) + " elapsed " + std::to_string(elapsedMs) + " sound at " +
+            std::to_string(m_channel > 0 ? ChannelGetPosition(m_channel) : 0));
+        KitSurface& back = display->backBuffer;
+        m_time += elapsedMs;
+        back.pixels[size_t(m_penY) * size_t(back.pitch) + size_t(m_penX)] ^= uint16_t(m_time * 31u + m_frame);
+        if (m_frame == steps.size() + 1) {
+            picture.assign(back.pixels, back.pixels + size_t(back.pitch) * size_t(back.height));
+            if (quitAfterSteps && !replaying)
+                AppQuit();
+        } else if (!replaying && m_frame <= steps.size()) {
+            steps[m_frame - 1]();
+        }
+        if (m_frame == clearInputAtFrame)
+            InputClearEvents();
+        return 0;
+    }
+    int OnSuspend() override
+    {
+        // No frames run while suspended, so the window is given its focus back here.
+        if (!replaying)
+            PushType(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+        return Add("suspend");
+    }
+    int OnResume() override { return Add("resume"); }
+    int OnKeyDown(uint32_t key, const KitKeyMap&) override { return Add("key-down " + std::string(KitKeyName(key))); }
+    int OnKeyUp(uint32_t key, const KitKeyMap&) override { return Add("key-up " + std::string(KitKeyName(key))); }
+    int OnPenDown(int32_t x, int32_t y) override
+    {
+        m_channel = SamplePlay(&m_sound);
+        return Pen("pen-down", x, y);
+    }
+    int OnPenMove(int32_t x, int32_t y) override { return Pen("pen-move", x, y); }
+    int OnPenUp(int32_t x, int32_t y) override { return Pen("pen-up", x, y); }
+    int OnPenDoubleClick(int32_t x, int32_t y) override { return Pen("pen-double", x, y); }
+
+private:
+    int Add(const std::string& line)
+    {
+        log.push_back(line + " at " + std::to_string(KitClockCount()));
+        return 0;
+    }
+    int Pen(const char* what, int32_t x, int32_t y)
+    {
+        m_penX = x;
+        m_penY = y;
+        return Add(std::string(what) + " " + std::to_string(x) + " " + std::to_string(y));
+    }
+    KitSample m_sound;
+    int32_t m_channel = 0;
+    size_t m_frame = 0;
+    uint32_t m_time = 0;
+    int32_t m_penX = 0;
+    int32_t m_penY = 0;
+};
+
+struct Play {
+    const char* name;
+    std::vector<std::function<void()>> steps;
+    bool closeWindow;            // the last step closes the window instead of the app quitting
+    size_t clearInputAtFrame;
+};
+
+TEST(KitRecord, AWindowPlayReplaysHeadlessToTheSameFrames)
+{
+    // Window pixels are twice the screen's (--scale 2).
+    const Play plays[] = {
+        {"a drag, a double click and both clock keys",
+         {[] {
+              PushMouse(SDL_MOUSEBUTTONDOWN, 21, 41);
+              PushMouse(SDL_MOUSEMOTION, 101, 61);
+          },
+          [] {},
+          [] { PushMouse(SDL_MOUSEMOTION, 900, 61); PushMouse(SDL_MOUSEBUTTONUP, 900, 61); },
+          [] { PushKey(SDL_KEYDOWN, SDLK_v); },
+          [] {},
+          [] { PushKey(SDL_KEYUP, SDLK_v); PushKey(SDL_KEYDOWN, SDLK_c); },
+          [] { PushMouse(SDL_MOUSEBUTTONDOWN, 300, 200, 2); PushMouse(SDL_MOUSEBUTTONUP, 300, 200, 2); },
+          [] { PushKey(SDL_KEYUP, SDLK_c); },
+          [] {}},
+         false, 0},
+        {"focus lost with the pen down, then the window closed",
+         {[] { PushMouse(SDL_MOUSEBUTTONDOWN, 41, 81); PushType(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST); },
+          [] { PushMouse(SDL_MOUSEBUTTONDOWN, 61, 81); },
+          [] { PushMouse(SDL_MOUSEMOTION, 81, 101); },
+          [] { PushType(SDL_QUIT); }},
+         true, 0},
+        {"input cleared during a load",
+         {[] { PushMouse(SDL_MOUSEBUTTONDOWN, 21, 41); PushKey(SDL_KEYDOWN, SDLK_v); },
+          [] {
+              // Arrives during frame 2, which clears input: the moves, the
+              // release and the second press are dropped, V's release is kept.
+              PushMouse(SDL_MOUSEMOTION, 101, 61);
+              PushKey(SDL_KEYUP, SDLK_v);
+              PushMouse(SDL_MOUSEBUTTONDOWN, 61, 81);
+          },
+          [] { PushMouse(SDL_MOUSEBUTTONDOWN, 101, 121); },
+          [] {}},
+         false, 2},
+    };
+    for (const Play& play : plays) {
+        TempDir dir;
+        const std::string script = dir / "play.txt";
+
+        KitLaunchConfig windowLaunch;
+        windowLaunch.options.scale = 2;
+        windowLaunch.options.record = script;
+        PlayApp window(windowLaunch);
+        window.steps = play.steps;
+        window.quitAfterSteps = !play.closeWindow;
+        window.clearInputAtFrame = play.clearInputAtFrame;
+        ASSERT_EQ(window.AppRun(), 0) << play.name;
+        EXPECT_TRUE(Named(dir, "play.txt.part-").empty()) << play.name;
+
+        KitLaunchConfig headlessLaunch;
+        headlessLaunch.options.headless = true;
+        headlessLaunch.options.script = script;
+        PlayApp replay(headlessLaunch);
+        replay.steps = play.steps;
+        replay.replaying = true;
+        replay.clearInputAtFrame = play.clearInputAtFrame;
+        ASSERT_EQ(replay.AppRun(), 0) << play.name << "\n" << dir.Read("play.txt");
+
+        EXPECT_EQ(replay.log, window.log) << play.name << "\n" << dir.Read("play.txt");
+        if (!play.closeWindow) {
+            ASSERT_FALSE(window.picture.empty()) << play.name;
+            EXPECT_TRUE(replay.picture == window.picture) << play.name;
+        }
+    }
+}
+
+TEST(KitRecord, TheWindowRunsOnTheFrameTimeAndWritesWhatItDelivered)
+{
+    TempDir dir;
+    KitLaunchConfig launch;
+    launch.options.scale = 2;
+    launch.options.frameMs = 25;
+    launch.options.record = dir / "play.txt";
+    PlayApp window(launch);
+    window.steps = {
+        [] { PushKey(SDL_KEYDOWN, SDLK_v); },
+        [] { PushKey(SDL_KEYUP, SDLK_v); PushMouse(SDL_MOUSEBUTTONDOWN, 639, 479, 2); },
+        [] { PushMouse(SDL_MOUSEBUTTONUP, 639, 479, 2); },
+    };
+    ASSERT_EQ(window.AppRun(), 0);
+    // 25 ms a frame period, 62.5 ms while V is held (the fraction carried); a
+    // double click is the plain press a script can replay.
+    EXPECT_EQ(window.log, (std::vector<std::string>{
+                              "frame 1 elapsed 25 sound at 0 at 25000", "key-down V at 50000",
+                              "frame 2 elapsed 25 sound at 0 at 50000", "key-up V at 112500",
+                              "pen-down 319 239 at 112500", "frame 3 elapsed 62 sound at 0 at 112500",
+                              "pen-up 319 239 at 137500", "frame 4 elapsed 25 sound at 1102 at 137500"}));
+    EXPECT_EQ(dir.Read("play.txt"), "# a play recorded in the window: replay it with\n"
+                                    "#   --headless --frame-ms 25 --script FILE\n"
+                                    "wait 1\nkey V down\nwait 1\nkey V up\ndown 319 239\nwait 1\n"
+                                    "up 319 239\nwait 1\n");
+    EXPECT_EQ(KitClockGetRate(), 1000u);
+}
+
+TEST(KitRecord, ARecordingThatCannotBeCreatedKeepsTheWindowShut)
+{
+    TempDir dir;
+    KitLaunchConfig launch;
+    launch.options.record = dir / "missing/play.txt";
+    PlayApp window(launch);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(window.AppRun(), 1);
+    std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find("cannot record to"), std::string::npos) << message;
+    EXPECT_TRUE(window.log.empty());
+}
+
+// The whole way under a real X server: record_window.sh plays the kit's test
+// application (and the game, when it is built) in an Xvfb window with xdotool,
+// replays the recording headless and compares the ends of both runs.
+TEST(KitRecord, APlayInAnXWindowReplaysHeadlessToTheSameEnd)
+{
+    TempDir dir;
+    std::string command = std::string("'") + K2_SOURCE_DIR + "/tests/platform/kit/record_window.sh' '" +
+                          K2_BINARY_DIR + "/tests/k2_kit_record_app' '" + dir.Path() + "/run'";
+    const std::string game = std::string(K2_BINARY_DIR) + "/korvane2";
+    const std::string demo = std::string(K2_BINARY_DIR) + "/demo";
+    if (std::filesystem::exists(game) && std::filesystem::is_directory(demo))
+        command += " '" + game + "' '" + demo + "'";
+    command += " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        output.append(buffer, got);
+    int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    if (!std::filesystem::exists(game))
+        std::cout << "the game is not built: only the kit's test application was played\n";
+}
+
+} // namespace
