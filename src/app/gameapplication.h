@@ -148,6 +148,9 @@ public:
     Heroine heroine;                     // position, placement, facing, walk and both models
     float worldScale = 2.5f;
     int32_t framesInScene = 0;
+    // The last pen release in the current scene, screen pixels (-1: none yet);
+    // only the author's view shows it.
+    int32_t overlayTapX = -1, overlayTapY = -1;
     bool introDone = false;
     bool restartDone = false;
     bool sceneChangeArmed = false;

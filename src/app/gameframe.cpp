@@ -8,10 +8,12 @@
 #include "game/player/inventory.h"
 #include "game/player/notebook.h"
 #include "game/scene/cscene.h"
+#include "game/scene/overlay.h"
 #include "game/scene/scenegame.h"
 #include "game/sound.h"
 #include "game/walk/clevel.h"
 #include "game/walk/walk_numbers.h"
+#include "kit/app.h"
 #include "kit/display.h"
 #include "qecore/qecore.h"
 #include "qerendererkit/qemeshkit.h"
@@ -69,6 +71,10 @@ void GameApplication::PlayFrame()
                 DrawHeroine(renderer, &heroine);
         }
         scene->Draw();
+        if (KitOverlayEnabled() && kind == 0 && display)
+            if (const SceneGame* game = dynamic_cast<const SceneGame*>(scene))
+                DrawSceneOverlay(&display->backBuffer, *game, scene->hasLevel ? &heroine : nullptr, overlayTapX,
+                                 overlayTapY);
         if (scene->finished && (scene->stage == 2 || scene->stage == 3)) {
             if (!sceneChangeArmed) {
                 sceneChangeArmed = true;
@@ -95,6 +101,7 @@ void GameApplication::ChangeScene()
 
     sceneChangeArmed = false;
     framesInScene = 0;
+    overlayTapX = overlayTapY = -1;
     heroine.walking = false;
     // A scene that is not a game scene has no level, and a video stops every
     // sound channel when it goes: it goes before the next scene starts its music.
@@ -162,6 +169,7 @@ void GameApplication::PlayPenUp()
     CScene* scene = currentScene;
     if (!scene)
         return;
+    renderer->GetPenPosition(&overlayTapX, &overlayTapY);
     scene->OnPenUp();
     if (scene->menuRequested) {
         EnterMainMenu();

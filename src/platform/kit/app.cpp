@@ -123,6 +123,20 @@ const KitLaunchConfig* KitGetLaunchConfig()
     return g_launchConfig;
 }
 
+namespace {
+bool g_overlayEnabled = false;
+}
+
+bool KitOverlayEnabled()
+{
+    return g_overlayEnabled;
+}
+
+void KitSetOverlayEnabled(bool enabled)
+{
+    g_overlayEnabled = enabled;
+}
+
 void KitSetLaunchConfig(const KitLaunchConfig* launch)
 {
     g_launchConfig = launch;

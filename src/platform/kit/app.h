@@ -131,6 +131,12 @@ private:
 // --audio-out) read it here.
 const KitLaunchConfig* KitGetLaunchConfig();
 
+// Whether the author's view is shown over the game: KitMain sets it from
+// --overlay, F2 in the window toggles it. The kit only keeps the flag; the game
+// reads it every frame and draws the view itself. Off at program start.
+bool KitOverlayEnabled();
+void KitSetOverlayEnabled(bool enabled);
+
 // Drops the pen and key events that have arrived but not been delivered (after a
 // long load, so that taps made during it do nothing). Key releases are kept so
 // that no key stays held; a pen press in progress is forgotten, so its moves and

@@ -13,7 +13,7 @@
 namespace {
 
 const char kUsage[] =
-    "usage: korvane2 [--data DIR] [--scale N] [--fullscreen] [--record FILE]\n"
+    "usage: korvane2 [--data DIR] [--scale N] [--fullscreen] [--record FILE] [--overlay]\n"
     "                [--headless [--script FILE] [--frames N] [--frame-ms MS]\n"
     "                 [--screenshot FILE] [--audio-out FILE.wav]] [--help] [--version]\n"
     "\n"
@@ -22,6 +22,8 @@ const char kUsage[] =
     "  --fullscreen       start full screen (F11 or Alt+Enter toggles)\n"
     "  --record FILE      write the play in the window as a headless script\n"
     "                     (the window then runs on the --frame-ms frame time)\n"
+    "  --overlay          draw the author's view over the game: zones, walk graph,\n"
+    "                     exits and the heroine's route (F2 in the window toggles it)\n"
     "  --headless         run without a window, on a virtual clock\n"
     "  --script FILE      headless input script\n"
     "  --frames N         end the headless run after N frames\n"
@@ -86,7 +88,7 @@ bool KitParseCommandLine(int argc, const char* const* argv, KitOptions* options,
                           name == "--frames" || name == "--frame-ms" || name == "--screenshot" ||
                           name == "--audio-out" || name == "--record";
         bool isFlag = name == "--fullscreen" || name == "--headless" || name == "--help" ||
-                      name == "--version";
+                      name == "--version" || name == "--overlay";
         if (!takesValue && !isFlag) {
             *error = arg.compare(0, 1, "-") == 0 ? "unknown option '" + arg + "'"
                                                  : "unexpected argument '" + arg + "'";
@@ -121,6 +123,8 @@ bool KitParseCommandLine(int argc, const char* const* argv, KitOptions* options,
             options->scale = int32_t(number);
         } else if (name == "--fullscreen") {
             options->fullscreen = true;
+        } else if (name == "--overlay") {
+            options->overlay = true;
         } else if (name == "--headless") {
             options->headless = true;
         } else if (name == "--help") {

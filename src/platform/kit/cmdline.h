@@ -1,7 +1,7 @@
 #pragma once
 // The kit's command line and the choice of the data directory.
 //
-//   korvane2 [--data DIR] [--scale N] [--fullscreen] [--record FILE [--frame-ms MS]]
+//   korvane2 [--data DIR] [--scale N] [--fullscreen] [--record FILE [--frame-ms MS]] [--overlay]
 //            [--headless [--script FILE] [--frames N] [--frame-ms MS] [--screenshot FILE]
 //             [--audio-out FILE.wav]] [--help] [--version]
 //
@@ -17,6 +17,7 @@ struct KitOptions {
     // --record: the window writes what the player does to this file as a headless
     // script and runs on the fixed frame time (frameMs) meanwhile; empty: no recording.
     std::string record;
+    bool overlay = false;        // --overlay: the author's view starts shown (F2 toggles it)
     bool headless = false;
     std::string script;          // --script: headless input script; empty: none
     int64_t frames = -1;         // --frames: frame periods (suspended ones too) before the run ends; -1: none

@@ -45,6 +45,7 @@ int KitMain(int argc, char** argv, KitFactory factory)
         launch.commandLine += argv[i];
     }
     KitSetAppDirectory(launch.appDirectory.c_str());
+    KitSetOverlayEnabled(launch.options.overlay);
     // The run's clock is in place before the factory, so that what the program
     // starts timing there (the engine's timers) counts on it: a headless run's
     // times are virtual from the first reading on, and so are a recorded window

@@ -57,6 +57,13 @@ TEST(KitCommandLine, AcceptsEveryOption)
     EXPECT_EQ(o.record, "play.txt");
     EXPECT_EQ(o.frameMs, 20);
     EXPECT_FALSE(o.headless);
+    EXPECT_FALSE(o.overlay);
+
+    // The author's view goes with a window or a headless run alike.
+    ASSERT_TRUE(Parse({"--overlay", "--headless"}, &o, &error)) << error;
+    EXPECT_TRUE(o.overlay);
+    ASSERT_TRUE(Parse({"--overlay"}, &o, &error)) << error;
+    EXPECT_TRUE(o.overlay);
 
     ASSERT_TRUE(Parse({"--help", "--version"}, &o, &error));
     EXPECT_TRUE(o.help);
@@ -79,6 +86,7 @@ TEST(KitCommandLine, RejectsBadArgumentsWithAClearMessage)
         {{"--scale", "2x"}, "--scale takes a whole number from 1 to 16, not '2x'"},
         {{"--scale=-1"}, "--scale takes a whole number from 1 to 16, not '-1'"},
         {{"--fullscreen=yes"}, "option '--fullscreen' takes no value"},
+        {{"--overlay=1"}, "option '--overlay' takes no value"},
         {{"--headless", "--frames", "many"}, "--frames takes a whole number of frames, not 'many'"},
         {{"--headless", "--frame-ms", "0"}, "--frame-ms takes a whole number of milliseconds from 1 to 1000, not '0'"},
         {{"--headless", "--frame-ms", "1001"}, "--frame-ms takes a whole number of milliseconds from 1 to 1000, not '1001'"},

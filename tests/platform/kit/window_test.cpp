@@ -359,3 +359,22 @@ TEST(KitWindow, KitKeysToggleFullscreenAndWriteScreenshots)
 }
 
 } // namespace
+
+namespace {
+
+TEST(KitWindow, F2TogglesTheAuthorsViewAndIsNotDelivered)
+{
+    KitSetOverlayEnabled(false);
+    WindowRun run;
+    std::vector<bool> shown;
+    run.app.steps = {
+        [] { PushKey(SDL_KEYDOWN, SDLK_F2); PushKey(SDL_KEYUP, SDLK_F2); },
+        [&] { shown.push_back(KitOverlayEnabled()); PushKey(SDL_KEYDOWN, SDLK_F2); PushKey(SDL_KEYUP, SDLK_F2); },
+        [&] { shown.push_back(KitOverlayEnabled()); },
+    };
+    EXPECT_EQ(run.app.AppRun(), 0);
+    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+    EXPECT_EQ(run.app.log, Log{});
+}
+
+} // namespace

@@ -6,7 +6,8 @@
 // toggles). The left mouse button and touch are the pen; a press outside the
 // picture is dropped together with its moves and release, and a press that
 // leaves the picture is clamped to its edge. F12 writes the last presented
-// frame as korvane2-NNN.png in the working directory. Losing focus or
+// frame as korvane2-NNN.png in the working directory; F2 shows or hides the
+// author's view (KitOverlayEnabled). Neither key reaches the game. Losing focus or
 // minimising suspends the loop, regaining it resumes (when the configuration
 // asks for it). The frame-rate lock is held on the system's monotonic clock,
 // unscaled, so the clock keys change the game's time and not the frame rate.
@@ -366,9 +367,14 @@ private:
                 SaveScreenshot();
                 return;
             }
+            if (sym == SDLK_F2) {
+                KitSetOverlayEnabled(!KitOverlayEnabled());
+                return;
+            }
         }
         uint32_t code = KitKeyFromSdl(sym);
-        if (code == KIT_KEY_NONE || code >= sizeof(m_held) || code == KIT_KEY_F1 + 10 || code == KIT_KEY_F12)
+        if (code == KIT_KEY_NONE || code >= sizeof(m_held) || code == KIT_KEY_F1 + 1 || code == KIT_KEY_F1 + 10 ||
+            code == KIT_KEY_F12)
             return;
         if (down) {
             if (key.repeat || m_held[code] || discard)
