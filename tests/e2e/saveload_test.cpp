@@ -294,8 +294,7 @@ TEST_F(SaveLoadTest, AReadOnlySaveDirectoryKeepsTheOldSave)
 
 TEST_F(SaveLoadTest, AReadOnlyDataDirectorySavesUnderXdgDataHome)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into read-only directories";
+    // With no write bits the data directory is read-only for the superuser too.
     ASSERT_EQ(chmod(dataDir.c_str(), 0555), 0);
     GameRunResult run = Run(ToTheJetty() + SaveIn(0) + kMenu + "tap 222 150\nwait 5\n" + SlotTap(0) +
                             "wait 30\nquit\n");
