@@ -120,8 +120,8 @@ TEST_F(InstallTest, TheInstalledGamePlaysFromAReadOnlyPrefixAndWritesUnderXdgOnl
                              "share/icons/hicolor/128x128/apps/korvane2.png"})
         EXPECT_TRUE(fs::is_regular_file(prefix + "/" + file)) << file;
     EXPECT_NE(ReadText(prefix + "/share/applications/korvane2.desktop").find("\nExec=korvane2\n"), std::string::npos);
-    // The data tree is the packages' folders, SAVE/ and the demo's loose files;
-    // build/demo may also hold CMake's own files of that folder, which stay out.
+    // The data tree is the packages' folders, SAVE/ and the demo's loose files,
+    // nothing else (no build system's files).
     const std::string demo = std::string(K2_BINARY_DIR) + "/demo";
     const std::string data = prefix + "/share/korvane2";
     std::vector<std::string> top = {"DATA", "SAVE", "SCENE"};
