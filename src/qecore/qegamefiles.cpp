@@ -26,7 +26,11 @@ bool IsFile(const std::string& path)
 std::string QeGameFilesDirectory(const std::string& dataDirectory)
 {
     std::string data = WithSlash(dataDirectory);
-    if (access(data.c_str(), W_OK) == 0)
+    // Writable means both that we may write and that the directory is not marked
+    // read-only: the superuser passes access() on any directory, and must not
+    // write into an installed game whose files were made read-only.
+    struct stat info;
+    if (access(data.c_str(), W_OK) == 0 && stat(data.c_str(), &info) == 0 && (info.st_mode & 0222) != 0)
         return data;
     // The XDG rule: a relative XDG_DATA_HOME is ignored.
     const char* xdg = getenv("XDG_DATA_HOME");

@@ -3,8 +3,9 @@
 // saved games.
 //
 // A data directory that the player may write to (a built demo, an unpacked game)
-// holds them itself. An installed game's data directory is read-only; its files
-// then live in $XDG_DATA_HOME/korvane2/ (~/.local/share/korvane2/ when
+// holds them itself. An installed game's data directory is read-only (not writable for
+// the player, or with no write bit at all, which stops the superuser too); its
+// files then live in $XDG_DATA_HOME/korvane2/ (~/.local/share/korvane2/ when
 // XDG_DATA_HOME is unset or not absolute). The file formats are the same in both
 // places. Directories are host paths ending with '/'.
 #include <string>

@@ -148,6 +148,7 @@ void GameRunTest::SetUp()
     dataDir = root + "/data/";
     xdgDir = root + "/xdg";
     shotDir = root + "/shots/";
+    homeDir = root + "/home";
     const std::string demo = std::string(K2_BINARY_DIR) + "/demo";
     ASSERT_TRUE(fs::exists(demo + "/SCENE")) << "the demo is not built in " << demo;
     fs::copy(demo, dataDir, fs::copy_options::recursive);
@@ -169,9 +170,11 @@ GameRunResult GameRunTest::Run(const std::string& script, const std::vector<std:
     const std::string scriptPath = root + "/script.txt";
     std::ofstream(scriptPath, std::ios::binary) << script;
     const std::string errorPath = root + "/stderr.txt";
-    const std::string program = std::string(K2_BINARY_DIR) + "/korvane2";
+    const std::string executable = program.empty() ? std::string(K2_BINARY_DIR) + "/korvane2" : program;
 
-    std::vector<std::string> args = {program, "--data", dataDir};
+    std::vector<std::string> args = {executable};
+    if (program.empty())
+        args.insert(args.end(), {"--data", dataDir});
     if (!windowed)
         args.insert(args.end(), {"--headless", "--script", scriptPath, "--frames", std::to_string(kFrameCap)});
     args.insert(args.end(), extra.begin(), extra.end());
@@ -197,6 +200,8 @@ GameRunResult GameRunTest::Run(const std::string& script, const std::vector<std:
         if (chdir(shotDir.c_str()) != 0)
             _exit(126);
         setenv("XDG_DATA_HOME", xdgDir.c_str(), 1);
+        if (!program.empty())
+            setenv("HOME", homeDir.c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (windowed) {
             unsetenv("DISPLAY");
@@ -205,7 +210,7 @@ GameRunResult GameRunTest::Run(const std::string& script, const std::vector<std:
         }
         // A leak in the run makes it fail in the sanitizer build.
         setenv("ASAN_OPTIONS", "detect_leaks=1", 1);
-        execv(program.c_str(), argv.data());
+        execv(executable.c_str(), argv.data());
         _exit(127);
     }
     int status = 0;

@@ -76,11 +76,15 @@ public:
     // read-only bind mount in the game's own mount namespace for the superuser;
     // see support/readonly.h). Empty: none.
     std::string readOnlyDir;
+    // When set, the game run instead of build/korvane2, with no --data: it finds
+    // its data itself, as an installed game does. HOME is then homeDir.
+    std::string program;
 
     std::string root;      // temporary folder holding the rest
     std::string dataDir;   // the copy of the demo, ending with '/'
     std::string xdgDir;    // XDG_DATA_HOME of the runs
     std::string shotDir;   // working directory of the runs, ending with '/'
+    std::string homeDir;   // HOME of runs of `program`
     std::vector<std::string> dataFiles;   // the copy's files when it was made
 };
 

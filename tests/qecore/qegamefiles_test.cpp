@@ -43,16 +43,18 @@ public:
 
 struct DirectoryCase {
     const char* name;
-    bool dataExists;          // an existing (writable) data directory
+    bool dataExists;          // an existing data directory
+    bool readOnly;            // ... with no write permission bits (chmod a-w)
     const char* xdg;          // XDG_DATA_HOME below root ("" unset, "rel" relative)
     const char* expected;     // below root
 };
 
 const DirectoryCase kDirectoryCases[] = {
-    {"a writable data directory holds them", true, "/xdg", "/data/"},
-    {"else XDG_DATA_HOME", false, "/xdg", "/xdg/korvane2/"},
-    {"a relative XDG_DATA_HOME is ignored", false, "rel", "/home/.local/share/korvane2/"},
-    {"unset, the home directory's", false, "", "/home/.local/share/korvane2/"},
+    {"a writable data directory holds them", true, false, "/xdg", "/data/"},
+    {"a read-only one does not, even for the superuser", true, true, "/xdg", "/xdg/korvane2/"},
+    {"else XDG_DATA_HOME", false, false, "/xdg", "/xdg/korvane2/"},
+    {"a relative XDG_DATA_HOME is ignored", false, false, "rel", "/home/.local/share/korvane2/"},
+    {"unset, the home directory's", false, false, "", "/home/.local/share/korvane2/"},
 };
 
 } // namespace
@@ -61,9 +63,10 @@ TEST_F(GameFilesTest, TheDirectoryFollowsTheDataDirectoryThenXdg)
 {
     for (const DirectoryCase& c : kDirectoryCases) {
         SCOPED_TRACE(c.name);
-        if (c.dataExists)
+        if (c.dataExists) {
             fs::create_directories(root + "/data");
-        else
+            fs::permissions(root + "/data", c.readOnly ? fs::perms(0555) : fs::perms(0755));
+        } else
             fs::remove_all(root + "/data");
         setenv("HOME", (root + "/home").c_str(), 1);
         if (std::string(c.xdg).empty())
