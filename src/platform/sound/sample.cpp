@@ -26,12 +26,12 @@ int32_t Clamp(int32_t value, int32_t low, int32_t high)
 }
 
 // At most how many frames of converted data `bytes` of decoded data give.
-uint64_t ConvertedFrames(const SDL_AudioSpec& spec, uint32_t bytes, uint32_t rate)
+uint64_t ConvertedFrames(const SDL_AudioSpec& audio, uint32_t bytes, uint32_t rate)
 {
-    uint32_t frameBytes = uint32_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    uint32_t frameBytes = uint32_t(SDL_AUDIO_BITSIZE(audio.format) / 8) * audio.channels;
     uint64_t frames = bytes / frameBytes;
     // Rounded up, plus what the resampler may add at the end.
-    return (frames * rate + uint64_t(spec.freq) - 1) / uint64_t(spec.freq) + 64;
+    return (frames * rate + uint64_t(audio.freq) - 1) / uint64_t(audio.freq) + 64;
 }
 
 // Converts SDL's decoded buffer into *data (malloc'd); frames out. Status as
@@ -40,14 +40,14 @@ uint64_t ConvertedFrames(const SDL_AudioSpec& spec, uint32_t bytes, uint32_t rat
 // The stream takes the data in pieces of at most 128 frames of output and is
 // drained after each: SDL's stream loses frames when one put resamples into
 // more than a few kilobytes.
-int Convert(const SDL_AudioSpec& spec, const Uint8* buffer, Uint32 length, uint32_t rate, uint16_t channels,
+int Convert(const SDL_AudioSpec& audio, const Uint8* buffer, Uint32 length, uint32_t rate, uint16_t channels,
             int16_t** data, uint32_t* frames)
 {
     const uint32_t frameBytes = uint32_t(sizeof(int16_t)) * channels;
-    const uint64_t capacity = ConvertedFrames(spec, length, rate) * frameBytes;
+    const uint64_t capacity = ConvertedFrames(audio, length, rate) * frameBytes;
     if (capacity > KIT_SAMPLE_MAX_BYTES)
         return -2;
-    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+    SDL_AudioStream* stream = SDL_NewAudioStream(audio.format, audio.channels, audio.freq, AUDIO_S16SYS,
                                                  Uint8(channels), int(rate));
     if (!stream)
         return -3;
@@ -56,8 +56,8 @@ int Convert(const SDL_AudioSpec& spec, const Uint8* buffer, Uint32 length, uint3
         SDL_FreeAudioStream(stream);
         return -2;
     }
-    const uint32_t sourceFrameBytes = uint32_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    uint64_t piece = uint64_t(128) * uint64_t(spec.freq) / rate;
+    const uint32_t sourceFrameBytes = uint32_t(SDL_AUDIO_BITSIZE(audio.format) / 8) * audio.channels;
+    uint64_t piece = uint64_t(128) * uint64_t(audio.freq) / rate;
     const uint32_t pieceBytes = uint32_t(piece < 1 ? 1 : piece > 128 ? 128 : piece) * sourceFrameBytes;
     uint64_t got = 0;
     int status = 0;
@@ -154,14 +154,14 @@ int SampleLoadMemory(KitSample* sample, const void* bytes, size_t size)
     SDL_RWops* source = SDL_RWFromConstMem(bytes, int(size));
     if (!source)
         return -2;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec audio;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(source, 1, &spec, &buffer, &length))
+    if (!SDL_LoadWAV_RW(source, 1, &audio, &buffer, &length))
         return -3;
 
     int status = 0;
-    if (spec.channels < 1 || spec.channels > kMaxChannels || spec.freq < kMinFrequency || spec.freq > kMaxFrequency)
+    if (audio.channels < 1 || audio.channels > kMaxChannels || audio.freq < kMinFrequency || audio.freq > kMaxFrequency)
         status = -3;
     uint32_t rate = 0;
     uint16_t channels = 0;
@@ -169,7 +169,7 @@ int SampleLoadMemory(KitSample* sample, const void* bytes, size_t size)
     int16_t* data = nullptr;
     uint32_t frames = 0;
     if (status == 0)
-        status = Convert(spec, buffer, length, rate, channels, &data, &frames);
+        status = Convert(audio, buffer, length, rate, channels, &data, &frames);
     SDL_FreeWAV(buffer);
     if (status != 0)
         return status;

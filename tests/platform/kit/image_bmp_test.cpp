@@ -444,10 +444,10 @@ int StatusWithLittleMemory(const std::vector<uint8_t>& bytes)
 TEST(ImageBmp, AShortFileIsRefusedBeforeItsPictureIsAllocated)
 {
     // 58 bytes claiming a 4096 x 4096 picture of 24 bits: 48 MiB for nothing.
-    BmpSpec spec;
-    spec.width = spec.height = 4096;
-    spec.pixels = {1, 2, 3, 4};
-    std::vector<uint8_t> bytes = BuildBmp(spec);
+    BmpSpec layout;
+    layout.width = layout.height = 4096;
+    layout.pixels = {1, 2, 3, 4};
+    std::vector<uint8_t> bytes = BuildBmp(layout);
     ASSERT_EQ(bytes.size(), 58u);
     EXPECT_EQ(StatusWithLittleMemory(bytes), 3);
 }
@@ -476,12 +476,12 @@ TEST(ImageBmp, RleOutsideThePictureIsRefused)
         {"RLE4 run past the end of the row", 4, {9, 0x12, 0, 1}, 3},
     };
     for (const auto& c : cases) {
-        BmpSpec spec;
-        spec.bpp = c.bpp;
-        spec.compression = c.bpp == 8 ? 1 : 2;
-        spec.paletteCount = spec.clrUsed = 16;
-        spec.pixels = c.codes;
-        std::vector<uint8_t> bytes = BuildBmp(spec);
+        BmpSpec layout;
+        layout.bpp = c.bpp;
+        layout.compression = c.bpp == 8 ? 1 : 2;
+        layout.paletteCount = layout.clrUsed = 16;
+        layout.pixels = c.codes;
+        std::vector<uint8_t> bytes = BuildBmp(layout);
         KitSurface s;
         EXPECT_EQ(ImageDecodeBmp(bytes.data(), bytes.size(), &s, nullptr), c.status) << c.name;
         EXPECT_EQ(s.pixels != nullptr, c.status == 0) << c.name;
