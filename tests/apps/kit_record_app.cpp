@@ -1,17 +1,22 @@
 // A small kit application for the recording test under a real X server: it
 // paints the pen's trail, the time and the keys held into its picture, quits on
-// Escape, and at the end writes its last picture (PNG) and a log of every
-// callback with the frame and the kit clock to the files named by
-// K2_RECORD_APP_SHOT and K2_RECORD_APP_LOG. A window run and the headless replay
-// of its recording must write the same two files.
+// Escape, plays a short saw tone at every pen press, and at the end writes its
+// last picture (PNG) and a log of every callback with the frame and the kit
+// clock to the files named by K2_RECORD_APP_SHOT and K2_RECORD_APP_LOG. A window
+// run and the headless replay of its recording must write the same two files,
+// and the same --audio-out file.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "kit/app.h"
 #include "kit/clock.h"
 #include "kit/main.h"
 #include "kit/screenshot.h"
+#include "sound/sample.h"
+#include "sound/sound.h"
+#include "support/wav.h"
 
 namespace {
 
@@ -29,6 +34,13 @@ public:
     {
         m_display = display;
         SurfaceFillRect(&display->backBuffer, nullptr, 0x00402010);
+        // 0.2 s of a 441 Hz saw: long enough to overlap the next press.
+        std::vector<int16_t> saw(8820);
+        for (size_t i = 0; i < saw.size(); ++i)
+            saw[i] = int16_t(int32_t(i % 100) * 200 - 10000);
+        const std::string tone = wav::Pcm16(saw);
+        if (SoundOpen(44100, 16, false, 1, 8) != 0 || SampleLoadMemory(&m_tone, tone.data(), tone.size()) != 0)
+            fprintf(stderr, "kit_record_app: no sound\n");
         return 0;
     }
     int OnFrame(KitDisplay* display, uint32_t elapsedMs) override
@@ -46,6 +58,8 @@ public:
     }
     int OnQuit() override
     {
+        SampleFree(&m_tone);
+        SoundClose();
         if (const char* shot = getenv("K2_RECORD_APP_SHOT"))
             if (m_display && SurfaceSavePng(&m_display->backBuffer, shot) != 0)
                 fprintf(stderr, "kit_record_app: cannot write %s\n", shot);
@@ -65,7 +79,11 @@ public:
         return 0;
     }
     int OnKeyUp(uint32_t key, const KitKeyMap&) override { return Add("key-up " + std::string(KitKeyName(key))); }
-    int OnPenDown(int32_t x, int32_t y) override { return Pen("pen-down", x, y, true); }
+    int OnPenDown(int32_t x, int32_t y) override
+    {
+        SamplePlay(&m_tone);
+        return Pen("pen-down", x, y, true);
+    }
     int OnPenMove(int32_t x, int32_t y) override { return Pen("pen-move", x, y, true); }
     int OnPenUp(int32_t x, int32_t y) override { return Pen("pen-up", x, y, false); }
     int OnPenDoubleClick(int32_t x, int32_t y) override { return Pen("pen-double", x, y, m_penDown); }
@@ -87,6 +105,7 @@ private:
     }
 
     KitDisplay* m_display = nullptr;
+    KitSample m_tone;
     std::string m_log;
     uint32_t m_frame = 0;
     uint32_t m_time = 0;

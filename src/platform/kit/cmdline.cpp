@@ -13,7 +13,8 @@
 namespace {
 
 const char kUsage[] =
-    "usage: korvane2 [--data DIR] [--scale N] [--fullscreen] [--record FILE] [--overlay]\n"
+    "usage: korvane2 [--data DIR] [--scale N] [--fullscreen] [--overlay]\n"
+    "                [--record FILE [--frame-ms MS] [--audio-out FILE.wav]]\n"
     "                [--headless [--script FILE] [--frames N] [--frame-ms MS]\n"
     "                 [--screenshot FILE] [--audio-out FILE.wav]] [--help] [--version]\n"
     "\n"
@@ -29,7 +30,8 @@ const char kUsage[] =
     "  --frames N         end the headless run after N frames\n"
     "  --frame-ms MS      milliseconds per headless or recorded frame 1..1000 (default 16)\n"
     "  --screenshot FILE  write the last headless frame as a PNG at the end\n"
-    "  --audio-out FILE   headless: write the sound output to a WAV file\n"
+    "  --audio-out FILE   headless or recording: write the sound output to a WAV file\n"
+    "                     (a recording's file is the one its headless replay writes)\n"
     "  --help             show this text\n"
     "  --version          show the version\n";
 
@@ -70,7 +72,8 @@ bool KitParseCommandLine(int argc, const char* const* argv, KitOptions* options,
 {
     *options = KitOptions();
     bool headlessOnly = false;
-    bool frameMsGiven = false;
+    bool recordOptionGiven = false;
+    std::string recordOption;
     std::string headlessOption;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i] ? argv[i] : "";
@@ -132,11 +135,15 @@ bool KitParseCommandLine(int argc, const char* const* argv, KitOptions* options,
         } else if (name == "--version") {
             options->version = true;
         } else {
-            if (name != "--frame-ms")
+            // --frame-ms and --audio-out also go with --record.
+            bool recordToo = name == "--frame-ms" || name == "--audio-out";
+            if (!recordToo)
                 headlessOnly = true;
             else
-                frameMsGiven = true;
-            if (headlessOption.empty() && name != "--frame-ms")
+                recordOptionGiven = true;
+            if (recordOption.empty() && recordToo)
+                recordOption = name;
+            if (headlessOption.empty() && !recordToo)
                 headlessOption = name;
             if (name == "--script") {
                 options->script = value;
@@ -164,8 +171,8 @@ bool KitParseCommandLine(int argc, const char* const* argv, KitOptions* options,
         *error = "option '" + headlessOption + "' needs --headless";
         return false;
     }
-    if (frameMsGiven && !options->headless && options->record.empty()) {
-        *error = "option '--frame-ms' needs --headless or --record";
+    if (recordOptionGiven && !options->headless && options->record.empty()) {
+        *error = "option '" + recordOption + "' needs --headless or --record";
         return false;
     }
     if (options->headless && !options->record.empty()) {

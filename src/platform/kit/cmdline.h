@@ -1,7 +1,8 @@
 #pragma once
 // The kit's command line and the choice of the data directory.
 //
-//   korvane2 [--data DIR] [--scale N] [--fullscreen] [--record FILE [--frame-ms MS]] [--overlay]
+//   korvane2 [--data DIR] [--scale N] [--fullscreen] [--overlay]
+//            [--record FILE [--frame-ms MS] [--audio-out FILE.wav]]
 //            [--headless [--script FILE] [--frames N] [--frame-ms MS] [--screenshot FILE]
 //             [--audio-out FILE.wav]] [--help] [--version]
 //
@@ -23,14 +24,15 @@ struct KitOptions {
     int64_t frames = -1;         // --frames: frame periods (suspended ones too) before the run ends; -1: none
     int32_t frameMs = 16;        // --frame-ms: virtual time per headless or recorded frame, 1..1000
     std::string screenshot;      // --screenshot: PNG of the last frame, written at the end
-    std::string audioOut;        // --audio-out: WAV file the sound kit writes instead of playing
+    std::string audioOut;        // --audio-out: WAV file of the sound output (headless: instead of playing;
+                                 // recording: of what the window played)
     bool help = false;
     bool version = false;
 };
 
 // Parses argv[1..argc-1]. On a bad option, a missing or malformed value, a stray
-// argument, a headless-only option without --headless (--frame-ms also goes with
-// --record), or --record with --headless, returns false with a
+// argument, a headless-only option without --headless (--frame-ms and
+// --audio-out also go with --record), or --record with --headless, returns false with a
 // one-line message in *error (the caller prints it and exits with status 2).
 bool KitParseCommandLine(int argc, const char* const* argv, KitOptions* options, std::string* error);
 

@@ -49,8 +49,17 @@ KitAudioDevice* KitHeadlessAudioDevice(const std::string& audioOut);
 void KitHeadlessAudioPump();
 bool KitHeadlessAudioFinish(std::string* error);
 
-// The window driver's side while it records a play: mixes the SDL device's
-// output up to the kit clock (once per frame period), as the headless device does.
+// Receives each chunk the virtual device mixes (not the silence it writes while
+// closed, paused or idle): `frames` frames of the output's channels, interleaved.
+// The data is the device's and is valid during the call only.
+typedef void (*KitAudioTap)(void* user, const int16_t* mix, uint32_t frames);
+// Sets the virtual device's tap (null: none). A recording window's SDL device
+// plays through the virtual device and queues what the tap receives.
+void KitHeadlessAudioSetTap(KitAudioTap tap, void* user);
+
+// The window driver's side while it records a play: once per frame period it
+// mixes up to the kit clock (KitHeadlessAudioPump); at Shutdown it completes the
+// --audio-out file (KitHeadlessAudioFinish).
 void KitRecordingAudioPump();
 
 // The format samples are converted to: the open output's, else 44 100 Hz mono.

@@ -52,10 +52,12 @@ TEST(KitCommandLine, AcceptsEveryOption)
     EXPECT_EQ(o.frames, -1);
     EXPECT_EQ(o.frameMs, 16);
 
-    // A recording window runs on the frame time, so --frame-ms goes with --record too.
-    ASSERT_TRUE(Parse({"--record", "play.txt", "--frame-ms=20"}, &o, &error)) << error;
+    // A recording window runs on the frame time and writes what it played, so
+    // --frame-ms and --audio-out go with --record too.
+    ASSERT_TRUE(Parse({"--record", "play.txt", "--frame-ms=20", "--audio-out", "play.wav"}, &o, &error)) << error;
     EXPECT_EQ(o.record, "play.txt");
     EXPECT_EQ(o.frameMs, 20);
+    EXPECT_EQ(o.audioOut, "play.wav");
     EXPECT_FALSE(o.headless);
     EXPECT_FALSE(o.overlay);
 
@@ -93,7 +95,8 @@ TEST(KitCommandLine, RejectsBadArgumentsWithAClearMessage)
         {{"--script", "s.txt"}, "option '--script' needs --headless"},
         {{"--frames", "5", "--headless=1"}, "option '--headless' takes no value"},
         {{"--screenshot", "a.png"}, "option '--screenshot' needs --headless"},
-        {{"--audio-out", "a.wav", "--scale", "2"}, "option '--audio-out' needs --headless"},
+        {{"--audio-out", "a.wav", "--scale", "2"}, "option '--audio-out' needs --headless or --record"},
+        {{"--screenshot", "a.png", "--record", "p.txt"}, "option '--screenshot' needs --headless"},
         {{"--frame-ms", "20"}, "option '--frame-ms' needs --headless or --record"},
         {{"--record"}, "option '--record' needs a value"},
         {{"--headless", "--record", "p.txt"}, "--record records a play in the window; it cannot go with --headless"},

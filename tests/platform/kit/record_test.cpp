@@ -133,7 +133,9 @@ void PushType(Uint32 type, Uint8 windowEvent = 0)
 // trail and the elapsed time into the back buffer. In the window it plays the
 // steps (step n pushes SDL events during frame n, before it clears input
 // when asked) and quits after the last one
-// unless told the window is closed instead; replaying, it only logs and paints.
+// unless told the window is closed instead; replaying, it only logs, paints and
+// quits where it quit in the window (that is the app's own doing, so the
+// replay's run, and its sound, end on the same frame).
 // Each pen press starts a sound; every frame logs how far it has played.
 class PlayApp : public KitApplication {
 public:
@@ -175,7 +177,7 @@ public:
         back.pixels[size_t(m_penY) * size_t(back.pitch) + size_t(m_penX)] ^= uint16_t(m_time * 31u + m_frame);
         if (m_frame == steps.size() + 1) {
             picture.assign(back.pixels, back.pixels + size_t(back.pitch) * size_t(back.height));
-            if (quitAfterSteps && !replaying)
+            if (quitAfterSteps)
                 AppQuit();
         } else if (!replaying && m_frame <= steps.size()) {
             steps[m_frame - 1]();
@@ -274,6 +276,7 @@ TEST(KitRecord, AWindowPlayReplaysHeadlessToTheSameFrames)
         KitLaunchConfig windowLaunch;
         windowLaunch.options.scale = 2;
         windowLaunch.options.record = script;
+        windowLaunch.options.audioOut = dir / "window.wav";
         PlayApp window(windowLaunch);
         window.steps = play.steps;
         window.quitAfterSteps = !play.closeWindow;
@@ -284,13 +287,21 @@ TEST(KitRecord, AWindowPlayReplaysHeadlessToTheSameFrames)
         KitLaunchConfig headlessLaunch;
         headlessLaunch.options.headless = true;
         headlessLaunch.options.script = script;
+        headlessLaunch.options.audioOut = dir / "replay.wav";
         PlayApp replay(headlessLaunch);
         replay.steps = play.steps;
         replay.replaying = true;
+        replay.quitAfterSteps = !play.closeWindow;
         replay.clearInputAtFrame = play.clearInputAtFrame;
         ASSERT_EQ(replay.AppRun(), 0) << play.name << "\n" << dir.Read("play.txt");
 
         EXPECT_EQ(replay.log, window.log) << play.name << "\n" << dir.Read("play.txt");
+        // The window's sound file is the mix it played, the replay's byte for
+        // byte; every play presses the pen, so neither is silence only.
+        const std::string windowSound = dir.Read("window.wav");
+        EXPECT_GT(windowSound.size(), 44u) << play.name;
+        EXPECT_NE(windowSound.find_first_not_of('\0', 44), std::string::npos) << play.name;
+        EXPECT_TRUE(windowSound == dir.Read("replay.wav")) << play.name;
         if (!play.closeWindow) {
             ASSERT_FALSE(window.picture.empty()) << play.name;
             EXPECT_TRUE(replay.picture == window.picture) << play.name;

@@ -2,11 +2,12 @@
 # record_window.sh APP WORKDIR [GAME DEMO]
 #
 # Plays in a real window on a private X server (Xvfb), driven by xdotool, with
-# --record; then replays the recording headless and checks that the replay
-# ends as the window did. For the kit's test application APP: the same last
-# picture, the same log of callbacks and clock readings, and the same F12
-# screenshot taken mid-play. For the game (GAME with its data DEMO, copied into
-# WORKDIR): the same F12 screenshots, and two replays with the same sound.
+# --record and --audio-out; then replays the recording headless and checks that
+# the replay ends as the window did. For the kit's test application APP: the
+# same last picture, the same log of callbacks and clock readings, the same F12
+# screenshot taken mid-play and the same sound file. For the game (GAME with its
+# data DEMO, copied into WORKDIR): the same F12 screenshots and the same sound
+# file, from the window and from two replays.
 # Exit status 0 when they match, 77 when Xvfb or xdotool is missing, 1 otherwise.
 set -u
 app=$1
@@ -50,7 +51,7 @@ play() {
   # run only (the replays keep it, and the in-process window tests cover the
   # recorder with it on).
   (cd "$name" && ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" exec "$@" --scale 2 \
-    --record "$work/$name/play.txt") >"$name/window.out" 2>&1 &
+    --record "$work/$name/play.txt" --audio-out "$work/$name/window.wav") >"$name/window.out" 2>&1 &
   local pid=$!
   local window=""
   for _ in $(seq 100); do
@@ -88,6 +89,7 @@ play() {
   fi
   wait "$pid" || fail "the window run of $name failed: $(cat "$name/window.out")"
   [ -s "$name/play.txt" ] || fail "$name wrote no recording"
+  [ -s "$name/window.wav" ] || fail "$name wrote no sound file"
   grep -q '^down ' "$name/play.txt" && grep -q '^move ' "$name/play.txt" && grep -q '^up ' "$name/play.txt" &&
     grep -q '^key V down' "$name/play.txt" && grep -q '^shot korvane2-001.png' "$name/play.txt" ||
     fail "$name's recording lacks what was played: $(cat "$name/play.txt")"
@@ -114,7 +116,8 @@ K2_RECORD_APP_SHOT="$work/app/replay.png" K2_RECORD_APP_LOG="$work/app/replay.lo
 same app/window.log app/replay.log
 same app/window.png app/replay.png
 same app/korvane2-001.png app/replay/korvane2-001.png
-echo "record_window: the kit application's play replays to the same frames"
+same app/window.wav app/replay/sound.wav
+echo "record_window: the kit application's play replays to the same frames and sound"
 
 if [ -n "$game" ]; then
   cp -r "$demo" game-data || fail "cannot copy $demo"
@@ -125,6 +128,7 @@ if [ -n "$game" ]; then
   rm -rf game-data && cp -r "$demo" game-data
   replay game again "$game" --data "$work/game-data"
   same game/korvane2-001.png game/replay/korvane2-001.png
+  same game/window.wav game/replay/sound.wav
   same game/replay/sound.wav game/again/sound.wav
   echo "record_window: the game's play replays to the same screenshot and sound"
 fi

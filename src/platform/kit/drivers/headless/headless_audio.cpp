@@ -10,6 +10,10 @@
 // Open to KitHeadlessAudioFinish: silence while the output is closed or
 // suspended. Its sizes are completed at every Close and at Finish, so that the
 // file read after either is whole.
+//
+// A recording window plays through this device too: a tap receives every
+// chunk it mixes and queues it to the sound card, so that the window's
+// --audio-out file is the very mix it played, written as a headless run writes it.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -160,6 +164,12 @@ public:
         Produce(frames);
     }
 
+    void SetTap(KitAudioTap tap, void* user)
+    {
+        m_tap = tap;
+        m_tapUser = user;
+    }
+
     void SetOutPath(const std::string& path)
     {
         if (!m_out.file && !m_out.failed)
@@ -196,9 +206,11 @@ private:
         while (frames > 0) {
             uint32_t count = frames < kStepFrames ? uint32_t(frames) : kStepFrames;
             size_t values = size_t(count) * size_t(layout.channels);
-            if (mixing)
+            if (mixing) {
                 MixerRender(m_mixer, m_mix.data(), count);
-            else
+                if (m_tap)
+                    m_tap(m_tapUser, m_mix.data(), count);
+            } else
                 std::fill(m_mix.begin(), m_mix.begin() + values, int16_t(0));
             if (writing)
                 Write(values);
@@ -237,6 +249,8 @@ private:
     AudioFile m_out;
     std::vector<int16_t> m_mix;
     std::vector<uint8_t> m_bytes;
+    KitAudioTap m_tap = nullptr;     // a recording window's queue; null: none
+    void* m_tapUser = nullptr;
 };
 
 VirtualAudioDevice g_device;
@@ -247,6 +261,11 @@ KitAudioDevice* KitHeadlessAudioDevice(const std::string& audioOut)
 {
     g_device.SetOutPath(audioOut);
     return &g_device;
+}
+
+void KitHeadlessAudioSetTap(KitAudioTap tap, void* user)
+{
+    g_device.SetTap(tap, user);
 }
 
 void KitHeadlessAudioPump()

@@ -3,18 +3,18 @@
 // under 30 ms at 44 100 Hz. The kit's calls take SDL's device lock.
 //
 // While the window records a play (--record) the mix follows the kit's virtual
-// clock instead, as the headless device does: every kit call and every frame
-// period (KitRecordingAudioPump) mixes exactly as far as the clock went (the
-// fraction of a frame carried) and queues it for SDL to play, so channel
+// clock instead: the device plays through the headless run's virtual device,
+// which mixes exactly as far as the clock went at every kit call and every frame
+// period (KitRecordingAudioPump), and queues for SDL what it mixed. Channel
 // positions, and with them the voices' ends, fall on the same frames as in the
-// headless replay.
+// headless replay, and --audio-out is written by the same writer, byte for byte.
 #include <SDL.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "kit/app.h"
-#include "kit/clock.h"
 #include "sound/device.h"
 #include "sound/mixer.h"
 
@@ -22,9 +22,6 @@ namespace {
 
 // Frames per callback buffer.
 constexpr Uint16 kBufferFrames = 512;
-
-class SdlAudioDevice;
-SdlAudioDevice* g_recordingDevice = nullptr;   // the open device of a recording window
 
 class SdlAudioDevice : public KitAudioDevice {
 public:
@@ -49,7 +46,6 @@ public:
         want.samples = kBufferFrames;
         const KitLaunchConfig* launch = KitGetLaunchConfig();
         m_recording = launch && !launch->options.record.empty();
-        m_rate = uint32_t(format.rate);
         want.callback = m_recording ? nullptr : &SdlAudioDevice::Callback;   // recording: queued
         want.userdata = this;
         SDL_AudioSpec have;
@@ -60,20 +56,24 @@ public:
             Close();
             return 1;
         }
-        m_paused = false;
-        m_last = KitClockCount();
-        m_remainder = 0;
-        if (m_recording)
-            g_recordingDevice = this;
+        if (m_recording) {
+            m_virtual = KitHeadlessAudioDevice(launch->options.audioOut);
+            KitHeadlessAudioSetTap(&SdlAudioDevice::Queue, this);
+            if (m_virtual->Open(format, mixer, error) != 0) {
+                Close();
+                return 1;
+            }
+        }
         SDL_PauseAudioDevice(m_device, 0);
         return 0;
     }
 
     void Close() override
     {
-        if (g_recordingDevice == this) {
-            CatchUp();
-            g_recordingDevice = nullptr;
+        if (m_virtual) {
+            m_virtual->Close();   // mixes up to the clock a last time
+            KitHeadlessAudioSetTap(nullptr, nullptr);
+            m_virtual = nullptr;
         }
         if (m_device != 0)
             SDL_CloseAudioDevice(m_device);
@@ -89,53 +89,46 @@ public:
 
     void Lock() override
     {
-        if (m_recording)
-            CatchUp();
+        if (m_virtual)
+            m_virtual->Lock();
         else if (m_device != 0)
             SDL_LockAudioDevice(m_device);
     }
 
     void Unlock() override
     {
-        if (!m_recording && m_device != 0)
+        if (m_virtual)
+            m_virtual->Unlock();
+        else if (m_device != 0)
             SDL_UnlockAudioDevice(m_device);
     }
 
     void Pause(bool paused) override
     {
-        if (m_recording)
-            CatchUp();
-        m_paused = paused;
+        if (m_virtual)
+            m_virtual->Pause(paused);
         if (m_device != 0)
             SDL_PauseAudioDevice(m_device, paused ? 1 : 0);
     }
 
-    // Recording: mixes up to the kit clock and queues it (paused or idle, the
-    // time passes in silence and the mixer stands still).
-    void CatchUp()
+private:
+    // Recording: the virtual device's tap; queues what it mixed in the
+    // device's format.
+    static void Queue(void* user, const int16_t* mix, uint32_t frames)
     {
-        uint64_t now = KitClockCount();
-        if (now < m_last) {
-            m_last = now;   // the clock was started again: nothing has passed
-            return;
+        SdlAudioDevice* self = static_cast<SdlAudioDevice*>(user);
+        size_t values = size_t(frames) * size_t(self->m_channels);
+        if (self->m_eightBit) {
+            self->m_queued.resize(values);
+            for (size_t i = 0; i < values; ++i)
+                self->m_queued[i] = Uint8((mix[i] >> 8) + 128);
+        } else {
+            self->m_queued.resize(values * sizeof(int16_t));
+            memcpy(self->m_queued.data(), mix, values * sizeof(int16_t));
         }
-        uint64_t scaled = (now - m_last) * m_rate + m_remainder;
-        m_remainder = scaled % KIT_CLOCK_FREQUENCY;
-        uint64_t frames = scaled / KIT_CLOCK_FREQUENCY;
-        m_last = now;
-        if (!m_mixer || m_paused || MixerIdle(m_mixer))
-            return;
-        size_t valueSize = m_eightBit ? 1 : sizeof(int16_t);
-        while (frames > 0) {
-            uint32_t count = frames < kBufferFrames ? uint32_t(frames) : kBufferFrames;
-            m_queued.resize(size_t(count) * size_t(m_channels) * valueSize);
-            Render(this, m_queued.data(), int(m_queued.size()));
-            SDL_QueueAudio(m_device, m_queued.data(), Uint32(m_queued.size()));
-            frames -= count;
-        }
+        SDL_QueueAudio(self->m_device, self->m_queued.data(), Uint32(self->m_queued.size()));
     }
 
-private:
     // SDL's audio thread, with the device lock held.
     static void SDLCALL Callback(void* userdata, Uint8* stream, int length)
     {
@@ -172,11 +165,8 @@ private:
     bool m_eightBit = false;
     int32_t m_channels = 1;
     bool m_recording = false;        // the mix follows the kit clock and is queued
-    bool m_paused = false;
-    uint32_t m_rate = 44100;
-    uint64_t m_last = 0;             // recording: clock count mixed up to
-    uint64_t m_remainder = 0;        // the part of a frame carried, in frame x microseconds
-    std::vector<Uint8> m_queued;
+    KitAudioDevice* m_virtual = nullptr;   // recording: the virtual device mixing for us (not owned)
+    std::vector<Uint8> m_queued;     // recording: the chunk being queued
 };
 
 } // namespace
@@ -188,6 +178,5 @@ KitAudioDevice* KitCreateSdlAudioDevice()
 
 void KitRecordingAudioPump()
 {
-    if (g_recordingDevice)
-        g_recordingDevice->CatchUp();
+    KitHeadlessAudioPump();
 }

@@ -194,6 +194,13 @@ public:
             if (!m_recorder.Finish(frames, error))
                 status = 1;
         }
+        // A recording's --audio-out file ends with the recorded time, as the
+        // headless replay's ends with its run.
+        std::string audioError;
+        if (m_opened && m_recording && !KitHeadlessAudioFinish(&audioError) && status == 0) {
+            *error = audioError;
+            status = 1;
+        }
         SurfaceFree(&m_lastFrame);
         if (m_texture)
             SDL_DestroyTexture(m_texture);
