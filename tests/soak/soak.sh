@@ -25,7 +25,7 @@ start=$(date +%s)
 (cd "$work/run" && exec env XDG_DATA_HOME="$work/xdg" "$game" --headless --data "$work/data/" \
     --script "$work/script.txt" --frames $((frames + 1000))) >"$work/out.txt" 2>&1 &
 pid=$!
-minuteRss="" minuteHwm="" lastRss="" lastHwm=""
+minuteRss="" minuteHwm="" lastRss="" lastHwm="" ticks=0
 while kill -0 "$pid" 2>/dev/null; do
     rss=$(status_kb "$pid" VmRSS) hwm=$(status_kb "$pid" VmHWM)
     if [ -n "$rss" ]; then lastRss=$rss; fi
@@ -33,6 +33,9 @@ while kill -0 "$pid" 2>/dev/null; do
     if [ -z "$minuteHwm" ] && [ -e "$work/run/minute.png" ] && [ -n "$hwm" ]; then
         minuteRss=$rss minuteHwm=$hwm
     fi
+    # A trace every 20 s of wall time, so that a long run shows how memory went.
+    ticks=$((ticks + 1))
+    if [ $((ticks % 200)) -eq 0 ]; then echo "soak: at $((ticks / 10)) s: VmRSS ${rss:-?} kB"; fi
     sleep 0.1
 done
 wait "$pid"
