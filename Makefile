@@ -5,16 +5,21 @@
 # make test-release  - the tests again in build-release/, optimised as a user
 #                      builds it (GCC finds more in an optimised build); the
 #                      benchmarks are left to the normal build
+# make soak - 1 000 000 frames of seeded random play on the demo (SOAK_FRAMES,
+#             SOAK_SEED), with the resident memory after the first minute and at
+#             the end; fails on a crash, a hang or memory that keeps growing
 # Warnings of the project's own code are errors in these builds (K2_WERROR).
 
 BUILD    ?= build
 SANITIZE ?= build-sanitize
 RELEASE  ?= build-release
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
+SOAK_FRAMES ?= 1000000
+SOAK_SEED   ?= 1
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build run test test-sanitize test-release clean
+.PHONY: all deps configure build run test test-sanitize test-release soak clean
 
 all: build
 
@@ -43,6 +48,10 @@ test-release: deps
 	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DK2_WERROR=ON -DK2_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(RELEASE) -j $(JOBS)
 	@ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS)
+
+soak: build
+	@bash tests/soak/soak.sh $(BUILD)/korvane2 $(BUILD)/tests/k2_soak_script $(BUILD)/demo \
+	  $(SOAK_FRAMES) $(SOAK_SEED) 16384
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE) $(RELEASE)

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/gameapplication.h"
+#include "app/frontend/optionsfile.h"
 #include "game/sound.h"
 #include "kit/display.h"
 #include "kit/filereplace.h"
@@ -93,34 +94,36 @@ std::wstring FromBase(const wchar_t* name)
 
 } // namespace
 
-// Both volumes 64 and right-handed play unless "Options.ini" says otherwise.
+void ReadOptionsPairs(KitIniReader* reader, OptionsValues* values)
+{
+    char key[KIT_INI_TEXT_MAX + 1];
+    char value[KIT_INI_TEXT_MAX + 1];
+    while (IniReadPair(reader, key, sizeof key, value, sizeof value)) {
+        if (StrEqual(key, "SoundVolume", true))
+            values->soundVolume = StrToInt(value, 10);
+        else if (StrEqual(key, "MusicVolume", true))
+            values->musicVolume = StrToInt(value, 10);
+        else if (StrEqual(key, "LeftWriter", true))
+            values->leftHanded = !StrEqual(value, "0", false);
+    }
+}
+
 // The file is the one in the game-files directory when the game has written
-// one there, else the data directory's.
+// one there, else the data directory's; without one, the defaults hold.
 void GameApplication::ReadOptions()
 {
-    QeSound* sound = QeSound::Instance();
-    if (sound) {
-        sound->SetMusicVolume(64);
-        sound->SetEffectsVolume(64);
-    }
+    OptionsValues values;
     KitIniReader reader;
     std::string path = QeGameFileToRead(renderer->AppDirectory(), "Options.ini");
     if (IniOpen(&reader, path.c_str()) == 0) {
-        char key[KIT_INI_TEXT_MAX + 1];
-        char value[KIT_INI_TEXT_MAX + 1];
-        while (IniReadPair(&reader, key, sizeof key, value, sizeof value)) {
-            if (StrEqual(key, "SoundVolume", true)) {
-                if (sound)
-                    sound->SetEffectsVolume(StrToInt(value, 10));
-            } else if (StrEqual(key, "MusicVolume", true)) {
-                if (sound)
-                    sound->SetMusicVolume(StrToInt(value, 10));
-            } else if (StrEqual(key, "LeftWriter", true)) {
-                leftHanded = !StrEqual(value, "0", false);
-            }
-        }
+        ReadOptionsPairs(&reader, &values);
         IniClose(&reader);
     }
+    if (QeSound* sound = QeSound::Instance()) {
+        sound->SetMusicVolume(values.musicVolume);
+        sound->SetEffectsVolume(values.soundVolume);
+    }
+    leftHanded = values.leftHanded;
     rebootMessage = false;
 }
 
