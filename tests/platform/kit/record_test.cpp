@@ -17,6 +17,7 @@
 #include "kit/clock.h"
 #include "kit/drivers/headless/script_writer.h"
 #include "kit/keys.h"
+#include "platform/kit/sdl_events.h"
 #include "sound/sample.h"
 #include "sound/sound.h"
 #include "support/temp_dir.h"
@@ -96,38 +97,9 @@ TEST(KitScriptWriter, AnUnfinishedOrFailedRecordingLeavesTheTargetAlone)
     EXPECT_TRUE(Named(dir, "taken.part-").empty());
 }
 
-void PushMouse(Uint32 type, int x, int y, Uint8 clicks = 1)
-{
-    SDL_Event event = {};
-    event.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        event.motion.x = x;
-        event.motion.y = y;
-        event.motion.state = SDL_BUTTON_LMASK;
-    } else {
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.clicks = clicks;
-        event.button.x = x;
-        event.button.y = y;
-    }
-    SDL_PushEvent(&event);
-}
-
-void PushKey(Uint32 type, SDL_Keycode key)
-{
-    SDL_Event event = {};
-    event.type = type;
-    event.key.keysym.sym = key;
-    SDL_PushEvent(&event);
-}
-
-void PushType(Uint32 type, Uint8 windowEvent = 0)
-{
-    SDL_Event event = {};
-    event.type = type;
-    event.window.event = windowEvent;
-    SDL_PushEvent(&event);
-}
+using sdl_events::PushKey;
+using sdl_events::PushMouse;
+using sdl_events::PushType;
 
 // Logs every callback with the frame and the kit clock, and paints the pen's
 // trail and the elapsed time into the back buffer. In the window it plays the

@@ -15,6 +15,7 @@
 
 #include "kit/app.h"
 #include "kit/clock.h"
+#include "platform/kit/sdl_events.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -26,38 +27,9 @@ const TempDir& Scratch()
     return dir;
 }
 
-void PushMouse(Uint32 type, int x, int y, Uint8 clicks = 1)
-{
-    SDL_Event event = {};
-    event.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        event.motion.x = x;
-        event.motion.y = y;
-        event.motion.state = SDL_BUTTON_LMASK;
-    } else {
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.clicks = clicks;
-        event.button.x = x;
-        event.button.y = y;
-    }
-    SDL_PushEvent(&event);
-}
-
-void PushKey(Uint32 type, SDL_Keycode key)
-{
-    SDL_Event event = {};
-    event.type = type;
-    event.key.keysym.sym = key;
-    SDL_PushEvent(&event);
-}
-
-void PushWindow(Uint8 windowEvent)
-{
-    SDL_Event event = {};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = windowEvent;
-    SDL_PushEvent(&event);
-}
+using sdl_events::PushKey;
+using sdl_events::PushMouse;
+using sdl_events::PushWindow;
 
 // Runs a script of its own: at frame n it calls steps[n - 1] (which may push SDL
 // events for the next frame) and quits after the last one. It records what the
