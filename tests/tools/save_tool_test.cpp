@@ -11,23 +11,9 @@
 #include <string>
 
 #include "game/savedgame.h"
+#include "tools/tool_run.h"
 
 namespace {
-
-int RunTool(const std::string& args, std::string* out)
-{
-    std::string command = std::string("'") + K2_BINARY_DIR + "/korvane2-tool' " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return -1;
-    out->clear();
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out->append(buffer, n);
-    int raw = pclose(pipe);
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
 
 class SaveTool : public ::testing::Test {
 public:

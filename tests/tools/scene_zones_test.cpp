@@ -1,26 +1,11 @@
 // korvane2-tool scene zones on the demo's data: what the game builds, printed.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 
-namespace {
+#include "tools/tool_run.h"
 
-int RunTool(const std::string& args, std::string* out)
-{
-    std::string command = std::string("'") + K2_BINARY_DIR + "/korvane2-tool' " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return -1;
-    out->clear();
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out->append(buffer, n);
-    int raw = pclose(pipe);
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
+namespace {
 
 const std::string kDemo = std::string("'") + K2_BINARY_DIR + "/demo'";
 
