@@ -120,9 +120,10 @@ public:
     const char* dialogEndStates = nullptr; // a zone's states, applied when the dialog ends
     bool notebookCloseDialog = false; // the running dialog is the notebook's farewell
     KitRect skipRect = {0, 0, 0, 0};  // the subtitle box, inclusive
-    // The last release skipped a dialog line. Its inputConsumed is meant for
-    // that release alone (no walk, no zone): the next press is a tap of its own.
-    bool releaseSkippedLine = false;
+    // The last release was used up by itself: it skipped a dialog line or the
+    // divine eye took it. Its inputConsumed is meant for that release alone (no
+    // walk, no zone): the next press is a tap of its own.
+    bool consumedByRelease = false;
 
     // Animation playing inside the scene.
     uint32_t animNumber = 0;

@@ -136,10 +136,11 @@ void SceneGame::OnPenDown()
         return;
     if (PressNotebook(x, y) || PressBar(x, y))
         return;
-    // A release that skipped a line consumed only itself. The next press comes
-    // before any release could clear inputConsumed, so it would be lost (in a
-    // scene without the interface no release clears it at all).
-    if (!inputConsumed || releaseSkippedLine) {
+    // A release that skipped a line or went to the divine eye consumed only
+    // itself. The next press comes before any release could clear inputConsumed,
+    // so it would be lost (in a scene without the interface no release clears it
+    // at all; after the eye closes, she would walk but nothing would react).
+    if (!inputConsumed || consumedByRelease) {
         CheckSceneRoute(x, y);
         pendingTapX = x;
         pendingTapY = y;
@@ -147,7 +148,7 @@ void SceneGame::OnPenDown()
             notebook->Clear();
     }
     inputConsumed = false;
-    releaseSkippedLine = false;
+    consumedByRelease = false;
     if (routeFound && x >= 308 && y <= 12)
         inputConsumed = true;
 }
@@ -202,18 +203,19 @@ void SceneGame::OnPenUp()
         if (QeSound* sound = QeSound::Instance())
             sound->SkipVoice();
         inputConsumed = true;
-        releaseSkippedLine = true;
+        consumedByRelease = true;
         return;
     }
     if (!interfaceEnabled)
         return;
     inputConsumed = false;
-    releaseSkippedLine = false;
+    consumedByRelease = false;
     Inventory* inventory = Inventory::Instance();
     if (eye && eye->mode == 1 && x > kSlotsLeft && x < kSlotsRight && y <= kBarBottom) {
         object_t* object = inventory ? inventory->VisibleAt(uint32_t(x - kSlotsLeft) / uint32_t(kSlotWidth)) : nullptr;
         if (object) {
             inputConsumed = true;
+            consumedByRelease = true;
             eye->penX = x;
             eye->penY = y;
             eye->OpenDocument(int32_t(object->id));
@@ -224,6 +226,7 @@ void SceneGame::OnPenUp()
     }
     if (eye && eye->mode != 0) {
         inputConsumed = true;
+        consumedByRelease = true;
         eye->penX = x;
         eye->penY = y;
         eye->PenUp();

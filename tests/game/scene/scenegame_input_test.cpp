@@ -290,10 +290,20 @@ TEST_F(SceneGameInput, ReleasesOfTheSubtitleBoxAndTheDivineEye)
     EXPECT_TRUE(s->inputConsumed);
     s->dialogId = -1;
 
+    // Each release the eye took is used up by itself: the press after it, in
+    // the play area, is a tap of its own.
+    auto expectNextPressIsATap = [&](int32_t x, int32_t y) {
+        s->pendingTapX = s->pendingTapY = -1;
+        Down(x, y);
+        EXPECT_EQ(s->pendingTapX, x);
+        EXPECT_EQ(s->pendingTapY, y);
+        EXPECT_FALSE(s->inputConsumed);
+    };
     eye->Activate(-1);
     Up(100, 100);
     EXPECT_EQ(eye->mode, 0);
     EXPECT_TRUE(s->inputConsumed);
+    expectNextPressIsATap(170, 120);
 
     // Over a carried object the eye opens its page (this package has none: it goes off).
     eye->LoadCursors(renderer.get());
@@ -301,6 +311,7 @@ TEST_F(SceneGameInput, ReleasesOfTheSubtitleBoxAndTheDivineEye)
     Up(60, 10);
     EXPECT_EQ(eye->mode, 0);
     EXPECT_TRUE(s->inputConsumed);
+    expectNextPressIsATap(180, 130);
     // Over an empty slot it goes off.
     for (uint32_t id = 5; id <= 9; ++id)
         Inventory::Instance()->RemoveObject(id);
