@@ -3,13 +3,35 @@
 #include <cstdio>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "kit/clock.h"
 #include "kit/driver.h"
 #include "kit/drivers/headless/script.h"
 #include "kit/path.h"
 
+namespace {
+
+// The game loads and frees buffers of one to a few megabytes all through a
+// play (music, pictures, video frames). glibc raises its threshold for giving
+// such blocks their own mapping each time one is freed, after which they come
+// from the main heap and leave it fragmented: resident memory then creeps up
+// for the first half hour of play. Pinned, every block of 128 KiB or more is
+// mapped on its own and goes back to the system when it is freed.
+void KeepLargeBlocksMapped()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
+} // namespace
+
 int KitMain(int argc, char** argv, KitFactory factory)
 {
+    KeepLargeBlocksMapped();
     KitLaunchConfig launch;
     std::string error;
     if (!KitParseCommandLine(argc, argv, &launch.options, &error)) {
