@@ -131,6 +131,44 @@ void Replace(KitSample* sample, int16_t* data, uint32_t frames, uint16_t channel
     sample->frequency = frequency;
 }
 
+// Decodes a whole WAV file into SDL's own buffer (freed with SDL_FreeWAV). Status
+// as SampleLoadMemory's.
+int DecodeWav(const void* bytes, size_t size, SDL_AudioSpec* audio, Uint8** buffer, Uint32* length)
+{
+    // Complete chunks only: a data chunk that claims more than the file holds is
+    // a damaged file, not a short sound.
+    if (!ChunksFit(static_cast<const uint8_t*>(bytes), size))
+        return -3;
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+    SDL_RWops* source = SDL_RWFromConstMem(bytes, int(size));
+    if (!source)
+        return -2;
+    if (!SDL_LoadWAV_RW(source, 1, audio, buffer, length))
+        return -3;
+    if (audio->channels < 1 || audio->channels > kMaxChannels || audio->freq < kMinFrequency ||
+        audio->freq > kMaxFrequency) {
+        SDL_FreeWAV(*buffer);
+        return -3;
+    }
+    return 0;
+}
+
+// Converts SDL's decoded buffer to the mix format into the sample and frees the
+// buffer. Status as SampleLoadMemory's.
+int ConvertInto(KitSample* sample, const SDL_AudioSpec& audio, Uint8* buffer, Uint32 length)
+{
+    uint32_t rate = 0;
+    uint16_t channels = 0;
+    SoundMixFormat(&rate, &channels);
+    int16_t* data = nullptr;
+    uint32_t frames = 0;
+    int status = Convert(audio, buffer, length, rate, channels, &data, &frames);
+    SDL_FreeWAV(buffer);
+    if (status == 0)
+        Replace(sample, data, frames, channels, rate);
+    return status;
+}
+
 } // namespace
 
 int SampleLoadMemory(KitSample* sample, const void* bytes, size_t size)
@@ -145,41 +183,18 @@ int SampleLoadMemory(KitSample* sample, const void* bytes, size_t size)
         return -3;
     if (size > kMaxFileBytes)
         return -2;
-
-    // Complete chunks only: a data chunk that claims more than the file holds is
-    // a damaged file, not a short sound.
-    if (!ChunksFit(static_cast<const uint8_t*>(bytes), size))
-        return -3;
-    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
-    SDL_RWops* source = SDL_RWFromConstMem(bytes, int(size));
-    if (!source)
-        return -2;
     SDL_AudioSpec audio;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(source, 1, &audio, &buffer, &length))
-        return -3;
-
-    int status = 0;
-    if (audio.channels < 1 || audio.channels > kMaxChannels || audio.freq < kMinFrequency || audio.freq > kMaxFrequency)
-        status = -3;
-    uint32_t rate = 0;
-    uint16_t channels = 0;
-    SoundMixFormat(&rate, &channels);
-    int16_t* data = nullptr;
-    uint32_t frames = 0;
-    if (status == 0)
-        status = Convert(audio, buffer, length, rate, channels, &data, &frames);
-    SDL_FreeWAV(buffer);
-    if (status != 0)
-        return status;
-    Replace(sample, data, frames, channels, rate);
-    return 0;
+    int status = DecodeWav(bytes, size, &audio, &buffer, &length);
+    return status != 0 ? status : ConvertInto(sample, audio, buffer, length);
 }
 
 namespace {
 
-// Reads the whole of an open file and loads it.
+// Reads the whole of an open file and loads it. The file's bytes are freed once
+// SDL has decoded them, before the converted copy is made: a long piece of music
+// is held twice at most while it loads, not three times.
 int LoadOpenFile(KitSample* sample, KitFile* file)
 {
     uint64_t size = FileSize(file);
@@ -190,11 +205,16 @@ int LoadOpenFile(KitSample* sample, KitFile* file)
     void* bytes = malloc(size_t(size));
     if (!bytes)
         return -2;
-    int status = -1;
-    if (FileSeek(file, 0, KIT_SEEK_SET) == 0 && FileRead(file, bytes, uint32_t(size)) == uint32_t(size))
-        status = SampleLoadMemory(sample, bytes, size_t(size));
+    if (FileSeek(file, 0, KIT_SEEK_SET) != 0 || FileRead(file, bytes, uint32_t(size)) != uint32_t(size)) {
+        free(bytes);
+        return -1;
+    }
+    SDL_AudioSpec audio;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    int status = DecodeWav(bytes, size_t(size), &audio, &buffer, &length);
     free(bytes);
-    return status;
+    return status != 0 ? status : ConvertInto(sample, audio, buffer, length);
 }
 
 template <class Char>

@@ -5,7 +5,8 @@
 // any rate) through SDL's WAV loader and converts it once, with SDL's audio
 // stream converter, to the output's format: signed 16-bit at the output's rate
 // and channel count (44 100 Hz mono when no output is open). Loading from a
-// file is reading the file, then loading from memory.
+// file is reading the file, then loading from memory (the file's bytes are
+// released once decoded, before the converted copy is made).
 //
 // Ownership: the sample owns its data; SampleFree releases it. A sample must be
 // freed before its record goes away. Loading into, or freeing, a sample that a
