@@ -51,7 +51,7 @@ test-release: deps
 
 soak: build
 	@bash tests/soak/soak.sh $(BUILD)/korvane2 $(BUILD)/tests/k2_soak_script $(BUILD)/demo \
-	  $(SOAK_FRAMES) $(SOAK_SEED) 16384
+	  $(SOAK_FRAMES) $(SOAK_SEED) 8192 1024
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE) $(RELEASE)
