@@ -225,7 +225,7 @@ bool MpegPlayer::DecodeFrame()
         playing = false;
         return false;
     }
-    bool completed = false;
+    bool showsNew = false;
     bool stop = false;
     while (!stop) {
         switch (mpeg2_parse(decoder)) {
@@ -261,15 +261,14 @@ bool MpegPlayer::DecodeFrame()
             // of the picture after it is read: stop there, before that picture's
             // data, so a decode shows the picture it completed.
             if (NewDisplay() && info->display_fbuf != info->current_fbuf)
-                stop = true;
+                stop = showsNew = true;
             break;
         case STATE_SLICE:
-            completed = true;
             decodedInSequence = converting;
             // A picture shown as soon as it is decoded (a B picture; two in a
             // row may share a buffer, so this one is new whatever was shown).
             if (decodedInSequence && info->display_fbuf && info->display_fbuf == info->current_fbuf)
-                stop = true;
+                stop = showsNew = true;
             break;
         case STATE_END:
         case STATE_INVALID_END:
@@ -277,7 +276,7 @@ bool MpegPlayer::DecodeFrame()
             // now and the stream ends at the next decode, so that picture keeps
             // its frame.
             if (NewDisplay())
-                endPending = true;
+                endPending = showsNew = true;
             else
                 playing = false;
             stop = true;
@@ -287,7 +286,7 @@ bool MpegPlayer::DecodeFrame()
         }
     }
     TakePicture();
-    return completed;
+    return showsNew;
 }
 
 bool MpegPlayer::NewDisplay() const

@@ -80,14 +80,16 @@ public:
     // frameCount and keeping avgDecodeMs. Returns the number of frames decoded.
     int32_t Pace(const MpegPacing& pacing);
 
-    // Decodes up to the next complete picture and shows it, or to the end of the
-    // stream (playing then becomes false). The decoder names an I or P picture for
-    // display only once the next picture's header is read (or the stream ends), so
-    // the decode reads on to that point: each decode shows one new picture, the
-    // first decode the stream's first. The decode that shows the last picture
-    // leaves the end to the next one, which decodes nothing. True when a picture
-    // was completed. Takes the stopwatch sample; frameCount and avgDecodeMs are the
-    // caller's (Pace).
+    // Decodes up to the next picture in display order and shows it, or to the end
+    // of the stream (playing then becomes false). The decoder names an I or P
+    // picture for display only once the next picture's header is read (or the
+    // stream ends), so the decode reads on to that point; a B picture shows as
+    // soon as it is decoded, and the reference picture after B pictures, decoded
+    // before them, shows at the next picture's header without new data decoded.
+    // Each decode shows one new picture, the first decode the stream's first. The
+    // decode that shows the last picture leaves the end to the next one, which
+    // decodes nothing. True when the decode shows a new picture. Takes the
+    // stopwatch sample; frameCount and avgDecodeMs are the caller's (Pace).
     bool DecodeFrame();
 
     // Copies the last picture with its top-left at (x, y) of the target, clipped

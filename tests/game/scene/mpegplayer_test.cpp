@@ -218,7 +218,15 @@ TEST_F(MpegPlayerTest, BadStreamsEnd)
 TEST_F(MpegPlayerTest, EachDecodeShowsTheNextPictureFromTheFirst)
 {
     const std::string animations = std::string(K2_SOURCE_DIR) + "/demo/assets/root/GFX/QVGA/ANIMATION/";
-    for (const std::string& file : {animations + "001.krv", animations + "002.krv", kIntro}) {
+    // The demo's streams have I and P pictures only; two small ones of ffmpeg's
+    // test picture have two B pictures between references, where the reference
+    // after them shows on a decode that completes no picture. Made with
+    //   ffmpeg -f lavfi -i testsrc=size=64x48:rate=30 -frames:v 24 -c:v CODEC -bf 2 -g 12
+    //          -q:v 5 -pix_fmt yuv420p -threads 1 -flags +bitexact -fflags +bitexact -f CODEC
+    // for CODEC mpeg1video and mpeg2video.
+    const std::string bFrames = std::string(K2_TEST_DATA_DIR) + "/video/bframes_";
+    for (const std::string& file : {animations + "001.krv", animations + "002.krv", kIntro,
+                                    bFrames + "mpeg1.krv", bFrames + "mpeg2.krv"}) {
         const std::vector<uint64_t> expected = DisplayOrder(file);
         ASSERT_GT(expected.size(), 2u) << file;
         MpegPlayer player;
