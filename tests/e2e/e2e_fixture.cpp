@@ -18,16 +18,11 @@
 #include "kit/display.h"
 #include "kit/file.h"
 #include "kit/screenshot.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 void DecodePicture(const std::string& bytes, Picture* picture)
 {
@@ -63,7 +58,7 @@ uint32_t U32(const std::string& bytes, size_t at)
 
 std::vector<int16_t> ReadAudio(const std::string& path)
 {
-    std::string bytes = ReadBytes(path);
+    std::string bytes = ReadWholeFile(path);
     std::vector<int16_t> samples;
     // RIFF chunks after the 12-byte header; the samples are the "data" chunk.
     size_t at = 12;
@@ -96,7 +91,7 @@ size_t SampleOfFrame(int64_t frame, int32_t frameMs)
 
 std::string FileMd5(const std::string& path)
 {
-    std::string bytes = ReadBytes(path);
+    std::string bytes = ReadWholeFile(path);
     if (bytes.empty())
         return "";
     uint8_t digest[16];
@@ -218,13 +213,13 @@ GameRunResult GameRunTest::Run(const std::string& script, const std::vector<std:
         result.status = WEXITSTATUS(status);
     if (!readOnlyDir.empty() && !superuser)
         chmod(readOnlyDir.c_str(), 0755);
-    result.errorText = ReadBytes(errorPath);
+    result.errorText = ReadWholeFile(errorPath);
     return result;
 }
 
 void GameRunTest::LoadShot(const std::string& name, Picture* picture)
 {
-    DecodePicture(ReadBytes(shotDir + name), picture);
+    DecodePicture(ReadWholeFile(shotDir + name), picture);
     ASSERT_NE(picture->surface.pixels, nullptr) << "no shot " << name;
 }
 
@@ -259,7 +254,7 @@ void GameRunTest::ExpectShotGolden(const std::string& name, const std::string& g
     }
     Picture shot, expected;
     LoadShot(name, &shot);
-    DecodePicture(ReadBytes(path), &expected);
+    DecodePicture(ReadWholeFile(path), &expected);
     ASSERT_NE(expected.surface.pixels, nullptr) << "no golden " << path << " (K2_UPDATE_GOLDENS=1 writes it)";
     EXPECT_EQ(PictureDifference(shot.surface, expected.surface), "") << name << " against " << golden;
 }

@@ -8,23 +8,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "e2e/e2e_fixture.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Every entry below dir, relative, with its kind, size and modification time:
 // the superuser writes into read-only directories, so "nothing changed" is
@@ -70,7 +62,7 @@ void SetWritable(const std::string& dir, bool writable)
 // left-handed box ticked and the back button, which writes the options file.
 std::string WalkthroughThenOptions()
 {
-    std::string script = ReadText(std::string(K2_SOURCE_DIR) + "/demo/walkthrough.txt");
+    std::string script = ReadWholeFile(std::string(K2_SOURCE_DIR) + "/demo/walkthrough.txt");
     const size_t quit = script.rfind("quit");
     if (quit != std::string::npos)
         script.erase(quit);
@@ -119,7 +111,7 @@ TEST_F(InstallTest, TheInstalledGamePlaysFromAReadOnlyPrefixAndWritesUnderXdgOnl
                              "share/icons/hicolor/64x64/apps/korvane2.png",
                              "share/icons/hicolor/128x128/apps/korvane2.png"})
         EXPECT_TRUE(fs::is_regular_file(prefix + "/" + file)) << file;
-    EXPECT_NE(ReadText(prefix + "/share/applications/korvane2.desktop").find("\nExec=korvane2\n"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(prefix + "/share/applications/korvane2.desktop").find("\nExec=korvane2\n"), std::string::npos);
     // The data tree is the packages' folders, SAVE/ and the demo's loose files,
     // nothing else (no build system's files).
     const std::string demo = std::string(K2_BINARY_DIR) + "/demo";
@@ -140,7 +132,7 @@ TEST_F(InstallTest, TheInstalledGamePlaysFromAReadOnlyPrefixAndWritesUnderXdgOnl
     EXPECT_EQ(Names(Listing(data)), expected);
     for (const std::string& name : expected) {
         if (fs::is_regular_file(demo + "/" + name)) {
-            EXPECT_EQ(ReadText(data + "/" + name), ReadText(demo + "/" + name)) << name;
+            EXPECT_EQ(ReadWholeFile(data + "/" + name), ReadWholeFile(demo + "/" + name)) << name;
         }
     }
 
@@ -164,7 +156,7 @@ TEST_F(InstallTest, TheInstalledGamePlaysFromAReadOnlyPrefixAndWritesUnderXdgOnl
     // nothing else was written anywhere but the shots in the working directory.
     EXPECT_EQ(Listing(prefix), installed);
     EXPECT_EQ(Names(Listing(xdgDir)), (std::vector<std::string>{"korvane2", "korvane2/Options.ini"}));
-    EXPECT_EQ(ReadText(xdgDir + "/korvane2/Options.ini"), "SoundVolume = 64\r\nMusicVolume = 64\r\nLeftWriter = 1\r\n");
+    EXPECT_EQ(ReadWholeFile(xdgDir + "/korvane2/Options.ini"), "SoundVolume = 64\r\nMusicVolume = 64\r\nLeftWriter = 1\r\n");
     EXPECT_EQ(Names(Listing(shotDir)), shotNames);
     EXPECT_TRUE(Listing(homeDir).empty());
 }

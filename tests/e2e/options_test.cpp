@@ -10,6 +10,7 @@
 #include "epk/package.h"
 #include "kit/display.h"
 #include "kit/file.h"
+#include "support/files.h"
 
 namespace {
 
@@ -19,14 +20,6 @@ constexpr int64_t kFirstMenuFrame = 1046;
 std::string ToOptions()
 {
     return "wait " + std::to_string(kFirstMenuFrame) + "\ntap 48 39\n";
-}
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 int32_t KnobX(int32_t volume)
@@ -77,7 +70,7 @@ public:
             << shot << ": music " << music << ", sound " << sound;
     }
 
-    std::string OptionsFile() const { return ReadText(dataDir + "Options.ini"); }
+    std::string OptionsFile() const { return ReadWholeFile(dataDir + "Options.ini"); }
     void WriteOptionsFile(const std::string& text) const
     {
         std::ofstream(dataDir + "Options.ini", std::ios::binary) << text;

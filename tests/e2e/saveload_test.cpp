@@ -8,27 +8,19 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "e2e/e2e_fixture.h"
 #include "kit/display.h"
 #include "kit/screenshot.h"
+#include "support/files.h"
 
 namespace {
 
 constexpr int64_t kFirstMenuFrame = 1046;
 
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string Walkthrough()
 {
-    return ReadBytes(std::string(K2_SOURCE_DIR) + "/demo/walkthrough.txt");
+    return ReadWholeFile(std::string(K2_SOURCE_DIR) + "/demo/walkthrough.txt");
 }
 
 // The walkthrough from its first line up to (not including) the line that
@@ -162,7 +154,7 @@ TEST_F(SaveLoadTest, SavingOnTheJettyWritesTheStateAndThePictureShownInTheSlot)
     // The picture: the scene's background with itself shrunk into its corner.
     Picture written;
     {
-        const std::string bytes = ReadBytes(SavePath(0, "bmp"));
+        const std::string bytes = ReadWholeFile(SavePath(0, "bmp"));
         ASSERT_EQ(bytes.substr(0, 2), "BM");
         EXPECT_EQ(uint8_t(bytes[28]), 24);
         ASSERT_EQ(DisplayLoadSurface(nullptr, &written.surface, bytes.data(), uint32_t(bytes.size())), 0);
@@ -194,12 +186,12 @@ TEST_F(SaveLoadTest, LoadingMidWalkRestoresTheGameAndStaysInTheLoadedScene)
                                "tap 290 110\nwait 20\n" + LoadFrom(0) + "wait 400\n" + SaveIn(1) + "quit\n";
     GameRunResult run = Run(script);
     ASSERT_EQ(run.status, 0) << run.errorText;
-    const std::string saved = ReadBytes(SavePath(0, "sav"));
+    const std::string saved = ReadWholeFile(SavePath(0, "sav"));
     const std::string changed = Show(SavePath(2, "sav"));
     EXPECT_NE(changed.find("scene 10200\nskin 1\n"), std::string::npos) << changed;
     const std::string first = Show(SavePath(0, "sav"));
     EXPECT_EQ(first.find("scene 10200\nskin 0\n"), 0u) << first;
-    EXPECT_EQ(ReadBytes(SavePath(1, "sav")), saved);
+    EXPECT_EQ(ReadWholeFile(SavePath(1, "sav")), saved);
 }
 
 // The stairs video after a loaded game places her at the lamp room's exit named
@@ -255,7 +247,7 @@ TEST_F(SaveLoadTest, DamagedFilesLeaveTheScreenAndTheGameAsTheyWere)
     const std::string resaved = Show(SavePath(3, "sav"));
     EXPECT_EQ(resaved.find("scene 10100\nskin 0\nobjects 1: 1\nflags set: 0 1 71\n"), 0u) << resaved;
     for (int slot : {0, 1, 2, 4, 5})
-        EXPECT_EQ(ReadBytes(SavePath(slot, "sav")), damaged[slot]);
+        EXPECT_EQ(ReadWholeFile(SavePath(slot, "sav")), damaged[slot]);
 }
 
 // A save that cannot be written keeps the player on the save screen and the
@@ -270,7 +262,7 @@ TEST_F(SaveLoadTest, ASaveThatCannotBeWrittenStaysOnTheScreen)
     Picture screen;
     ScreenWith("back_SaveLoadMenu_Save.png", {}, &screen);
     ExpectShotIs("stays.png", screen.surface);
-    EXPECT_EQ(ReadBytes(dataDir + "SAVE"), "not a directory");
+    EXPECT_EQ(ReadWholeFile(dataDir + "SAVE"), "not a directory");
 }
 
 TEST_F(SaveLoadTest, AReadOnlySaveDirectoryKeepsTheOldSave)
@@ -283,7 +275,7 @@ TEST_F(SaveLoadTest, AReadOnlySaveDirectoryKeepsTheOldSave)
     readOnlyDir = dataDir + "SAVE";
     GameRunResult run = Run(ToTheJetty() + SaveIn(0) + "shot stays.png\nquit\n");
     ASSERT_EQ(run.status, 0) << run.errorText;
-    EXPECT_EQ(ReadBytes(SavePath(0, "sav")), old);
+    EXPECT_EQ(ReadWholeFile(SavePath(0, "sav")), old);
     EXPECT_FALSE(std::filesystem::exists(SavePath(0, "bmp")));
     Picture screen;
     ScreenWith("back_SaveLoadMenu_Save.png", {}, &screen);

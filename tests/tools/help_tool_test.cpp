@@ -6,8 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,18 +18,13 @@
 #include "qecore/qeallocator.h"
 #include "qecore/qecore.h"
 #include "qerendererkit/qerendererkit.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string kDemo = std::string(K2_BINARY_DIR) + "/demo/";
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 class HelpToolTest : public ::testing::Test {
 protected:
@@ -52,7 +45,7 @@ protected:
         command += " >.out 2>.err";
         const int raw = std::system(command.c_str());
         if (err)
-            *err = ReadFile(dir / ".err");
+            *err = ReadWholeFile(dir / ".err");
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
 
@@ -106,7 +99,7 @@ TEST_F(HelpToolTest, ShowDrawsThePageAsTheGameDoes)
     for (const Case& c : cases) {
         std::string err;
         ASSERT_EQ(Tool(c.args, &err), 0) << c.page << ": " << err;
-        const std::string png = ReadFile(dir / "out.png");
+        const std::string png = ReadWholeFile(dir / "out.png");
         KitSurface shown, expected;
         ASSERT_EQ(DisplayLoadSurface(nullptr, &shown, png.data(), uint32_t(png.size())), 0) << c.page;
         DrawInProcess(c.page, c.states, &expected);

@@ -16,16 +16,12 @@
 
 #include "epk/builder.h"
 #include "epk/package.h"
+#include "support/files.h"
+#include "tools/tool_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 void WriteText(const fs::path& path, const std::string& text)
 {
@@ -33,19 +29,6 @@ void WriteText(const fs::path& path, const std::string& text)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
 }
-
-std::string Quote(const std::string& arg)
-{
-    std::string q = "'";
-    for (char c : arg)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
 
 class ToolTest : public ::testing::Test {
 protected:
@@ -57,21 +40,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Runs the tool with args in the temporary directory; a run that takes more
-    // than seconds is stopped (status 124), so that a tool that hangs fails.
-    ToolRun Tool(const std::vector<std::string>& args, int seconds = 60)
-    {
-        std::string command = "cd " + Quote(dir.string()) + " && timeout " + std::to_string(seconds) + " " +
-                              Quote(std::string(K2_BINARY_DIR) + "/korvane2-tool");
-        for (const std::string& a : args)
-            command += " " + Quote(a);
-        command += " >.out 2>.err";
-        int raw = std::system(command.c_str());
-        ToolRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(dir / ".out"), ReadText(dir / ".err")};
-        fs::remove(dir / ".out");
-        fs::remove(dir / ".err");
-        return r;
-    }
+    // Runs the tool with args in the temporary directory.
+    ToolRun Tool(const std::vector<std::string>& args, int seconds = 60) { return RunToolIn(dir, args, seconds); }
 
     std::string Text(size_t n, char seed)
     {
@@ -171,11 +141,11 @@ TEST_F(ToolTest, AddCreatesReplacesAndRefuses)
     EXPECT_EQ(file.package.tag, 0u);
     FileClose(&file);
 
-    std::string before = ReadText(dir / "new.epk");
+    std::string before = ReadWholeFile(dir / "new.epk");
     ToolRun refused = Tool({"add", "new.epk", "two.txt", "--name", "ONE.TXT", "--no-replace"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("exists"), std::string::npos);
-    EXPECT_EQ(ReadText(dir / "new.epk"), before);
+    EXPECT_EQ(ReadWholeFile(dir / "new.epk"), before);
 
     ASSERT_EQ(Tool({"add", "new.epk", "two.txt", "--name", "one.txt"}).status, 0);
     EXPECT_EQ(Tool({"cat", "new.epk", "one.txt"}).out, Text(4000, '2'));
@@ -205,8 +175,8 @@ TEST_F(ToolTest, AddUpgradesAVersion100Package)
     ToolRun blocked = Tool({"add", "old.epk", "new.txt"});
     EXPECT_EQ(blocked.status, 1);
     EXPECT_NE(blocked.err.find("old.epk_tmp"), std::string::npos) << blocked.err;
-    EXPECT_EQ(ReadText(dir / "old.epk"), package);
-    EXPECT_EQ(ReadText(dir / "old.epk_tmp"), "in the way");
+    EXPECT_EQ(ReadWholeFile(dir / "old.epk"), package);
+    EXPECT_EQ(ReadWholeFile(dir / "old.epk_tmp"), "in the way");
 
     fs::remove(dir / "old.epk_tmp");
     ASSERT_EQ(Tool({"add", "old.epk", "new.txt"}).status, 0);
@@ -230,8 +200,8 @@ TEST_F(ToolTest, ExtractWritesOnlyInsideTheDirectory)
     EXPECT_NE(r.err.find("\"..\""), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("empty"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("OK.TXT"), std::string::npos) << r.err;
-    EXPECT_EQ(ReadText(dir / "out/ok.txt"), "ok.txt");
-    EXPECT_EQ(ReadText(dir / "outside.txt"), "keep me");
+    EXPECT_EQ(ReadWholeFile(dir / "out/ok.txt"), "ok.txt");
+    EXPECT_EQ(ReadWholeFile(dir / "outside.txt"), "keep me");
     std::vector<std::string> top;
     for (const auto& e : fs::directory_iterator(dir))
         top.push_back(e.path().filename().string());
@@ -242,7 +212,7 @@ TEST_F(ToolTest, ExtractWritesOnlyInsideTheDirectory)
     WriteText(dir / "data/a.bin", std::string("\0\1\2", 3));
     ASSERT_EQ(Tool({"pack", "data", "good.epk"}).status, 0);
     EXPECT_EQ(Tool({"extract", "good.epk", "fresh/dir"}).status, 0);
-    EXPECT_EQ(ReadText(dir / "fresh/dir/a.bin"), std::string("\0\1\2", 3));
+    EXPECT_EQ(ReadWholeFile(dir / "fresh/dir/a.bin"), std::string("\0\1\2", 3));
 }
 
 TEST_F(ToolTest, ExtractReplacesWhatDirHoldsWithoutOpeningIt)
@@ -260,12 +230,12 @@ TEST_F(ToolTest, ExtractReplacesWhatDirHoldsWithoutOpeningIt)
 
     ToolRun r = Tool({"extract", "p.epk", "out"}, 20);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadText(dir / "elsewhere.txt"), "keep me");
+    EXPECT_EQ(ReadWholeFile(dir / "elsewhere.txt"), "keep me");
     for (const char* name : {"linked.txt", "fifo.txt", "old.txt"}) {
         bool regular = fs::is_regular_file(fs::symlink_status(dir / "out" / name));
         EXPECT_TRUE(regular) << name;
         if (regular) { // reading a FIFO left in place would wait for ever
-            EXPECT_EQ(ReadText(dir / "out" / name), name);
+            EXPECT_EQ(ReadWholeFile(dir / "out" / name), name);
         }
     }
     std::vector<std::string> out;
@@ -293,8 +263,8 @@ TEST_F(ToolTest, ExtractOfManyEntriesTakesLinearTime)
     ToolRun r = Tool({"extract", "many.epk", "out"}, 30);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("\"E000001.TXT\" skipped"), std::string::npos) << r.err;
-    EXPECT_EQ(ReadText(dir / "out/e000001.txt"), "e");
-    EXPECT_EQ(ReadText(dir / "out/e099999.txt"), "e");
+    EXPECT_EQ(ReadWholeFile(dir / "out/e000001.txt"), "e");
+    EXPECT_EQ(ReadWholeFile(dir / "out/e099999.txt"), "e");
 }
 
 TEST_F(ToolTest, AddRefusesWhatIsNotARegularFile)
@@ -330,7 +300,7 @@ TEST_F(ToolTest, UnusablePackagesAreNamedForWhatIsWrong)
 {
     WriteText(dir / "data/a.txt", Text(100, 'a'));
     ASSERT_EQ(Tool({"pack", "data", "good.epk"}).status, 0);
-    std::string good = ReadText(dir / "good.epk");
+    std::string good = ReadWholeFile(dir / "good.epk");
     std::string checksum = good;
     checksum[5] ^= 1;
     std::string truncated = good.substr(0, 40);

@@ -13,18 +13,14 @@
 #include <vector>
 
 #include "game/walk/clevel.h"
+#include "support/files.h"
+#include "tools/tool_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kScenes = fs::path(K2_SOURCE_DIR) / "demo" / "src" / "scenes";
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 std::vector<fs::path> DemoLevels()
 {
@@ -44,7 +40,7 @@ std::wstring Widen(const std::string& text)
 // The level as the game loads it.
 bool LoadDemoLevel(const fs::path& path, CLevel* level)
 {
-    std::string text = ReadFile(path);
+    std::string text = ReadWholeFile(path);
     return level->LoadMemory(text.data(), uint32_t(text.size()), Widen(path.filename().string()).c_str());
 }
 
@@ -73,11 +69,6 @@ std::string Number(float value)
     return text;
 }
 
-struct LevelRun {
-    int status;
-    std::string out, err;
-};
-
 class LevelToolTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -88,18 +79,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    LevelRun Tool(const std::vector<std::string>& args)
-    {
-        std::string command = "cd '" + dir.string() + "' && '" + std::string(K2_BINARY_DIR) + "/korvane2-tool'";
-        for (const std::string& a : args)
-            command += " '" + a + "'";   // the tests' arguments hold no quote
-        command += " >.out 2>.err";
-        const int raw = std::system(command.c_str());
-        LevelRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir / ".out"), ReadFile(dir / ".err")};
-        fs::remove(dir / ".out");
-        fs::remove(dir / ".err");
-        return r;
-    }
+    ToolRun Tool(const std::vector<std::string>& args) { return RunToolIn(dir, args); }
 
     fs::path Write(const std::string& name, const std::string& bytes)
     {
@@ -154,7 +134,7 @@ TEST_F(LevelToolTest, RoutePlaceWalkAndInfoOnEveryDemoLevel)
         const uint32_t lastIndex = level.waypointCount - 1;
         const LevelWaypoint& last = level.waypoints[lastIndex];
 
-        LevelRun route = Tool({"level", "route", path.string(), Number(first.x), Number(first.y), Number(last.x),
+        ToolRun route = Tool({"level", "route", path.string(), Number(first.x), Number(first.y), Number(last.x),
                                Number(last.y)});
         ASSERT_EQ(route.status, 0) << route.err;
         std::vector<std::string> indices = Words(route.out);
@@ -163,7 +143,7 @@ TEST_F(LevelToolTest, RoutePlaceWalkAndInfoOnEveryDemoLevel)
         EXPECT_EQ(indices.back(), std::to_string(lastIndex));
 
         // She walks from the first waypoint to the last and stops on it.
-        LevelRun walk = Tool({"level", "walk", path.string(), std::to_string(int(first.x)), std::to_string(int(first.y)),
+        ToolRun walk = Tool({"level", "walk", path.string(), std::to_string(int(first.x)), std::to_string(int(first.y)),
                               std::to_string(int(last.x)), std::to_string(int(last.y))});
         ASSERT_EQ(walk.status, 0) << walk.err;
         std::vector<std::string> lines = Lines(walk.out);
@@ -190,11 +170,11 @@ TEST_F(LevelToolTest, RoutePlaceWalkAndInfoOnEveryDemoLevel)
             for (int k = 0; k < 6; ++k)
                 expected += Number(p[k]) + (k < 5 ? " " : "\n");
         }
-        LevelRun place = Tool(placeArgs);
+        ToolRun place = Tool(placeArgs);
         EXPECT_EQ(place.status, 0) << place.err;
         EXPECT_EQ(place.out, expected);
 
-        LevelRun info = Tool({"level", "info", path.string()});
+        ToolRun info = Tool({"level", "info", path.string()});
         EXPECT_EQ(info.status, 0) << info.err;
         EXPECT_NE(info.out.find("waypoints: " + std::to_string(level.waypointCount)), std::string::npos);
         EXPECT_NE(info.out.find("problems: 0"), std::string::npos) << info.out;
@@ -220,7 +200,7 @@ TEST_F(LevelToolTest, ArriveFindsTheDemosNamedExits)
             const LevelExit* arrival = there.FindArrivalExit(Widen(from).c_str());
             ASSERT_NE(arrival, nullptr);
             EXPECT_STREQ(arrival->target.CStr(), from.c_str());
-            LevelRun run = Tool({"level", "arrive", (kScenes / target).string(), from});
+            ToolRun run = Tool({"level", "arrive", (kScenes / target).string(), from});
             ASSERT_EQ(run.status, 0) << run.err;
             std::vector<std::string> words = Words(run.out);
             ASSERT_EQ(words.size(), 3u) << run.out;
@@ -232,7 +212,7 @@ TEST_F(LevelToolTest, ArriveFindsTheDemosNamedExits)
     EXPECT_GT(doors, 0);
 
     // A level name that no exit names: the first spawn, when there is one.
-    LevelRun spawn = Tool({"level", "arrive", (kScenes / "10100.krv").string(), "99999.krv"});
+    ToolRun spawn = Tool({"level", "arrive", (kScenes / "10100.krv").string(), "99999.krv"});
     EXPECT_EQ(spawn.status, 0);
     EXPECT_EQ(Words(spawn.out).size(), 3u);
 }
@@ -247,7 +227,7 @@ TEST_F(LevelToolTest, PlaceNormalisesOnceForAllPoints)
                                        "Bottom_Right Ang 0 0 6 Pos 800 0 400 2DPos 800 600\n"
                                        "Bottom_Left Ang 0 0 4090 Pos 0 0 400 2DPos 0 600\n"
                                        "NbDest 0\nNbWaypoints 0\n");
-    LevelRun run = Tool({"level", "place", file.string(), "400", "300", "400", "300", "0", "0"});
+    ToolRun run = Tool({"level", "place", file.string(), "400", "300", "400", "300", "0", "0"});
     ASSERT_EQ(run.status, 0) << run.err;
     // At the top-left corner: (0.5 x 1018 + 0.25 x 1030 + 0.25 x 1018) - 1024.
     EXPECT_EQ(run.out, "400 0 700 0 0 0\n400 0 700 0 0 0\n0 0 1000 0 0 -3\n");
@@ -276,7 +256,7 @@ TEST_F(LevelToolTest, NoRouteAndNoArrival)
          "0 100 100 180 1\n1 100 100 90 1\n"},
     };
     for (const Case& c : cases) {
-        LevelRun run = Tool(c.args);
+        ToolRun run = Tool(c.args);
         EXPECT_EQ(run.status, c.status) << c.args[1] << " " << run.err;
         EXPECT_EQ(run.out, c.out) << c.args[1];
     }
@@ -315,7 +295,7 @@ TEST_F(LevelToolTest, UnusableFilesAndCommandLines)
         {{"level", "fly", good.string()}, "route, place, walk, arrive, info"},
     };
     for (const Case& c : cases) {
-        LevelRun run = Tool(c.args);
+        ToolRun run = Tool(c.args);
         std::string shown;
         for (const std::string& a : c.args)
             shown += a + " ";
@@ -324,7 +304,7 @@ TEST_F(LevelToolTest, UnusableFilesAndCommandLines)
         EXPECT_EQ(run.out, "") << shown;
     }
     for (const char* command : {"route", "place", "walk", "arrive", "info"}) {
-        LevelRun help = Tool({"level", command, "--help"});
+        ToolRun help = Tool({"level", command, "--help"});
         EXPECT_EQ(help.status, 0) << command;
         EXPECT_NE(help.out.find(std::string("usage: korvane2-tool level ") + command), std::string::npos);
     }

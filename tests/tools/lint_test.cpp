@@ -7,9 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <string>
+
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -39,16 +40,10 @@ std::string Wav()
            "data" + u32(uint32_t(samples.size())) + samples;
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // A demo file by its path below the demo's data sources.
 std::string DemoFile(const std::string& relative)
 {
-    return ReadFile(std::string(K2_SOURCE_DIR) + "/demo/assets/root/" + relative);
+    return ReadWholeFile(std::string(K2_SOURCE_DIR) + "/demo/assets/root/" + relative);
 }
 
 // A mesh file of one sub-mesh with the given texture: one triangle, one frame.
@@ -124,14 +119,6 @@ void Replace(std::string& text, const std::string& from, const std::string& to)
     text.replace(at, from.size(), to);
 }
 
-std::string Quote(const std::string& arg)
-{
-    std::string q = "'";
-    for (char c : arg)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 class LintTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -145,11 +132,11 @@ protected:
     int Run(const std::string& args, std::string* out)
     {
         // A run stopped after 60 seconds (status 124) is a hang, not a result.
-        std::string command = "timeout 60 " + Quote(std::string(K2_BINARY_DIR) + "/korvane2-tool") + " " + args + " >" +
-                              Quote((dir / "out.txt").string()) + " 2>/dev/null";
+        std::string command = "timeout 60 " + ShellQuote(std::string(K2_BINARY_DIR) + "/korvane2-tool") + " " + args + " >" +
+                              ShellQuote((dir / "out.txt").string()) + " 2>/dev/null";
         int raw = std::system(command.c_str());
         if (out)
-            *out = ReadFile((dir / "out.txt").string());
+            *out = ReadWholeFile((dir / "out.txt").string());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
 
@@ -171,11 +158,11 @@ protected:
             {"scenes", "SCENE/Demo_Scenes.epk"}, {"lang", "DATA/Demo_Lang.epk"}, {"graphics", "DATA/Graphics.epk"}};
         for (const auto& p : packages) {
             fs::create_directories(dir / "src" / p.first);
-            if (Run("pack " + Quote((dir / "src" / p.first).string()) + " " + Quote((dir / "data" / p.second).string()),
+            if (Run("pack " + ShellQuote((dir / "src" / p.first).string()) + " " + ShellQuote((dir / "data" / p.second).string()),
                     nullptr) != 0)
                 return -1;
         }
-        return Run("lint " + Quote((dir / "data").string()), out);
+        return Run("lint " + ShellQuote((dir / "data").string()), out);
     }
 
     fs::path dir;
@@ -345,7 +332,7 @@ TEST_F(LintTest, AMissingPackageIsAProblemNotACrash)
 {
     std::string out;
     fs::create_directories(dir / "empty");
-    EXPECT_EQ(Run("lint " + Quote((dir / "empty").string()), &out), 1);
+    EXPECT_EQ(Run("lint " + ShellQuote((dir / "empty").string()), &out), 1);
     EXPECT_NE(out.find("SCENE/Demo_Scenes.epk: the package is missing"), std::string::npos) << out;
 }
 

@@ -6,26 +6,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "support/files.h"
+#include "tools/tool_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string kDemo = std::string(K2_SOURCE_DIR) + "/demo/assets/root/";
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-struct MeshRun {
-    int status;
-    std::string out, err;
-};
 
 class MeshToolTest : public ::testing::Test {
 protected:
@@ -37,25 +28,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    MeshRun Tool(const std::vector<std::string>& args)
-    {
-        std::string command = "cd '" + dir.string() + "' && '" + std::string(K2_BINARY_DIR) + "/korvane2-tool'";
-        for (const std::string& a : args)
-            command += " '" + a + "'";   // the tests' arguments hold no quote
-        command += " >.out 2>.err";
-        const int raw = std::system(command.c_str());
-        MeshRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir / ".out"), ReadFile(dir / ".err")};
-        fs::remove(dir / ".out");
-        fs::remove(dir / ".err");
-        return r;
-    }
+    ToolRun Tool(const std::vector<std::string>& args) { return RunToolIn(dir, args); }
 
     fs::path dir;
 };
 
 TEST_F(MeshToolTest, InfoGivesCountsTexturesAndExtent)
 {
-    MeshRun walk = Tool({"mesh", "info", kDemo + "Maren_anim.Qem"});
+    ToolRun walk = Tool({"mesh", "info", kDemo + "Maren_anim.Qem"});
     EXPECT_EQ(walk.status, 0) << walk.err;
     EXPECT_EQ(walk.out, "sub-meshes: 1\n"
                         "frames: 16\n"
@@ -65,7 +45,7 @@ TEST_F(MeshToolTest, InfoGivesCountsTexturesAndExtent)
                         "second skin: ma_Skin_Normal.png (found)\n");
     // Alone in another directory, both textures are missing.
     fs::copy_file(kDemo + "Maren_3.Qem", dir / "Maren_3.Qem");
-    MeshRun stand = Tool({"mesh", "info", "Maren_3.Qem"});
+    ToolRun stand = Tool({"mesh", "info", "Maren_3.Qem"});
     EXPECT_EQ(stand.status, 0) << stand.err;
     EXPECT_NE(stand.out.find("frames: 1\n"), std::string::npos) << stand.out;
     EXPECT_NE(stand.out.find("ma_Skin_Travel.png (missing)"), std::string::npos) << stand.out;
@@ -87,16 +67,16 @@ TEST_F(MeshToolTest, RenderDrawsTheStartUpPlacement)
     for (const Case& c : cases) {
         std::vector<std::string> args = {"mesh", "render", kDemo + "Maren_3.Qem", "out.png"};
         args.insert(args.end(), c.options.begin(), c.options.end());
-        MeshRun r = Tool(args);
+        ToolRun r = Tool(args);
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(ReadFile(dir / "out.png"), ReadFile(goldens + c.reference)) << c.reference;
+        EXPECT_EQ(ReadWholeFile(dir / "out.png"), ReadWholeFile(goldens + c.reference)) << c.reference;
     }
     // Frames past the walk's last draw the last.
     ASSERT_EQ(Tool({"mesh", "render", kDemo + "Maren_anim.Qem", "last.png", "--frame", "15"}).status, 0);
     ASSERT_EQ(Tool({"mesh", "render", kDemo + "Maren_anim.Qem", "past.png", "--frame", "99"}).status, 0);
     ASSERT_EQ(Tool({"mesh", "render", kDemo + "Maren_anim.Qem", "first.png"}).status, 0);
-    EXPECT_EQ(ReadFile(dir / "last.png"), ReadFile(dir / "past.png"));
-    EXPECT_NE(ReadFile(dir / "last.png"), ReadFile(dir / "first.png"));
+    EXPECT_EQ(ReadWholeFile(dir / "last.png"), ReadWholeFile(dir / "past.png"));
+    EXPECT_NE(ReadWholeFile(dir / "last.png"), ReadWholeFile(dir / "first.png"));
 }
 
 TEST_F(MeshToolTest, UnusableFilesAndCommandLinesGiveStatus2)
@@ -117,12 +97,12 @@ TEST_F(MeshToolTest, UnusableFilesAndCommandLinesGiveStatus2)
         {"mesh", "render", stand, "out.png", "--scale", "2"},
     };
     for (const std::vector<std::string>& args : cases) {
-        MeshRun r = Tool(args);
+        ToolRun r = Tool(args);
         EXPECT_EQ(r.status, 2) << args.back();
         EXPECT_FALSE(r.err.empty()) << args.back();
         EXPECT_FALSE(fs::exists(dir / "out.png")) << args.back();
     }
-    MeshRun help = Tool({"mesh", "--help"});
+    ToolRun help = Tool({"mesh", "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: korvane2-tool mesh ", 0), 0u) << help.out;
     EXPECT_NE(Tool({"--help"}).out.find("  mesh info FILE"), std::string::npos);

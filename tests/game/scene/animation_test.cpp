@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,16 +13,11 @@
 #include "game/scene/mpegplayer.h"
 #include "game/scene/scenegame.h"
 #include "kit/clock.h"
+#include "support/files.h"
 
 namespace {
 
 const std::string kAnimations = std::string(K2_SOURCE_DIR) + "/demo/assets/root/GFX/QVGA/ANIMATION/";
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The picture a fresh player of the stream shows after `decodes` decodes,
 // copied at (x, y) onto a black screen.
@@ -54,15 +47,15 @@ public:
     {
         GameFixture::SetUp();
         KitClockStart(KitClockSource::Virtual);
-        WriteFile(dir + "GFX/QVGA/ANIMATION/001.krv", ReadBytes(kAnimations + "001.krv"));
-        WriteFile(dir + "GFX/QVGA/ANIMATION/002.krv", ReadBytes(kAnimations + "002.krv"));
+        WriteFile(dir + "GFX/QVGA/ANIMATION/001.krv", ReadWholeFile(kAnimations + "001.krv"));
+        WriteFile(dir + "GFX/QVGA/ANIMATION/002.krv", ReadWholeFile(kAnimations + "002.krv"));
         WriteFile(dir + "GFX/QVGA/ANIMATION/003.krv", "");
         std::string garbage;
         for (int i = 0; i < 5000; ++i)
             garbage += char(i * 7919 % 251);
         WriteFile(dir + "GFX/QVGA/ANIMATION/004.krv", garbage);
         // The waves cut off after their first pictures.
-        WriteFile(dir + "GFX/QVGA/ANIMATION/005.krv", ReadBytes(kAnimations + "001.krv").substr(0, 3000));
+        WriteFile(dir + "GFX/QVGA/ANIMATION/005.krv", ReadWholeFile(kAnimations + "001.krv").substr(0, 3000));
     }
 
     // A scene without a walk area built from the lines (scene 20000).

@@ -6,14 +6,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "game/scene/mpegplayer.h"
 #include "kit/clock.h"
 #include "kit/surface.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 extern "C" {
@@ -29,12 +28,6 @@ constexpr int kIntroFrames = 500;   // pictures in the demo's intro stream
 std::wstring Wide(const std::string& path)
 {
     return std::wstring(path.begin(), path.end());
-}
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // Decodes until the stream ends, at most `limit` calls; the number of calls made.
@@ -152,7 +145,7 @@ protected:
 // forever.
 TEST_F(MpegPlayerTest, DecodesEveryPictureOfAStreamWithoutEndCode)
 {
-    std::string bytes = ReadBytes(kIntro);
+    std::string bytes = ReadWholeFile(kIntro);
     ASSERT_FALSE(bytes.empty()) << kIntro;
     ASSERT_NE(bytes.substr(bytes.size() - 4), std::string("\x00\x00\x01\xB7", 4));
     MpegPlayer player;
@@ -174,7 +167,7 @@ TEST_F(MpegPlayerTest, DecodesEveryPictureOfAStreamWithoutEndCode)
 // a picture they do not have.
 TEST_F(MpegPlayerTest, BadStreamsEnd)
 {
-    std::string intro = ReadBytes(kIntro);
+    std::string intro = ReadWholeFile(kIntro);
     ASSERT_GT(intro.size(), 20000u);
     std::string garbage(50000, '\0');
     for (size_t i = 0; i < garbage.size(); ++i)

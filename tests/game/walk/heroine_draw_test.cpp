@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "game/walk/clevel.h"
@@ -14,14 +12,9 @@
 #include "kit/display.h"
 #include "qerendererkit/qemeshkit.h"
 #include "qerendererkit/qerendererkit.h"
+#include "support/files.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 bool SamePixels(const KitSurface& a, const KitSurface& b)
 {
@@ -56,7 +49,7 @@ protected:
         heroine.standModel = renderer->LoadMesh("Maren_3.Qem");
         ASSERT_NE(heroine.walkModel, nullptr);
         ASSERT_NE(heroine.standModel, nullptr);
-        std::string text = ReadFile(std::string(K2_SOURCE_DIR) + "/demo/src/scenes/10100.krv");
+        std::string text = ReadWholeFile(std::string(K2_SOURCE_DIR) + "/demo/src/scenes/10100.krv");
         ASSERT_TRUE(level.LoadMemory(text.data(), uint32_t(text.size()), L"10100.krv"));
         heroine.level = &level;
         HeroineStatics() = HeroineClock();

@@ -16,6 +16,7 @@
 #include "kit/keys.h"
 #include "kit/main.h"
 #include "kit/path.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -38,20 +39,6 @@ void WriteFile(const std::string& path, const std::string& text)
     ASSERT_NE(file, nullptr) << path;
     fwrite(text.data(), 1, text.size(), file);
     fclose(file);
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::string bytes;
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file)
-        return bytes;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof(buffer), file)) > 0)
-        bytes.append(buffer, got);
-    fclose(file);
-    return bytes;
 }
 
 // An empty data directory that passes the kit's check.
@@ -259,8 +246,8 @@ TEST(KitHeadless, TheSameScriptGivesTheSameScreenshots)
         int status = RunMain({"--data", data, "--headless", "--script", script, "--screenshot", "end.png"});
         ASSERT_EQ(chdir(previous), 0);
         ASSERT_EQ(status, 0);
-        shots[run].push_back(ReadFile(directory + "/mid.png"));
-        shots[run].push_back(ReadFile(directory + "/end.png"));
+        shots[run].push_back(ReadWholeFile(directory + "/mid.png"));
+        shots[run].push_back(ReadWholeFile(directory + "/end.png"));
         ASSERT_FALSE(shots[run][0].empty());
         ASSERT_FALSE(shots[run][1].empty());
     }
