@@ -116,3 +116,10 @@ uint64_t KitClockWholeSeconds()
     uint64_t seconds = KitClockCount() / KIT_CLOCK_FREQUENCY;
     return g_clock.startSecondOfDay + seconds;
 }
+
+void KitFrameClock::Advance(uint32_t perMille)
+{
+    uint64_t scaled = m_frameMicros * perMille + m_remainder;
+    m_remainder = scaled % 1000u;
+    KitClockAdvance(scaled / 1000u);
+}

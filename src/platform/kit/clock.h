@@ -42,3 +42,23 @@ uint32_t KitClockSecondOfDay();
 // since: KitClockSecondOfDay without the wrap at midnight, so that a deadline
 // in these seconds never comes early or late across midnight.
 uint64_t KitClockWholeSeconds();
+
+// The frame periods of virtual time that the headless driver and a recording
+// window run on, taken alike so that a recorded play replays to the same frames:
+// each period moves the virtual clock by the frame time scaled by the clock rate
+// in per mille, the fractions of a microsecond carried to the next period.
+class KitFrameClock {
+public:
+    // frameMs is --frame-ms; 0 or less is taken as 16.
+    explicit KitFrameClock(int32_t frameMs = 16) : m_frameMicros(uint64_t(frameMs > 0 ? frameMs : 16) * 1000u) {}
+
+    // The frame time at rate 1000, in microseconds.
+    uint64_t FrameMicros() const { return m_frameMicros; }
+
+    // One frame period at the clock rate perMille (KitClockAdvance).
+    void Advance(uint32_t perMille);
+
+private:
+    uint64_t m_frameMicros;
+    uint64_t m_remainder = 0;    // the fraction of a microsecond carried, in thousandths
+};

@@ -71,10 +71,10 @@ const char* KitVersionText()
 bool KitParseCommandLine(int argc, const char* const* argv, KitOptions* options, std::string* error)
 {
     *options = KitOptions();
-    bool headlessOnly = false;
-    bool recordOptionGiven = false;
-    std::string recordOption;
+    // The first option given that needs --headless, and the first that needs
+    // --headless or --record; empty: none.
     std::string headlessOption;
+    std::string recordOption;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i] ? argv[i] : "";
         std::string name = arg;
@@ -136,15 +136,9 @@ bool KitParseCommandLine(int argc, const char* const* argv, KitOptions* options,
             options->version = true;
         } else {
             // --frame-ms and --audio-out also go with --record.
-            bool recordToo = name == "--frame-ms" || name == "--audio-out";
-            if (!recordToo)
-                headlessOnly = true;
-            else
-                recordOptionGiven = true;
-            if (recordOption.empty() && recordToo)
-                recordOption = name;
-            if (headlessOption.empty() && !recordToo)
-                headlessOption = name;
+            std::string& needs = name == "--frame-ms" || name == "--audio-out" ? recordOption : headlessOption;
+            if (needs.empty())
+                needs = name;
             if (name == "--script") {
                 options->script = value;
             } else if (name == "--screenshot") {
@@ -167,11 +161,11 @@ bool KitParseCommandLine(int argc, const char* const* argv, KitOptions* options,
             }
         }
     }
-    if (headlessOnly && !options->headless) {
+    if (!headlessOption.empty() && !options->headless) {
         *error = "option '" + headlessOption + "' needs --headless";
         return false;
     }
-    if (recordOptionGiven && !options->headless && options->record.empty()) {
+    if (!recordOption.empty() && !options->headless && options->record.empty()) {
         *error = "option '" + recordOption + "' needs --headless or --record";
         return false;
     }

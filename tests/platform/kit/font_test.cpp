@@ -77,16 +77,24 @@ TEST(Font, DemoFontScansToAllTwoHundredFiftySixGlyphs)
     SurfaceFree(&font);
 }
 
-TEST(Font, TextWidthCountsSpacingBetweenGlyphs)
+// The font the measuring tests share: 70 glyphs, 4 columns wide but for 'A' (5),
+// 'B' (3) and the space (2), one column of spacing after every glyph and one
+// row between lines.
+void MakeMeasuringFont(KitSurface* font)
 {
-    KitSurface font;
     std::vector<int32_t> widths(70, 4);
     widths['A'] = 5;
     widths['B'] = 3;
     widths[' '] = 2;
-    MakeFontPicture(&font, widths);
-    ASSERT_EQ(SurfaceMakeFont(&font, 256), 0);
-    ASSERT_EQ(SurfaceSetFontSpacing(&font, 1, 1), 0);
+    MakeFontPicture(font, widths);
+    ASSERT_EQ(SurfaceMakeFont(font, 256), 0);
+    ASSERT_EQ(SurfaceSetFontSpacing(font, 1, 1), 0);
+}
+
+TEST(Font, TextWidthCountsSpacingBetweenGlyphs)
+{
+    KitSurface font;
+    ASSERT_NO_FATAL_FAILURE(MakeMeasuringFont(&font));
     struct Case { const char* text; int32_t width; };
     const Case cases[] = {
         {"", 0}, {"A", 5}, {"AB", 9}, {"A B", 12}, {"ABA", 15},
@@ -108,13 +116,7 @@ TEST(Font, TextWidthCountsSpacingBetweenGlyphs)
 TEST(Font, FitLengthIsTheLongestPrefixThatMeasuresWithinTheWidth)
 {
     KitSurface font;
-    std::vector<int32_t> widths(70, 4);
-    widths['A'] = 5;
-    widths['B'] = 3;
-    widths[' '] = 2;
-    MakeFontPicture(&font, widths);
-    ASSERT_EQ(SurfaceMakeFont(&font, 256), 0);
-    ASSERT_EQ(SurfaceSetFontSpacing(&font, 1, 1), 0);
+    ASSERT_NO_FATAL_FAILURE(MakeMeasuringFont(&font));
     struct Case { const char* text; int32_t maxWidth; size_t length; };
     const Case cases[] = {
         {"", 10, 0},

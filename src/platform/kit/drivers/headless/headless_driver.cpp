@@ -34,7 +34,7 @@ public:
         m_frameLimit = options.frames;
         if (!m_haveScript && m_frameLimit < 0)
             m_frameLimit = 1;
-        m_frameMicros = uint64_t(options.frameMs > 0 ? options.frameMs : 16) * 1000u;
+        m_frames = KitFrameClock(options.frameMs);
         m_screenshot = options.screenshot;
         if (SurfaceCreate(&m_lastFrame, config.width, config.height) != 0) {
             *error = "out of memory for the headless frame";
@@ -153,17 +153,8 @@ public:
         m_penActive = false;
     }
 
-    // The sound output mixes as far as each frame period took the clock.
-    void WaitFrame(uint32_t clockRate) override
-    {
-        Advance(clockRate);
-        KitHeadlessAudioPump();
-    }
-    void WaitSuspended(uint32_t clockRate) override
-    {
-        Advance(clockRate);
-        KitHeadlessAudioPump();
-    }
+    void WaitFrame(uint32_t clockRate) override { Advance(clockRate); }
+    void WaitSuspended(uint32_t clockRate) override { Advance(clockRate); }
 
     int Shutdown(std::string* error) override
     {
@@ -186,13 +177,12 @@ private:
         queue.Push(KIT_MSG_QUIT);
     }
 
-    // One frame period of virtual time, at the clock rate; fractions of a
-    // microsecond carry to the next period.
+    // One frame period of virtual time, at the clock rate; the sound output
+    // mixes as far as it took the clock.
     void Advance(uint32_t clockRate)
     {
-        uint64_t scaled = m_frameMicros * clockRate + m_rateRemainder;
-        m_rateRemainder = scaled % 1000u;
-        KitClockAdvance(scaled / 1000u);
+        m_frames.Advance(clockRate);
+        KitHeadlessAudioPump();
     }
 
     std::vector<KitScriptCommand> m_commands;
@@ -205,8 +195,7 @@ private:
     int64_t m_frameLimit = -1;
     int64_t m_periods = 0;           // frame periods begun
     bool m_ended = false;
-    uint64_t m_frameMicros = 16000;
-    uint64_t m_rateRemainder = 0;
+    KitFrameClock m_frames;          // --frame-ms
     std::string m_screenshot;
     std::string m_error;
     KitSurface m_lastFrame;

@@ -60,8 +60,8 @@ public:
         m_frameRateLock = config.frameRateLock;
         m_fullscreen = launch.options.fullscreen;
         m_recording = !launch.options.record.empty();
-        m_frameMicros = uint64_t(launch.options.frameMs > 0 ? launch.options.frameMs : 16) * 1000u;
-        if (m_recording && !m_recorder.Open(launch.options.record, int32_t(m_frameMicros / 1000u), error))
+        m_frames = KitFrameClock(launch.options.frameMs);
+        if (m_recording && !m_recorder.Open(launch.options.record, int32_t(m_frames.FrameMicros() / 1000u), error))
             return 1;
 
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -164,7 +164,7 @@ public:
     {
         if (m_recording) {
             AdvanceRecordedPeriod(clockRate);
-            Pace(std::chrono::microseconds(m_frameMicros));
+            Pace(std::chrono::microseconds(m_frames.FrameMicros()));
             return;
         }
         if (m_frameRateLock == 0)
@@ -176,7 +176,7 @@ public:
     {
         if (m_recording) {
             AdvanceRecordedPeriod(clockRate);
-            SDL_WaitEventTimeout(nullptr, int(m_frameMicros / 1000u));
+            SDL_WaitEventTimeout(nullptr, int(m_frames.FrameMicros() / 1000u));
         } else {
             SDL_WaitEventTimeout(nullptr, 100);
         }
@@ -234,14 +234,11 @@ private:
     }
 
     // One frame period of the recording's virtual time, as the headless driver
-    // takes it: the frame time at the clock rate, fractions of a microsecond
-    // carried to the next period.
+    // takes it, and the sound mixed as far as it took the clock.
     void AdvanceRecordedPeriod(uint32_t clockRate)
     {
         ++m_periods;
-        uint64_t scaled = m_frameMicros * clockRate + m_rateRemainder;
-        m_rateRemainder = scaled % 1000u;
-        KitClockAdvance(scaled / 1000u);
+        m_frames.Advance(clockRate);
         KitRecordingAudioPump();
     }
 
@@ -490,8 +487,7 @@ private:
     bool m_opened = false;           // Open succeeded: a recording is finished at Shutdown
     bool m_recording = false;        // --record: virtual clock, fixed frame time
     KitScriptWriter m_recorder;
-    uint64_t m_frameMicros = 16000;  // --frame-ms
-    uint64_t m_rateRemainder = 0;
+    KitFrameClock m_frames;          // --frame-ms
     int64_t m_periods = 0;           // frame periods begun while recording (suspended ones too)
     int64_t m_quitFrame = 0;         // the period a quit arrived in; 0: none
 };
