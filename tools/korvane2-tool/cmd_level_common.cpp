@@ -46,11 +46,7 @@ bool ToolLoadLevel(const ToolArgs& args, const std::string& path, CLevel* level)
         Complain(args, path + ": unusable level: " + why);
         return false;
     }
-    std::string name = BaseName(path);
-    std::wstring wide;
-    for (char c : name)
-        wide += wchar_t(uint8_t(c));
-    return level->LoadMemory(bytes.data(), uint32_t(bytes.size()), wide.c_str());
+    return level->LoadMemory(bytes.data(), uint32_t(bytes.size()), ToolWiden(BaseName(path)).c_str());
 }
 
 bool ToolParseFloat(const ToolArgs& args, const std::string& text, const char* what, float* value)

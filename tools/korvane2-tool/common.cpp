@@ -103,6 +103,14 @@ std::string ToolBadEntryName(const char* normalised)
     return "";
 }
 
+std::wstring ToolWiden(const std::string& text)
+{
+    std::wstring wide;
+    for (char c : text)
+        wide += wchar_t(static_cast<unsigned char>(c));
+    return wide;
+}
+
 const char* ToolStatusText(int status)
 {
     switch (status) {

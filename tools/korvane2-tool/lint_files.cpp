@@ -19,6 +19,7 @@
 #include "qecore/qeallocator.h"
 #include "qerendererkit/qemeshkit.h"
 #include "sound/sample.h"
+#include "tool.h"
 
 namespace {
 
@@ -35,14 +36,6 @@ std::string LowerText(std::string text)
         if (c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');
     return text;
-}
-
-std::wstring ByteWide(const std::string& text)
-{
-    std::wstring wide;
-    for (char c : text)
-        wide += wchar_t(static_cast<unsigned char>(c));
-    return wide;
 }
 
 // The number of the first line of text that starts with keyword (any case), or 0.
@@ -274,7 +267,7 @@ void LintChecker::CheckSample(const std::string& relative)
 void LintChecker::CheckStream(const std::string& relative)
 {
     MpegPlayer player;
-    if (!player.Open(ByteWide(dataDir + relative).c_str())) {
+    if (!player.Open(ToolWiden(dataDir + relative).c_str())) {
         Problem(relative, 0, "cannot be opened");
         return;
     }

@@ -53,3 +53,6 @@ std::string ToolBadEntryName(const char* normalised);
 
 // The message for a package status code.
 const char* ToolStatusText(int status);
+
+// A host path or name as the game's wide paths take it: each byte one character.
+std::wstring ToolWiden(const std::string& text);
