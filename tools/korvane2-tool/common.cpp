@@ -103,6 +103,14 @@ std::string ToolBadEntryName(const char* normalised)
     return "";
 }
 
+std::string ToolLower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
+
 std::wstring ToolWiden(const std::string& text)
 {
     std::wstring wide;
