@@ -27,8 +27,7 @@ std::string DirectoryOf(const std::string& path)
 // Prints the reason and gives the status of an unusable mesh file.
 int Unusable(const ToolArgs& args, const std::string& path, const QeMeshKit& mesh)
 {
-    fprintf(stderr, "korvane2-tool: %s: %s: not a usable mesh file: %s\n", args.command->name, path.c_str(),
-            mesh.problem ? mesh.problem : "unknown problem");
+    ToolFail(args, path + ": not a usable mesh file: " + (mesh.problem ? mesh.problem : "unknown problem"));
     return 2;
 }
 
@@ -48,8 +47,8 @@ bool NumberOption(const ToolArgs& args, const char* option, int64_t low, int64_t
             return true;
         }
     }
-    fprintf(stderr, "korvane2-tool: %s: %s needs a whole number from %lld to %lld, not \"%s\"\n", args.command->name,
-            option, (long long)low, (long long)high, text.c_str());
+    ToolFail(args, std::string(option) + " needs a whole number from " + std::to_string(low) + " to " +
+                       std::to_string(high) + ", not \"" + text + "\"");
     return false;
 }
 
