@@ -60,11 +60,8 @@ struct PageWorld {
 
 int RunHelp(const ToolArgs& args)
 {
-    if (args.positional[0] != "show") {
-        fprintf(stderr, "korvane2-tool: help: unknown action \"%s\"\nusage: korvane2-tool help %s\n",
-                args.positional[0].c_str(), args.command->synopsis);
-        return 2;
-    }
+    if (args.positional[0] != "show")
+        return ToolUsageError(*args.command, "unknown action \"" + args.positional[0] + "\"");
     std::string dataDir = args.positional[1];
     if (!dataDir.empty() && dataDir.back() != '/')
         dataDir += '/';

@@ -15,6 +15,13 @@ int ToolFail(const ToolArgs& args, const std::string& message)
     return 1;
 }
 
+int ToolUsageError(const ToolCommand& command, const std::string& message)
+{
+    fprintf(stderr, "korvane2-tool: %s: %s\nusage: korvane2-tool %s %s\n", command.name, message.c_str(), command.name,
+            command.synopsis);
+    return 2;
+}
+
 bool ToolReadFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error)
 {
     // Opened without blocking, so that a FIFO cannot hold the tool, and checked on

@@ -36,6 +36,10 @@ const std::vector<const ToolCommand*>& ToolCommands();
 // Prints "korvane2-tool: <command>: <message>" on stderr; returns 1.
 int ToolFail(const ToolArgs& args, const std::string& message);
 
+// Prints "korvane2-tool: <command>: <message>" and the command's usage line on
+// stderr; returns 2.
+int ToolUsageError(const ToolCommand& command, const std::string& message);
+
 // Reads a whole regular host file; false with a message in *error, also for a
 // directory, a device or a FIFO (which is never waited on).
 bool ToolReadFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error);
