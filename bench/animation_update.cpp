@@ -72,18 +72,12 @@ void Libmpeg2Decode(benchmark::State& state)
 {
     Libmpeg2Reference ref;
     if (!ref.Open(kWaves.c_str())) {
-        ref.Close();
         state.SkipWithError("no waves stream");
         return;
     }
     int64_t pictures = 0;
     for (auto _ : state) {
-        if (ref.ended) {
-            state.PauseTiming();
-            ref.Rewind();
-            state.ResumeTiming();
-        }
-        ref.DecodeFrame();
+        ref.DecodeLooping(state);
         ++pictures;
         benchmark::DoNotOptimize(ref.info->display_fbuf);
     }

@@ -115,10 +115,15 @@ struct DemoPictures {
     }
 };
 
-DemoPictures& D()
+// The demo's pictures, loaded once; null, with the benchmark skipped, when
+// some are missing (so every foreground is there when not null).
+DemoPictures* Pictures(benchmark::State& state)
 {
     static DemoPictures pictures;
-    return pictures;
+    if (pictures.ok)
+        return &pictures;
+    state.SkipWithError("demo pictures missing");
+    return nullptr;
 }
 
 void CopyBack(const KitSurface& back, KitSurface* kitDst, SDL_Surface* sdlDst)
@@ -131,43 +136,37 @@ void CopyBack(const KitSurface& back, KitSurface* kitDst, SDL_Surface* sdlDst)
 
 void BM_Foreground(benchmark::State& state, int index)
 {
-    DemoPictures& d = D();
-    if (!d.ok || size_t(index) >= d.fores.size()) {
-        state.SkipWithError("demo pictures missing");
+    DemoPictures* d = Pictures(state);
+    if (!d)
         return;
-    }
-    Foreground& f = d.fores[size_t(index)];
-    CopyBack(f.back, &d.kitDst, d.sdlDst);
+    Foreground& f = d->fores[size_t(index)];
+    CopyBack(f.back, &d->kitDst, d->sdlDst);
     for (auto _ : state) {
-        SurfaceBltAlpha(&d.kitDst, 0, 0, &f.kit, nullptr);
+        SurfaceBltAlpha(&d->kitDst, 0, 0, &f.kit, nullptr);
         benchmark::ClobberMemory();
     }
 }
 
 void BM_SDL_Foreground(benchmark::State& state, int index)
 {
-    DemoPictures& d = D();
-    if (!d.ok || size_t(index) >= d.fores.size()) {
-        state.SkipWithError("demo pictures missing");
+    DemoPictures* d = Pictures(state);
+    if (!d)
         return;
-    }
-    Foreground& f = d.fores[size_t(index)];
-    CopyBack(f.back, &d.kitDst, d.sdlDst);
+    Foreground& f = d->fores[size_t(index)];
+    CopyBack(f.back, &d->kitDst, d->sdlDst);
     for (auto _ : state) {
-        SDL_BlitSurface(f.sdl, nullptr, d.sdlDst, nullptr);
+        SDL_BlitSurface(f.sdl, nullptr, d->sdlDst, nullptr);
         benchmark::ClobberMemory();
     }
 }
 
 void BM_Subtitle(benchmark::State& state)
 {
-    DemoPictures& d = D();
-    if (!d.ok) {
-        state.SkipWithError("demo pictures missing");
+    DemoPictures* d = Pictures(state);
+    if (!d)
         return;
-    }
     for (auto _ : state) {
-        SurfaceDrawText(&d.kitDst, &d.font, kSubtitleX, kSubtitleY, kSubtitle, KIT_BLT_COLORKEY);
+        SurfaceDrawText(&d->kitDst, &d->font, kSubtitleX, kSubtitleY, kSubtitle, KIT_BLT_COLORKEY);
         benchmark::ClobberMemory();
     }
 }
@@ -189,13 +188,11 @@ void SdlDrawLine(DemoPictures& d, const char* text, int x, int y)
 
 void BM_SDL_Subtitle(benchmark::State& state)
 {
-    DemoPictures& d = D();
-    if (!d.ok) {
-        state.SkipWithError("demo pictures missing");
+    DemoPictures* d = Pictures(state);
+    if (!d)
         return;
-    }
     for (auto _ : state) {
-        SdlDrawLine(d, kSubtitle, kSubtitleX, kSubtitleY);
+        SdlDrawLine(*d, kSubtitle, kSubtitleX, kSubtitleY);
         benchmark::ClobberMemory();
     }
 }
@@ -207,17 +204,15 @@ const char kSecondLine[] = "I should read it by the window, where it is light.";
 
 void BM_SubtitleBox(benchmark::State& state)
 {
-    DemoPictures& d = D();
-    if (!d.ok) {
-        state.SkipWithError("demo pictures missing");
+    DemoPictures* d = Pictures(state);
+    if (!d)
         return;
-    }
-    int top = 230 - 2 * d.font.height;
+    int top = 230 - 2 * d->font.height;
     KitRect box = {4, top - 4, 316, 236};
     for (auto _ : state) {
-        SurfaceFillRect(&d.kitDst, &box, 0x000000, KIT_BLT_OPACITY, 127);
-        SurfaceDrawText(&d.kitDst, &d.font, kSubtitleX, top, kSubtitle, KIT_BLT_COLORKEY);
-        SurfaceDrawText(&d.kitDst, &d.font, kSubtitleX, top + d.font.height, kSecondLine, KIT_BLT_COLORKEY);
+        SurfaceFillRect(&d->kitDst, &box, 0x000000, KIT_BLT_OPACITY, 127);
+        SurfaceDrawText(&d->kitDst, &d->font, kSubtitleX, top, kSubtitle, KIT_BLT_COLORKEY);
+        SurfaceDrawText(&d->kitDst, &d->font, kSubtitleX, top + d->font.height, kSecondLine, KIT_BLT_COLORKEY);
         benchmark::ClobberMemory();
     }
 }
@@ -225,20 +220,18 @@ void BM_SubtitleBox(benchmark::State& state)
 // SDL darkens with a black RGB565 box blitted at the constant alpha 127.
 void BM_SDL_SubtitleBox(benchmark::State& state)
 {
-    DemoPictures& d = D();
-    if (!d.ok) {
-        state.SkipWithError("demo pictures missing");
+    DemoPictures* d = Pictures(state);
+    if (!d)
         return;
-    }
-    int top = 230 - 2 * d.font.height;
+    int top = 230 - 2 * d->font.height;
     SDL_Surface* black = SDL_CreateRGBSurfaceWithFormat(0, 312, 236 - (top - 4), 16, SDL_PIXELFORMAT_RGB565);
     SDL_SetSurfaceBlendMode(black, SDL_BLENDMODE_BLEND);
     SDL_SetSurfaceAlphaMod(black, 127);
     for (auto _ : state) {
         SDL_Rect at = {4, top - 4, 0, 0};
-        SDL_BlitSurface(black, nullptr, d.sdlDst, &at);
-        SdlDrawLine(d, kSubtitle, kSubtitleX, top);
-        SdlDrawLine(d, kSecondLine, kSubtitleX, top + d.font.height);
+        SDL_BlitSurface(black, nullptr, d->sdlDst, &at);
+        SdlDrawLine(*d, kSubtitle, kSubtitleX, top);
+        SdlDrawLine(*d, kSecondLine, kSubtitleX, top + d->font.height);
         benchmark::ClobberMemory();
     }
     SDL_FreeSurface(black);

@@ -3,6 +3,8 @@
 // loop with the rgb24 converter and nothing after it, fed from the file in
 // 1024-byte chunks as the mpeg2dec sample feeds it. Not copyable; Close frees
 // the decoder and the file.
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 extern "C" {
 #include <mpeg2.h>
@@ -20,13 +22,15 @@ struct Libmpeg2Reference {
     bool endGiven = false;
     bool ended = false;
 
-    // False when the file or the decoder cannot be had.
+    // False, with nothing held, when the file or the decoder cannot be had.
     bool Open(const char* path)
     {
         file = fopen(path, "rb");
         decoder = mpeg2_init();
-        if (!file || !decoder)
+        if (!file || !decoder) {
+            Close();
             return false;
+        }
         info = mpeg2_info(decoder);
         return true;
     }
@@ -80,5 +84,17 @@ struct Libmpeg2Reference {
                 break;
             }
         }
+    }
+
+    // DecodeFrame from the first picture again once the stream has ended; the
+    // rewind is outside the benchmark's timing.
+    void DecodeLooping(benchmark::State& state)
+    {
+        if (ended) {
+            state.PauseTiming();
+            Rewind();
+            state.ResumeTiming();
+        }
+        DecodeFrame();
     }
 };

@@ -19,6 +19,18 @@ namespace {
 
 const std::string kIntro = std::string(K2_SOURCE_DIR) + "/demo/assets/root/DATA/90000.krv";
 
+// The player's DecodeFrame from the first picture again once the stream has
+// ended; the rewind is outside the timing.
+void DecodeLooping(benchmark::State& state, MpegPlayer& player)
+{
+    if (!player.playing) {
+        state.PauseTiming();
+        player.Rewind();
+        state.ResumeTiming();
+    }
+    player.DecodeFrame();
+}
+
 void PlayerDecodeAndCopy(benchmark::State& state)
 {
     std::wstring path(kIntro.begin(), kIntro.end());
@@ -29,12 +41,7 @@ void PlayerDecodeAndCopy(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        if (!player.playing) {
-            state.PauseTiming();
-            player.Rewind();
-            state.ResumeTiming();
-        }
-        player.DecodeFrame();
+        DecodeLooping(state, player);
         player.CopyPicture(&screen, 0, (240 - player.PictureHeight()) / 2);
         benchmark::DoNotOptimize(screen.pixels[120 * screen.pitch + 160]);
     }
@@ -45,17 +52,11 @@ void Libmpeg2Decode(benchmark::State& state)
 {
     Libmpeg2Reference ref;
     if (!ref.Open(kIntro.c_str())) {
-        ref.Close();
         state.SkipWithError("no intro stream");
         return;
     }
     for (auto _ : state) {
-        if (ref.ended) {
-            state.PauseTiming();
-            ref.Rewind();
-            state.ResumeTiming();
-        }
-        ref.DecodeFrame();
+        ref.DecodeLooping(state);
         benchmark::DoNotOptimize(ref.info->display_fbuf);
     }
     ref.Close();
@@ -72,12 +73,7 @@ void PlayerDecodeOnly(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        if (!player.playing) {
-            state.PauseTiming();
-            player.Rewind();
-            state.ResumeTiming();
-        }
-        player.DecodeFrame();
+        DecodeLooping(state, player);
     }
 }
 

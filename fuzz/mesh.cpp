@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz_check.h"
 #include "kit/display.h"
 #include "kit/surface.h"
 #include "qecore/qeallocator.h"
@@ -19,15 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!mesh)
         return 0;
     if (mesh->LoadMemory(data, uint32_t(size))) {
-        if (mesh->subMeshCount == 0 || mesh->problem)
-            __builtin_trap();
+        Check(mesh->subMeshCount != 0 && !mesh->problem);
         for (uint32_t k = 0; k < mesh->subMeshCount; ++k) {
             const QeSubMesh& s = mesh->subMeshes[k];
-            if (s.frameCount == 0)
-                __builtin_trap();
+            Check(s.frameCount != 0);
             for (uint32_t i = 0; i < s.faceCount * 3; ++i)
-                if (s.indices[i] < 0 || uint32_t(s.indices[i]) >= s.vertexCount)
-                    __builtin_trap();
+                Check(s.indices[i] >= 0 && uint32_t(s.indices[i]) < s.vertexCount);
         }
         // Textures from a directory that does not exist: faces are drawn flat.
         if (mesh->BuildFrames(&display, L"\x01no-such-directory/")) {
@@ -38,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             mesh->SetPosition(0, 0, 0);
             mesh->Draw(&display.backBuffer, 0xFFFFFFFFu);
         }
-    } else if (mesh->subMeshCount != 0 || mesh->subMeshes || !mesh->problem) {
-        __builtin_trap();
+    } else {
+        Check(mesh->subMeshCount == 0 && !mesh->subMeshes && mesh->problem);
     }
     QeDelete(mesh);
     return 0;

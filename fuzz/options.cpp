@@ -2,18 +2,12 @@
 // by pair, as the game reads it at start-up. A second read of the same bytes
 // gives the same values, and volumes given to the sound's clamp stay in 0..64.
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "app/frontend/optionsfile.h"
+#include "fuzz_check.h"
 
 namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        abort();
-}
 
 bool Read(const std::vector<uint8_t>& bytes, OptionsValues* values)
 {

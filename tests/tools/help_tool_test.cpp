@@ -2,7 +2,6 @@
 // game draws it over black, under the states asked for; pages that cannot be
 // read and wrong command lines.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "qecore/qecore.h"
 #include "qerendererkit/qerendererkit.h"
 #include "support/files.h"
+#include "tools/tool_run.h"
 
 namespace fs = std::filesystem;
 
@@ -39,14 +39,10 @@ protected:
 
     int Tool(const std::vector<std::string>& args, std::string* err = nullptr)
     {
-        std::string command = "cd '" + dir.string() + "' && '" + std::string(K2_BINARY_DIR) + "/korvane2-tool'";
-        for (const std::string& a : args)
-            command += " '" + a + "'";   // the tests' arguments hold no quote
-        command += " >.out 2>.err";
-        const int raw = std::system(command.c_str());
+        const ToolRun run = RunToolIn(dir, args);
         if (err)
-            *err = ReadWholeFile(dir / ".err");
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+            *err = run.err;
+        return run.status;
     }
 
     // The page drawn in this process, as the divine eye draws it, over black.

@@ -45,16 +45,6 @@ bool WriteInside(int dirFd, const char* name, const void* data, uint32_t size, s
     return true;
 }
 
-// An entry name with the ASCII letters folded, as the game compares names.
-std::string Folded(const char* name)
-{
-    std::string folded = name;
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return folded;
-}
-
 int RunExtract(const ToolArgs& args)
 {
     const std::string& packagePath = args.positional[0];
@@ -88,7 +78,7 @@ int RunExtract(const ToolArgs& args)
             result = ToolFail(args, "entry " + std::to_string(i) + " refused: " + bad);
             continue;
         }
-        if (done.count(Folded(info.name))) {
+        if (done.count(ToolLower(info.name))) {
             result = ToolFail(args, std::string("entry ") + std::to_string(i) + " \"" + info.name +
                                         "\" skipped: an earlier entry has the same name, so the game never reads it");
             continue;
@@ -102,7 +92,7 @@ int RunExtract(const ToolArgs& args)
         else if (!WriteInside(dirFd, info.name, data, size, &error))
             result = ToolFail(args, dir + "/" + info.name + ": " + error);
         else
-            done.insert(Folded(info.name));
+            done.insert(ToolLower(info.name));
         MemFree(data);
     }
     close(dirFd);

@@ -19,14 +19,6 @@
 
 namespace {
 
-std::wstring Widen(const std::string& text)
-{
-    std::wstring wide;
-    for (char c : text)
-        wide += wchar_t(static_cast<unsigned char>(c));
-    return wide;
-}
-
 // The game's singletons and a renderer on a 320 x 240 back buffer, on the
 // kit's headless drivers (the page's sounds load into the silent output).
 struct PageWorld {
@@ -37,7 +29,7 @@ struct PageWorld {
         KitSetLaunchConfig(&launch);
         KitClockStart(KitClockSource::Virtual);
         QeCore::Create();
-        QeCore::Instance()->SetBasePath(Widen(dataDir).c_str());
+        QeCore::Instance()->SetBasePath(ToolWiden(dataDir).c_str());
         Globals* globals = Globals::Instance();
         globals->MountPackage(0);
         globals->MountPackage(3);
@@ -68,11 +60,8 @@ struct PageWorld {
 
 int RunHelp(const ToolArgs& args)
 {
-    if (args.positional[0] != "show") {
-        fprintf(stderr, "korvane2-tool: help: unknown action \"%s\"\nusage: korvane2-tool help %s\n",
-                args.positional[0].c_str(), args.command->synopsis);
-        return 2;
-    }
+    if (args.positional[0] != "show")
+        return ToolUsageError(*args.command, "unknown action \"" + args.positional[0] + "\"");
     std::string dataDir = args.positional[1];
     if (!dataDir.empty() && dataDir.back() != '/')
         dataDir += '/';
@@ -88,7 +77,7 @@ int RunHelp(const ToolArgs& args)
         return ToolFail(args, dataDir + "SCENE/Demo_Scenes.epk cannot be opened");
     if (args.Has("--states"))
         globals->ApplyStates(args.options.at("--states").c_str());
-    HelpDocument* document = QE_NEW(HelpDocument)(Widen(page).c_str(), world.renderer);
+    HelpDocument* document = QE_NEW(HelpDocument)(ToolWiden(page).c_str(), world.renderer);
     if (!document)
         return ToolFail(args, "out of memory");
     const bool loaded = document->loaded;

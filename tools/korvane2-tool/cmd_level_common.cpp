@@ -17,11 +17,6 @@ std::string BaseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void Complain(const ToolArgs& args, const std::string& message)
-{
-    fprintf(stderr, "korvane2-tool: %s: %s\n", args.command->name, message.c_str());
-}
-
 } // namespace
 
 bool ToolLoadLevel(const ToolArgs& args, const std::string& path, CLevel* level)
@@ -29,28 +24,24 @@ bool ToolLoadLevel(const ToolArgs& args, const std::string& path, CLevel* level)
     std::vector<uint8_t> bytes;
     std::string error;
     if (!ToolReadFile(path, &bytes, &error)) {
-        Complain(args, error);
+        ToolFail(args, error);
         return false;
     }
     if (bytes.size() > UINT32_MAX) {
-        Complain(args, path + ": too large for a level file");
+        ToolFail(args, path + ": too large for a level file");
         return false;
     }
     LevelFileData parsed;
     if (!LevelFileParse(bytes.data(), uint32_t(bytes.size()), &parsed, nullptr)) {
-        Complain(args, path + ": not a level file (it does not start with KRVL)");
+        ToolFail(args, path + ": not a level file (it does not start with KRVL)");
         return false;
     }
     std::string why = LevelUnusableReason(parsed);
     if (!why.empty()) {
-        Complain(args, path + ": unusable level: " + why);
+        ToolFail(args, path + ": unusable level: " + why);
         return false;
     }
-    std::string name = BaseName(path);
-    std::wstring wide;
-    for (char c : name)
-        wide += wchar_t(uint8_t(c));
-    return level->LoadMemory(bytes.data(), uint32_t(bytes.size()), wide.c_str());
+    return level->LoadMemory(bytes.data(), uint32_t(bytes.size()), ToolWiden(BaseName(path)).c_str());
 }
 
 bool ToolParseFloat(const ToolArgs& args, const std::string& text, const char* what, float* value)
@@ -61,7 +52,7 @@ bool ToolParseFloat(const ToolArgs& args, const std::string& text, const char* w
     double parsed = strtod(start, &end);
     float narrowed = float(parsed);
     if (text.empty() || end == start || *end != '\0' || !std::isfinite(narrowed)) {
-        Complain(args, "\"" + text + "\" is not a number (" + what + ")");
+        ToolFail(args, "\"" + text + "\" is not a number (" + what + ")");
         return false;
     }
     *value = narrowed;
@@ -76,7 +67,7 @@ bool ToolParseInteger(const ToolArgs& args, const std::string& text, const char*
     bool ok = StrToWholeNumber(text.c_str() + (negative ? 1 : 0), 0, INT64_C(999999999999999999), &magnitude);
     int64_t number = negative ? -magnitude : magnitude;
     if (!ok || number < low || number > high) {
-        Complain(args, "\"" + text + "\" is not a whole number from " + std::to_string(low) + " to " +
+        ToolFail(args, "\"" + text + "\" is not a whole number from " + std::to_string(low) + " to " +
                            std::to_string(high) + " (" + what + ")");
         return false;
     }

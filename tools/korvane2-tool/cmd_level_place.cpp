@@ -7,11 +7,8 @@ namespace {
 
 int RunPlace(const ToolArgs& args)
 {
-    if (args.positional.size() % 2 != 1) {
-        fprintf(stderr, "korvane2-tool: %s: points come as pairs X Y\nusage: korvane2-tool %s %s\n",
-                args.command->name, args.command->name, args.command->synopsis);
-        return 2;
-    }
+    if (args.positional.size() % 2 != 1)
+        return ToolUsageError(*args.command, "points come as pairs X Y");
     std::vector<uint32_t> points;
     for (size_t i = 1; i < args.positional.size(); ++i) {
         int64_t value = 0;

@@ -37,10 +37,7 @@ int RunArrive(const ToolArgs& args)
     CLevel level(nullptr);
     if (!ToolLoadLevel(args, args.positional[0], &level))
         return 2;
-    std::wstring name;
-    for (char c : args.positional[1])
-        name += wchar_t(uint8_t(c));
-    const LevelExit* exit = level.FindArrivalExit(name.c_str());
+    const LevelExit* exit = level.FindArrivalExit(ToolWiden(args.positional[1]).c_str());
     if (!exit) {
         printf("none\n");
         return 1;

@@ -17,14 +17,6 @@ namespace {
 constexpr int32_t kStartRotation[3] = {2144, 1876, 0};
 constexpr int32_t kStartPosition[3] = {-196605, 65535, 1966050};
 
-std::wstring Widen(const std::string& text)
-{
-    std::wstring wide;
-    for (char c : text)
-        wide += wchar_t(static_cast<unsigned char>(c));
-    return wide;
-}
-
 // The directory part of a path, with its separator ("" for a bare name).
 std::string DirectoryOf(const std::string& path)
 {
@@ -35,8 +27,7 @@ std::string DirectoryOf(const std::string& path)
 // Prints the reason and gives the status of an unusable mesh file.
 int Unusable(const ToolArgs& args, const std::string& path, const QeMeshKit& mesh)
 {
-    fprintf(stderr, "korvane2-tool: %s: %s: not a usable mesh file: %s\n", args.command->name, path.c_str(),
-            mesh.problem ? mesh.problem : "unknown problem");
+    ToolFail(args, path + ": not a usable mesh file: " + (mesh.problem ? mesh.problem : "unknown problem"));
     return 2;
 }
 
@@ -56,15 +47,15 @@ bool NumberOption(const ToolArgs& args, const char* option, int64_t low, int64_t
             return true;
         }
     }
-    fprintf(stderr, "korvane2-tool: %s: %s needs a whole number from %lld to %lld, not \"%s\"\n", args.command->name,
-            option, (long long)low, (long long)high, text.c_str());
+    ToolFail(args, std::string(option) + " needs a whole number from " + std::to_string(low) + " to " +
+                       std::to_string(high) + ", not \"" + text + "\"");
     return false;
 }
 
 int RunInfo(const ToolArgs& args, const std::string& path)
 {
     QeMeshKit* mesh = QE_NEW(QeMeshKit)();
-    if (!mesh->Load(Widen(path).c_str())) {
+    if (!mesh->Load(ToolWiden(path).c_str())) {
         const int status = Unusable(args, path, *mesh);
         QeDelete(mesh);
         return status;
@@ -103,14 +94,14 @@ int RunRender(const ToolArgs& args, const std::string& path, const std::string& 
     if (!NumberOption(args, "--frame", 0, UINT32_MAX, &frame) || !NumberOption(args, "--skin", INT32_MIN, INT32_MAX, &skin))
         return 2;
     QeMeshKit* mesh = QE_NEW(QeMeshKit)();
-    if (!mesh->Load(Widen(path).c_str())) {
+    if (!mesh->Load(ToolWiden(path).c_str())) {
         const int status = Unusable(args, path, *mesh);
         QeDelete(mesh);
         return status;
     }
     KitDisplay display;
     int status = SurfaceCreate(&display.backBuffer, 320, 240);
-    if (status == 0 && !mesh->BuildFrames(&display, Widen(DirectoryOf(path)).c_str()))
+    if (status == 0 && !mesh->BuildFrames(&display, ToolWiden(DirectoryOf(path)).c_str()))
         status = 2;
     if (status == 0) {
         mesh->SetSkin(int32_t(skin));

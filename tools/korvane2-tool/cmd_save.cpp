@@ -18,8 +18,7 @@ int RunShow(const ToolArgs& args)
     SavedGame save;
     const int problem = DecodeSavedGame(bytes.data(), bytes.size(), &save);
     if (problem != SAVED_GAME_OK) {
-        fprintf(stderr, "korvane2-tool: %s: %s: not a saved game the game loads: %s\n", args.command->name,
-                path.c_str(), SavedGameProblemText(problem));
+        ToolFail(args, path + ": not a saved game the game loads: " + SavedGameProblemText(problem));
         return 2;
     }
     printf("scene %u\n", unsigned(save.sceneNumber));

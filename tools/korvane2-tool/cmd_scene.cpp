@@ -35,17 +35,11 @@ void PrintZone(const zone_t& zone)
 
 int RunScene(const ToolArgs& args)
 {
-    if (args.positional[0] != "zones") {
-        fprintf(stderr, "korvane2-tool: scene: unknown action \"%s\"\nusage: korvane2-tool scene %s\n",
-                args.positional[0].c_str(), args.command->synopsis);
-        return 2;
-    }
+    if (args.positional[0] != "zones")
+        return ToolUsageError(*args.command, "unknown action \"" + args.positional[0] + "\"");
     int64_t number = 0;
-    if (!StrToWholeNumber(args.positional[2].c_str(), 0, 0xFFFFFFFF, &number)) {
-        fprintf(stderr, "korvane2-tool: scene: \"%s\" is not a scene number\nusage: korvane2-tool scene %s\n",
-                args.positional[2].c_str(), args.command->synopsis);
-        return 2;
-    }
+    if (!StrToWholeNumber(args.positional[2].c_str(), 0, 0xFFFFFFFF, &number))
+        return ToolUsageError(*args.command, "\"" + args.positional[2] + "\" is not a scene number");
     std::string dataDir = args.positional[1];
     if (!dataDir.empty() && dataDir.back() != '/')
         dataDir += '/';

@@ -15,6 +15,13 @@ int ToolFail(const ToolArgs& args, const std::string& message)
     return 1;
 }
 
+int ToolUsageError(const ToolCommand& command, const std::string& message)
+{
+    fprintf(stderr, "korvane2-tool: %s: %s\nusage: korvane2-tool %s %s\n", command.name, message.c_str(), command.name,
+            command.synopsis);
+    return 2;
+}
+
 bool ToolReadFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error)
 {
     // Opened without blocking, so that a FIFO cannot hold the tool, and checked on
@@ -101,6 +108,22 @@ std::string ToolBadEntryName(const char* normalised)
     if (!strcmp(normalised, ".") || !strcmp(normalised, ".."))
         return std::string("\"") + normalised + "\" is not a file name";
     return "";
+}
+
+std::string ToolLower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
+
+std::wstring ToolWiden(const std::string& text)
+{
+    std::wstring wide;
+    for (char c : text)
+        wide += wchar_t(static_cast<unsigned char>(c));
+    return wide;
 }
 
 const char* ToolStatusText(int status)

@@ -11,6 +11,7 @@
 #include "kit/file.h"
 #include "kit/ini.h"
 #include "kit/text.h"
+#include "tool.h"
 
 namespace {
 
@@ -20,14 +21,6 @@ const char* const kGraphicsPackage = "DATA/Graphics.epk";
 
 // Scene numbers the front end starts by itself.
 const uint32_t kFrontEndScenes[] = {90000, 90500, 90600};
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
-}
 
 std::string Format(const char* format, unsigned value)
 {
@@ -41,7 +34,7 @@ std::string Format(const char* format, unsigned value)
 // digits (scene 123456 is "123456.ini"), then ".ini" in any case.
 bool IsDescriptionName(const std::string& name, uint32_t* number)
 {
-    if (name.size() < 9 || name.size() > 14 || Lower(name.substr(name.size() - 4)) != ".ini")
+    if (name.size() < 9 || name.size() > 14 || ToolLower(name.substr(name.size() - 4)) != ".ini")
         return false;
     size_t end = name.size() - 4;
     size_t i = 0;
@@ -55,7 +48,7 @@ bool IsDescriptionName(const std::string& name, uint32_t* number)
             return false;
         value = value * 10 + uint64_t(name[i] - '0');
     }
-    if (value > 0xFFFFFFFFu || Lower(name) != Format("%5u.ini", unsigned(value)))
+    if (value > 0xFFFFFFFFu || ToolLower(name) != Format("%5u.ini", unsigned(value)))
         return false;
     *number = uint32_t(value);
     return true;
@@ -102,7 +95,7 @@ bool LintChecker::OpenPackage(Package& package, const char* relative)
             package.names.push_back(info.name);
     }
     for (const std::string& name : package.names)
-        package.lowerNames.insert(Lower(name));
+        package.lowerNames.insert(ToolLower(name));
     return true;
 }
 
@@ -112,7 +105,7 @@ bool LintChecker::Has(const Package& package, const std::string& name) const
     // a long name shortened to its stored form, letters in any case.
     char normal[64];
     PackageNormaliseName(name.c_str(), normal);
-    return package.lowerNames.count(Lower(normal)) != 0;
+    return package.lowerNames.count(ToolLower(normal)) != 0;
 }
 
 bool LintChecker::Read(Package& package, const std::string& name, std::string* text)
@@ -144,7 +137,7 @@ std::vector<LintChecker::Pair> LintChecker::Pairs(const std::string& text)
         if (end > start && IniOpenMemory(&reader, text.data() + start, end - start) == 0) {
             // A line may hold many pairs (NUL separates them as a line feed does):
             // its comment is looked at once, not once per pair.
-            bool intendedMissing = Lower(text.substr(start, end - start)).find("no such scene") != std::string::npos;
+            bool intendedMissing = ToolLower(text.substr(start, end - start)).find("no such scene") != std::string::npos;
             char key[512], value[512];
             while (IniReadPair(&reader, key, sizeof key, value, sizeof value))
                 pairs.push_back(Pair{key, value, line, intendedMissing});
@@ -285,7 +278,7 @@ void LintChecker::CheckVideoScene(const std::string& where, uint32_t number, con
     CheckLoose(where, pairs.front().line, Format("DATA/%05u.krv", number), "video");
     for (size_t i = 1; i < pairs.size(); ++i) {
         const Pair& p = pairs[i];
-        const std::string key = Lower(p.key);
+        const std::string key = ToolLower(p.key);
         if (key == "next")
             CheckSceneTarget(where, p, uint32_t(StrToInt(p.value.c_str(), 10)), "Next");
         else if (key == "dialog")
@@ -304,7 +297,7 @@ void LintChecker::CheckDescription(const std::string& name, uint32_t number)
         Problem(where, 0, "is empty: it must start with SceneType");
         return;
     }
-    if (Lower(pairs.front().key) != "scenetype") {
+    if (ToolLower(pairs.front().key) != "scenetype") {
         Problem(where, pairs.front().line, "the first entry must be SceneType, not \"" + pairs.front().key + "\"");
         return;
     }
@@ -348,7 +341,7 @@ int LintChecker::Run()
 
         // Every level in the package is checked, used or not.
         for (const std::string& name : sceneData.names)
-            if (Lower(name).size() > 4 && Lower(name).compare(Lower(name).size() - 4, 4, ".krv") == 0)
+            if (ToolLower(name).size() > 4 && ToolLower(name).compare(ToolLower(name).size() - 4, 4, ".krv") == 0)
                 CheckLevel(name);
 
         // Object 1 is always carried: the bar shows it from the start, so its

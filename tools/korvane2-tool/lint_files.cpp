@@ -19,6 +19,7 @@
 #include "qecore/qeallocator.h"
 #include "qerendererkit/qemeshkit.h"
 #include "sound/sample.h"
+#include "tool.h"
 
 namespace {
 
@@ -29,27 +30,11 @@ const char* const kMeshFiles[] = {"Maren_anim.Qem", "Maren_3.Qem"};
 // before (a call reads at least one chunk or completes a picture).
 const uint32_t kMaxDecodeCalls = 1000000;
 
-std::string LowerText(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
-}
-
-std::wstring ByteWide(const std::string& text)
-{
-    std::wstring wide;
-    for (char c : text)
-        wide += wchar_t(static_cast<unsigned char>(c));
-    return wide;
-}
-
 // The number of the first line of text that starts with keyword (any case), or 0.
 uint32_t LineStarting(const std::string& text, const char* keyword)
 {
-    const std::string lower = LowerText(text);
-    const std::string key = LowerText(keyword);
+    const std::string lower = ToolLower(text);
+    const std::string key = ToolLower(keyword);
     uint32_t line = 1;
     size_t start = 0;
     while (start < lower.size()) {
@@ -130,10 +115,10 @@ std::vector<std::string> LintChecker::LooseNames(const std::string& directory, c
     std::vector<std::string> names;
     KitFileFind find;
     char name[1024];
-    const std::string ext = LowerText(extension);
+    const std::string ext = ToolLower(extension);
     if (FileFindFirst(&find, (dataDir + directory).c_str(), name, sizeof name)) {
         do {
-            const std::string lower = LowerText(name);
+            const std::string lower = ToolLower(name);
             if (lower.size() > ext.size() && lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0)
                 names.push_back(directory + name);
         } while (FileFindNextA(&find, name, sizeof name));
@@ -274,7 +259,7 @@ void LintChecker::CheckSample(const std::string& relative)
 void LintChecker::CheckStream(const std::string& relative)
 {
     MpegPlayer player;
-    if (!player.Open(ByteWide(dataDir + relative).c_str())) {
+    if (!player.Open(ToolWiden(dataDir + relative).c_str())) {
         Problem(relative, 0, "cannot be opened");
         return;
     }

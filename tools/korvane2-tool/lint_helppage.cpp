@@ -1,12 +1,11 @@
 // Lint of help pages: each line read by the game's own page reader, so that
 // what is checked is what the divine eye shows.
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "game/scene/helpdocument.h"
 #include "game/scene/valuescan.h"
 #include "lint_check.h"
+#include "tool.h"
 
 void LintChecker::CheckHelpPage(const std::string& name)
 {
@@ -15,9 +14,7 @@ void LintChecker::CheckHelpPage(const std::string& name)
         Problem(where, 0, "help page is missing");
         return;
     }
-    std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (!checkedPages.insert(lower).second)
+    if (!checkedPages.insert(ToolLower(name)).second)
         return;
     std::string text;
     if (!Read(sceneData, name, &text))

@@ -33,13 +33,6 @@ bool Listed(const char* list, const std::string& option)
     return false;
 }
 
-int UsageError(const ToolCommand& c, const std::string& message)
-{
-    fprintf(stderr, "korvane2-tool: %s: %s\nusage: korvane2-tool %s %s\n", c.name, message.c_str(), c.name,
-            c.synopsis);
-    return 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -98,14 +91,14 @@ int main(int argc, char** argv)
             args.options[arg] = "";
         } else if (Listed(command->valueOptions, arg)) {
             if (i + 1 >= argc)
-                return UsageError(*command, arg + " needs a value");
+                return ToolUsageError(*command, arg + " needs a value");
             args.options[arg] = argv[++i];
         } else {
-            return UsageError(*command, "unknown option " + arg);
+            return ToolUsageError(*command, "unknown option " + arg);
         }
     }
     int n = int(args.positional.size());
     if (n < command->minArgs || n > command->maxArgs)
-        return UsageError(*command, n < command->minArgs ? "missing arguments" : "too many arguments");
+        return ToolUsageError(*command, n < command->minArgs ? "missing arguments" : "too many arguments");
     return command->run(args);
 }

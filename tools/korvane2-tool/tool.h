@@ -36,6 +36,10 @@ const std::vector<const ToolCommand*>& ToolCommands();
 // Prints "korvane2-tool: <command>: <message>" on stderr; returns 1.
 int ToolFail(const ToolArgs& args, const std::string& message);
 
+// Prints "korvane2-tool: <command>: <message>" and the command's usage line on
+// stderr; returns 2.
+int ToolUsageError(const ToolCommand& command, const std::string& message);
+
 // Reads a whole regular host file; false with a message in *error, also for a
 // directory, a device or a FIFO (which is never waited on).
 bool ToolReadFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error);
@@ -53,3 +57,10 @@ std::string ToolBadEntryName(const char* normalised);
 
 // The message for a package status code.
 const char* ToolStatusText(int status);
+
+// The text with its ASCII letters folded to lower case, as the game compares
+// entry and file names.
+std::string ToolLower(std::string text);
+
+// A host path or name as the game's wide paths take it: each byte one character.
+std::wstring ToolWiden(const std::string& text);
