@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "epk/builder.h"
 #include "game/globals.h"
@@ -19,6 +18,7 @@
 #include "kit/screenshot.h"
 #include "qecore/qecore.h"
 #include "qerendererkit/qerendererkit.h"
+#include "support/files.h"
 #include "support/golden.h"
 #include "support/wav.h"
 
@@ -30,8 +30,7 @@ std::string SavePng(const KitSurface& surface)
 {
     std::string path = (fs::temp_directory_path() / ("k2-picture-" + std::to_string(getpid()) + ".png")).string();
     EXPECT_EQ(SurfaceSavePng(&surface, path.c_str()), 0);
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = ReadWholeFile(path);
     fs::remove(path);
     return bytes;
 }
@@ -118,11 +117,8 @@ void GameFixture::SetUp()
 {
     // The sound output opens on SDL's dummy device, whatever the test runner set.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::string pattern = (fs::temp_directory_path() / "k2-game-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back(0);
-    ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-    dir = std::string(buffer.data()) + "/";
+    ASSERT_FALSE(temp.Path().empty());
+    dir = temp.Path() + "/";
     QeCore::Create();
     std::wstring base(dir.begin(), dir.end());
     QeCore::Instance()->SetBasePath(base.c_str());
@@ -145,8 +141,6 @@ void GameFixture::TearDown()
     renderer.reset();
     SurfaceFree(&display.backBuffer);
     QeCore::Destroy();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
 }
 
 void GameFixture::Mount(const std::map<std::string, std::string>& scenes,

@@ -16,6 +16,7 @@
 #include "kit/display.h"
 #include "game/scene/scenedescription.h"
 #include "qerendererkit/qerendererkit.h"
+#include "support/temp_dir.h"
 
 class CScene;
 class QeMeshKit;
@@ -62,7 +63,8 @@ public:
     bool Flag(int32_t n) const;
     void SetFlags(const char* list);
 
-    std::string dir;                  // the data directory, ending with '/'
+    TempDir temp;                     // removed with everything in it after the test
+    std::string dir;                  // temp's path, ending with '/'
     KitLaunchConfig launch;
     std::unique_ptr<QeRendererKit> renderer;
     KitDisplay display;
