@@ -3,7 +3,6 @@
 // frame on the headless kit's virtual clock.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "kit/driver.h"
 #include "qecore/qeallocator.h"
 #include "sound/device.h"
+#include "support/files.h"
 
 namespace {
 
@@ -97,10 +97,7 @@ TEST(HelpLineParseTest, EveryKeyword)
 
 std::string DemoPage(const std::string& name)
 {
-    std::ifstream in(std::string(K2_SOURCE_DIR) + "/demo/src/scenes/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ReadWholeFile(std::string(K2_SOURCE_DIR) + "/demo/src/scenes/" + name);
 }
 
 class HelpPageTest : public GameFixture {
