@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/globals.h"
+#include "game/headless_core.h"
 #include "game/player/divineeye.h"
 #include "game/player/inventory.h"
 #include "game/player/notebook.h"
@@ -23,12 +24,7 @@ void DemoFixture::SetUp()
     Globals::Destroy();
     const std::string demo = std::string(K2_BINARY_DIR) + "/demo/";
     launch.appDirectory = demo;
-    launch.options.headless = true;
-    KitSetLaunchConfig(&launch);
-    KitClockStart(KitClockSource::Virtual);
-    QeCore::Create();
-    std::wstring base(demo.begin(), demo.end());
-    QeCore::Instance()->SetBasePath(base.c_str());
+    StartHeadlessCore(&launch, demo);
     renderer = new QeRendererKit(launch);
     SurfaceCreate(&display.backBuffer, 320, 240);
     renderer->display = &display;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "game/globals.h"
+#include "game/headless_core.h"
 #include "game/player/notebook.h"
 #include "game/sound.h"
 #include "kit/app.h"
@@ -68,12 +69,7 @@ public:
         // A fresh game, whatever an earlier test left.
         QeSound::Destroy();
         Globals::Destroy();
-        launch_.options.headless = true;
-        KitSetLaunchConfig(&launch_);
-        KitClockStart(KitClockSource::Virtual);
-        QeCore::Create();
-        std::wstring base(dir_.Path().begin(), dir_.Path().end());
-        QeCore::Instance()->SetBasePath((base + L"/").c_str());
+        StartHeadlessCore(&launch_, dir_.Path());
         globals = Globals::Instance();
         MakeFixtureFont(&globals->font);
         ParseLanguageTable(langText.data(), langText.size(), &globals->dialogs);
