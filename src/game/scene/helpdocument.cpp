@@ -13,6 +13,7 @@
 #include "game/sound.h"
 #include "kit/display.h"
 #include "kit/ini.h"
+#include "kit/path.h"
 #include "kit/text.h"
 #include "kit/timer.h"
 #include "qecore/qecore.h"
@@ -60,14 +61,6 @@ std::wstring Widen(const char* text)
     for (const char* c = text; *c; ++c)
         wide += wchar_t(static_cast<unsigned char>(*c));
     return wide;
-}
-
-std::string Narrow(const wchar_t* text)
-{
-    std::string narrow;
-    for (const wchar_t* c = text ? text : L""; *c; ++c)
-        narrow += char(static_cast<unsigned char>(*c));
-    return narrow;
 }
 
 bool EffectsOff(const QeSound* sound)
@@ -159,7 +152,7 @@ void HelpDocument::Load(const wchar_t* name, QeRendererKit* kit)
     if (Inventory* inventory = Inventory::Instance())
         inventory->Close();
     Globals* globals = Globals::Instance();
-    if (!globals || !globals->LoadEntry(Narrow(name).c_str(), GLOBALS_SLOT_SCENE))
+    if (!globals || !globals->LoadEntry(KitNarrow(name).c_str(), GLOBALS_SLOT_SCENE))
         return;
     const PackageSlot& slot = globals->packages[GLOBALS_SLOT_SCENE];
     ReadScript(slot.data, slot.size);
