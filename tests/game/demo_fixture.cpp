@@ -2,11 +2,9 @@
 
 #include <string>
 
+#include "game/game_fixture.h"
 #include "game/globals.h"
 #include "game/headless_core.h"
-#include "game/player/divineeye.h"
-#include "game/player/inventory.h"
-#include "game/player/notebook.h"
 #include "game/scene/cscene.h"
 #include "game/scene/scenegame.h"
 #include "game/sound.h"
@@ -39,13 +37,7 @@ void DemoFixture::SetUp()
 
 void DemoFixture::TearDown()
 {
-    QeDelete(static_cast<CScene*>(scene));
-    scene = nullptr;
-    Notebook::Destroy();
-    Inventory::Destroy();
-    DivineEye::Destroy();
-    QeSound::Destroy();
-    Globals::Destroy();
+    DestroyGame(&scene);
     delete renderer;
     renderer = nullptr;
     SurfaceFree(&display.backBuffer);

@@ -108,6 +108,17 @@ std::string AlphaBmp(int32_t width, int32_t height, uint32_t color, KitRect opaq
     return bmp;
 }
 
+void DestroyGame(SceneGame** scene)
+{
+    QeDelete(static_cast<CScene*>(*scene));
+    *scene = nullptr;
+    Notebook::Destroy();
+    Inventory::Destroy();
+    DivineEye::Destroy();
+    QeSound::Destroy();
+    Globals::Destroy();
+}
+
 void ExpectGolden(const KitSurface& surface, const std::string& name)
 {
     ExpectGoldenPicture(surface, std::string(K2_TEST_DATA_DIR) + "/" + name + ".png");
@@ -131,13 +142,7 @@ void GameFixture::SetUp()
 
 void GameFixture::TearDown()
 {
-    QeDelete(static_cast<CScene*>(scene));
-    scene = nullptr;
-    Notebook::Destroy();
-    Inventory::Destroy();
-    DivineEye::Destroy();
-    QeSound::Destroy();
-    Globals::Destroy();
+    DestroyGame(&scene);
     renderer.reset();
     SurfaceFree(&display.backBuffer);
     QeCore::Destroy();
