@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/game_fixture.h"
 #include "game/globals.h"
 #include "game/headless_core.h"
 #include "game/player/notebook.h"
@@ -112,4 +113,27 @@ public:
 private:
     KitLaunchConfig launch_;
     TempDir dir_;
+};
+
+// A GameFixture on the headless kit and its virtual clock, with the fixture
+// font as the game's and no pause running: for the pages and scenes whose
+// dialogs a test plays.
+class HeadlessGameFixture : public GameFixture {
+public:
+    void SetUp() override
+    {
+        launch.options.headless = true;
+        GameFixture::SetUp();
+        KitSetLaunchConfig(&launch);
+        KitClockStart(KitClockSource::Virtual);
+        MakeFixtureFont(&Globals::Instance()->font);
+        QeSound::Instance()->SetPause(-1);
+    }
+    void TearDown() override
+    {
+        GameFixture::TearDown();
+        std::string ignored;
+        KitHeadlessAudioFinish(&ignored);
+        KitSetLaunchConfig(nullptr);
+    }
 };

@@ -100,26 +100,18 @@ std::string DemoPage(const std::string& name)
     return ReadWholeFile(std::string(K2_SOURCE_DIR) + "/demo/src/scenes/" + name);
 }
 
-class HelpPageTest : public GameFixture {
+class HelpPageTest : public HeadlessGameFixture {
 public:
     void SetUp() override
     {
-        launch.options.headless = true;
-        GameFixture::SetUp();
-        KitSetLaunchConfig(&launch);
-        KitClockStart(KitClockSource::Virtual);
-        MakeFixtureFont(&Globals::Instance()->font);
+        HeadlessGameFixture::SetUp();
         ASSERT_TRUE(QeSound::Instance()->open);
-        QeSound::Instance()->SetPause(-1);
     }
     void TearDown() override
     {
         QeDelete(page);
         page = nullptr;
-        GameFixture::TearDown();
-        std::string ignored;
-        KitHeadlessAudioFinish(&ignored);
-        KitSetLaunchConfig(nullptr);
+        HeadlessGameFixture::TearDown();
     }
 
     // The fixture pages and the demo's, with a few pictures.
