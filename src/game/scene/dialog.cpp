@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kNoDialog = 0xFFFFFFFFu;
 constexpr uint32_t kBoxOpacity = 127;   // of 255: half transparent
 
 // Effects are off when the sound object times lines by their subtitle lines.

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kNoDialog = 0xFFFFFFFFu;
-
 struct KeyName {
     const char* name;
     HelpKey key;
