@@ -30,7 +30,7 @@ int32_t StateNumber(const char* piece)
 
 void Globals::ResetStates()
 {
-    currentDialog = 0xFFFFFFFFu;
+    currentDialog = kNoDialog;
     memset(stateFlags, 0, sizeof stateFlags);
     stateFlags[1] = 1;
 }

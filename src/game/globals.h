@@ -47,6 +47,9 @@ constexpr size_t kLangVoiceMax = 63;
 constexpr size_t kLangTextMax = 8191;
 // Longest state list that TestStates and ApplyStates read, in characters.
 constexpr size_t kStateListMax = 511;
+// No dialog: Globals::currentDialog when none is read, and the number that
+// makes NextDialogLine rewind the current one.
+constexpr uint32_t kNoDialog = 0xFFFFFFFFu;
 
 // One line of the language table.
 struct LangLine {
@@ -98,7 +101,7 @@ public:
     // textSize bytes, terminator included; empty for a "." line) and its value
     // into *value, and starts its voice or silent pause. Asking for another dialog
     // than the current one starts at its first line. False (and no current dialog)
-    // once the dialog is exhausted, for an unknown dialog and for 0xFFFFFFFF,
+    // once the dialog is exhausted, for an unknown dialog and for kNoDialog,
     // which also rewinds the current dialog. Null text or value are not written.
     bool NextDialogLine(uint32_t dialog, char* text, size_t textSize, uint32_t* value);
 
@@ -123,7 +126,7 @@ public:
     void RestoreSavedGame(const SavedGame& record);
 
     float worldScale = 2.5f;                 // 800 / screen width, set at start-up
-    uint32_t currentDialog = 0xFFFFFFFFu;    // dialog being read; 0xFFFFFFFF: none
+    uint32_t currentDialog = kNoDialog;      // dialog being read, or kNoDialog
     uint8_t stateFlags[kGlobalsStateCount] = {};
     std::map<uint32_t, DialogLines> dialogs; // the language table
     PackageSlot packages[GLOBALS_SLOT_COUNT];

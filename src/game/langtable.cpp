@@ -129,22 +129,22 @@ static void StartLineVoice(const LangLine& line)
 
 bool Globals::NextDialogLine(uint32_t dialog, char* text, size_t textSize, uint32_t* value)
 {
-    if (dialog == 0xFFFFFFFFu) {
+    if (dialog == kNoDialog) {
         auto current = dialogs.find(currentDialog);
         if (current != dialogs.end())
             current->second.nextIndex = 0;
-        currentDialog = 0xFFFFFFFFu;
+        currentDialog = kNoDialog;
         return false;
     }
     auto found = dialogs.find(dialog);
     if (dialog == currentDialog) {
         if (found == dialogs.end() || found->second.nextIndex >= found->second.lines.size()) {
-            currentDialog = 0xFFFFFFFFu;
+            currentDialog = kNoDialog;
             return false;
         }
     } else {
         if (found == dialogs.end()) {
-            currentDialog = 0xFFFFFFFFu;
+            currentDialog = kNoDialog;
             return false;
         }
         currentDialog = dialog;
@@ -152,7 +152,7 @@ bool Globals::NextDialogLine(uint32_t dialog, char* text, size_t textSize, uint3
     }
     DialogLines& lines = found->second;
     if (lines.nextIndex >= lines.lines.size()) {
-        currentDialog = 0xFFFFFFFFu;
+        currentDialog = kNoDialog;
         return false;
     }
     const LangLine& line = lines.lines[lines.nextIndex];

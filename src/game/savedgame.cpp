@@ -184,7 +184,7 @@ int Globals::ReadSavedGame(uint32_t slot, SavedGame* record)
 void Globals::RestoreSavedGame(const SavedGame& record)
 {
     memcpy(stateFlags, record.stateFlags, kGlobalsStateCount);
-    currentDialog = 0xFFFFFFFFu;
+    currentDialog = kNoDialog;
     if (Inventory* inventory = Inventory::Instance())
         for (uint32_t id : record.objects)
             inventory->AddObject(id, false);

@@ -2,10 +2,9 @@
 
 #include <string>
 
+#include "game/game_fixture.h"
 #include "game/globals.h"
-#include "game/player/divineeye.h"
-#include "game/player/inventory.h"
-#include "game/player/notebook.h"
+#include "game/headless_core.h"
 #include "game/scene/cscene.h"
 #include "game/scene/scenegame.h"
 #include "game/sound.h"
@@ -23,12 +22,7 @@ void DemoFixture::SetUp()
     Globals::Destroy();
     const std::string demo = std::string(K2_BINARY_DIR) + "/demo/";
     launch.appDirectory = demo;
-    launch.options.headless = true;
-    KitSetLaunchConfig(&launch);
-    KitClockStart(KitClockSource::Virtual);
-    QeCore::Create();
-    std::wstring base(demo.begin(), demo.end());
-    QeCore::Instance()->SetBasePath(base.c_str());
+    StartHeadlessCore(&launch, demo);
     renderer = new QeRendererKit(launch);
     SurfaceCreate(&display.backBuffer, 320, 240);
     renderer->display = &display;
@@ -43,13 +37,7 @@ void DemoFixture::SetUp()
 
 void DemoFixture::TearDown()
 {
-    QeDelete(static_cast<CScene*>(scene));
-    scene = nullptr;
-    Notebook::Destroy();
-    Inventory::Destroy();
-    DivineEye::Destroy();
-    QeSound::Destroy();
-    Globals::Destroy();
+    DestroyGame(&scene);
     delete renderer;
     renderer = nullptr;
     SurfaceFree(&display.backBuffer);

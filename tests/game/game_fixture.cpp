@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "epk/builder.h"
 #include "game/globals.h"
@@ -19,6 +18,7 @@
 #include "kit/screenshot.h"
 #include "qecore/qecore.h"
 #include "qerendererkit/qerendererkit.h"
+#include "support/files.h"
 #include "support/golden.h"
 #include "support/wav.h"
 
@@ -30,8 +30,7 @@ std::string SavePng(const KitSurface& surface)
 {
     std::string path = (fs::temp_directory_path() / ("k2-picture-" + std::to_string(getpid()) + ".png")).string();
     EXPECT_EQ(SurfaceSavePng(&surface, path.c_str()), 0);
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = ReadWholeFile(path);
     fs::remove(path);
     return bytes;
 }
@@ -109,6 +108,17 @@ std::string AlphaBmp(int32_t width, int32_t height, uint32_t color, KitRect opaq
     return bmp;
 }
 
+void DestroyGame(SceneGame** scene)
+{
+    QeDelete(static_cast<CScene*>(*scene));
+    *scene = nullptr;
+    Notebook::Destroy();
+    Inventory::Destroy();
+    DivineEye::Destroy();
+    QeSound::Destroy();
+    Globals::Destroy();
+}
+
 void ExpectGolden(const KitSurface& surface, const std::string& name)
 {
     ExpectGoldenPicture(surface, std::string(K2_TEST_DATA_DIR) + "/" + name + ".png");
@@ -118,11 +128,8 @@ void GameFixture::SetUp()
 {
     // The sound output opens on SDL's dummy device, whatever the test runner set.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::string pattern = (fs::temp_directory_path() / "k2-game-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back(0);
-    ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-    dir = std::string(buffer.data()) + "/";
+    ASSERT_FALSE(temp.Path().empty());
+    dir = temp.Path() + "/";
     QeCore::Create();
     std::wstring base(dir.begin(), dir.end());
     QeCore::Instance()->SetBasePath(base.c_str());
@@ -135,18 +142,10 @@ void GameFixture::SetUp()
 
 void GameFixture::TearDown()
 {
-    QeDelete(static_cast<CScene*>(scene));
-    scene = nullptr;
-    Notebook::Destroy();
-    Inventory::Destroy();
-    DivineEye::Destroy();
-    QeSound::Destroy();
-    Globals::Destroy();
+    DestroyGame(&scene);
     renderer.reset();
     SurfaceFree(&display.backBuffer);
     QeCore::Destroy();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
 }
 
 void GameFixture::Mount(const std::map<std::string, std::string>& scenes,

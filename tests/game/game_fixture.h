@@ -16,6 +16,7 @@
 #include "kit/display.h"
 #include "game/scene/scenedescription.h"
 #include "qerendererkit/qerendererkit.h"
+#include "support/temp_dir.h"
 
 class CScene;
 class QeMeshKit;
@@ -30,6 +31,9 @@ std::string FlatPng(int32_t width, int32_t height, uint32_t color);
 // A 32-bit BMP with alpha: `color` opaque inside `opaque` (right and bottom
 // exclusive), fully transparent black elsewhere.
 std::string AlphaBmp(int32_t width, int32_t height, uint32_t color, KitRect opaque);
+// Deletes *scene (when not null; then nulls it) and destroys every singleton the
+// game creates, Globals last, so that the next test starts from a fresh game.
+void DestroyGame(SceneGame** scene);
 // Compares the surface with the golden picture tests/data/<name>.png to the
 // pixel; with K2_UPDATE_GOLDENS=1 in the environment writes it instead.
 void ExpectGolden(const KitSurface& surface, const std::string& name);
@@ -62,7 +66,8 @@ public:
     bool Flag(int32_t n) const;
     void SetFlags(const char* list);
 
-    std::string dir;                  // the data directory, ending with '/'
+    TempDir temp;                     // removed with everything in it after the test
+    std::string dir;                  // temp's path, ending with '/'
     KitLaunchConfig launch;
     std::unique_ptr<QeRendererKit> renderer;
     KitDisplay display;

@@ -6,25 +6,16 @@
 #include <cmath>
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "game/game_fixture.h"
 #include "game/globals.h"
 #include "game/player/inventory.h"
 #include "game/savedgame.h"
 #include "kit/filereplace.h"
+#include "support/files.h"
 #include "support/readonly.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 uint32_t U32At(const std::string& bytes, size_t at)
 {
@@ -72,7 +63,7 @@ TEST_F(SavedGameTest, WritesTheLayoutWithTheInventoryTheFlagsAndThePlacement)
     ASSERT_TRUE(globals->WriteSavedGame(2, 10100, 1, kPlacement));
 
     EXPECT_EQ(SavePath(2), dir + "SAVE/002.sav");
-    const std::string bytes = ReadAll(SavePath(2));
+    const std::string bytes = ReadWholeFile(SavePath(2));
     ASSERT_EQ(bytes.size(), 1056u);
     EXPECT_EQ(U32At(bytes, 0), 10100u);
     EXPECT_EQ(U32At(bytes, 4), 1u);
@@ -92,7 +83,7 @@ TEST_F(SavedGameTest, ReadsBackAndRestoresFlagsAndObjectsWithoutAnnouncingThem)
     inventory->AddObject(9, false);
     globals->ApplyStates("20,21,500");
     ASSERT_TRUE(globals->WriteSavedGame(0, 10200, -3, kPlacement));
-    const std::string written = ReadAll(SavePath(0));
+    const std::string written = ReadWholeFile(SavePath(0));
 
     // Another game is running when the slot is read: reading changes nothing.
     globals->ResetStates();
@@ -118,20 +109,20 @@ TEST_F(SavedGameTest, ReadsBackAndRestoresFlagsAndObjectsWithoutAnnouncingThem)
     EXPECT_EQ(memcmp(globals->stateFlags, save.stateFlags, 1000), 0);
     // Saved again, the game gives the same file.
     ASSERT_TRUE(globals->WriteSavedGame(0, save.sceneNumber, save.skin, save.heroine));
-    EXPECT_EQ(ReadAll(SavePath(0)), written);
+    EXPECT_EQ(ReadWholeFile(SavePath(0)), written);
 }
 
 TEST_F(SavedGameTest, ALongerFileStillLoadsAndIsReplacedWhole)
 {
     ASSERT_TRUE(globals->WriteSavedGame(1, 10100, 0, kPlacement));
-    std::string longer = ReadAll(SavePath(1)) + std::string(64, '\x02');
+    std::string longer = ReadWholeFile(SavePath(1)) + std::string(64, '\x02');
     WriteFile(SavePath(1), longer);
     SavedGame save;
     EXPECT_EQ(globals->ReadSavedGame(1, &save), SAVED_GAME_OK);
     EXPECT_EQ(save.sceneNumber, 10100u);
 
     ASSERT_TRUE(globals->WriteSavedGame(1, 10200, 0, kPlacement));
-    EXPECT_EQ(ReadAll(SavePath(1)).size(), 1048u);
+    EXPECT_EQ(ReadWholeFile(SavePath(1)).size(), 1048u);
 }
 
 // Each damaged file leaves the running game as it was.
@@ -140,7 +131,7 @@ TEST_F(SavedGameTest, DamagedFilesAreRefusedAndChangeNothing)
     inventory->AddObject(7, false);
     globals->ApplyStates("31");
     ASSERT_TRUE(globals->WriteSavedGame(0, 10100, 0, kPlacement));
-    const std::string good = ReadAll(SavePath(0));
+    const std::string good = ReadWholeFile(SavePath(0));
 
     auto with = [&](size_t at, const std::string& patch) {
         std::string bytes = good;
@@ -191,7 +182,7 @@ TEST_F(SavedGameTest, DamagedFilesAreRefusedAndChangeNothing)
 TEST_F(SavedGameTest, AWriteFailingAtEveryCallKeepsTheOldFile)
 {
     ASSERT_TRUE(globals->WriteSavedGame(3, 10100, 0, kPlacement));
-    const std::string old = ReadAll(SavePath(3));
+    const std::string old = ReadWholeFile(SavePath(3));
     inventory->AddObject(8, false);
 
     FileFailReplaceCall(0);
@@ -203,7 +194,7 @@ TEST_F(SavedGameTest, AWriteFailingAtEveryCallKeepsTheOldFile)
         FileFailReplaceCall(n);
         EXPECT_FALSE(globals->WriteSavedGame(3, 10200, 1, kPlacement));
         FileFailReplaceCall(0);
-        EXPECT_EQ(ReadAll(SavePath(3)), old);
+        EXPECT_EQ(ReadWholeFile(SavePath(3)), old);
     }
     // No temporary file is left in the directory: only the two saves.
     std::vector<std::string> names;
@@ -222,9 +213,9 @@ TEST_F(SavedGameTest, AReadOnlySaveDirectoryKeepsTheOldFile)
     if (!ReadOnlyDirectoriesAvailable())
         GTEST_SKIP() << "the superuser writes into read-only directories and has no private mount namespace here";
     ASSERT_TRUE(globals->WriteSavedGame(0, 10100, 0, kPlacement));
-    const std::string old = ReadAll(SavePath(0));
+    const std::string old = ReadWholeFile(SavePath(0));
     // As the superuser the write runs in a child that sees the directory
     // read-only; the file it would have replaced is the parent's too.
     EXPECT_FALSE(WithReadOnlyDirectory(dir + "SAVE", [&] { return globals->WriteSavedGame(0, 10200, 1, kPlacement); }));
-    EXPECT_EQ(ReadAll(SavePath(0)), old);
+    EXPECT_EQ(ReadWholeFile(SavePath(0)), old);
 }

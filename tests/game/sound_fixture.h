@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "game/headless_core.h"
 #include "game/sound.h"
 #include "kit/app.h"
 #include "kit/clock.h"
@@ -28,12 +29,7 @@ protected:
         dir.Write("MUSIC/TestMusic.wav", wav::Constant16(800, 44100));
         dir.Write("DIALOG/line.dat", wav::Constant16(900, 66150));      // 1.5 s
         dir.Write("DIALOG/short.dat", wav::Constant16(950, 441));       // 10 ms
-        launch.options.headless = true;
-        KitSetLaunchConfig(&launch);
-        KitClockStart(KitClockSource::Virtual);
-        QeCore::Create();
-        std::string base = dir.Path() + "/";
-        QeCore::Instance()->SetBasePath(std::wstring(base.begin(), base.end()).c_str());
+        StartHeadlessCore(&launch, dir.Path());
         sound = QeSound::Instance();
         ASSERT_NE(sound, nullptr);
     }

@@ -212,7 +212,7 @@ void Inventory::Draw(KitDisplay* display)
     object_t* o = firstVisible;
     for (uint32_t slot = 0; o && slot < kSlots; ++slot, o = o->next) {
         LoadObjectImage(o);
-        SurfaceBltAlpha(&display->backBuffer, int32_t(48 + 32 * slot), 0, &o->image, &kIconRect);
+        SurfaceBltAlpha(&display->backBuffer, kSlotsLeft + kSlotWidth * int32_t(slot), 0, &o->image, &kIconRect);
     }
 }
 

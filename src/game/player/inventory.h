@@ -41,6 +41,9 @@ public:
     // draws less one.
     static constexpr int32_t kAnnounceDraws = 80;
     static constexpr uint32_t kSlots = 7;
+    // Slot n is drawn at x = kSlotsLeft + kSlotWidth * n, y = 0.
+    static constexpr int32_t kSlotsLeft = 48;
+    static constexpr int32_t kSlotWidth = 32;
 
     // The singleton, created on first use; null only when memory runs out.
     static Inventory* Instance();
@@ -62,6 +65,8 @@ public:
     object_t* ObjectAt(uint32_t i);
     // The object `slot` places after the first visible one, or null.
     object_t* VisibleAt(uint32_t slot);
+    // The visible object in the slot under bar pixel x (x > kSlotsLeft), or null.
+    object_t* VisibleAtX(int32_t x) { return VisibleAt(uint32_t(x - kSlotsLeft) / uint32_t(kSlotWidth)); }
     // Moves the bar by one object; right only while objects are hidden beyond
     // the seventh slot.
     void ScrollLeft();

@@ -87,7 +87,7 @@ void Notebook::Draw(KitDisplay* display)
     for (uint32_t n = 0; n < kTopics; ++n) {
         if (!entries[n].offered)
             continue;
-        SurfaceBltAlpha(&display->backBuffer, 4, 20 + 20 * k, &entries[n].title, &kTitleRect);
+        SurfaceBltAlpha(&display->backBuffer, 4, kRowTop + kRowHeight * k, &entries[n].title, &kTitleRect);
         ++k;
     }
 }

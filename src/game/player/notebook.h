@@ -22,6 +22,10 @@ public:
     static constexpr uint32_t kTopics = 128;
     // The topic a press outside the open notebook starts: the farewell.
     static constexpr int32_t kFarewellTopic = 99;
+    // Row k is drawn at y = kRowTop + kRowHeight * k; a press at y in the panel
+    // names row (y - kRowTop) / kRowHeight.
+    static constexpr int32_t kRowTop = 20;
+    static constexpr int32_t kRowHeight = 20;
 
     struct Entry {
         bool offered = false;

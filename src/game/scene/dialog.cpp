@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kNoDialog = 0xFFFFFFFFu;
 constexpr uint32_t kBoxOpacity = 127;   // of 255: half transparent
 
 // Effects are off when the sound object times lines by their subtitle lines.
@@ -20,16 +19,16 @@ bool EffectsOff(const QeSound* sound)
 }
 
 // Takes lines until one has a text to show. False when the dialog has no more.
-bool FetchLine(const DialogFields& dialog, Globals* globals, QeSound* sound)
+bool FetchLine(uint32_t dialogId, char* text, size_t textSize, Globals* globals, QeSound* sound)
 {
     do {
-        if (!globals->NextDialogLine(uint32_t(*dialog.dialogId), dialog.text, dialog.textSize, nullptr))
+        if (!globals->NextDialogLine(dialogId, text, textSize, nullptr))
             return false;
         // A pause plays no voice, so nothing else starts the silent timing of
         // its line.
         if (sound && EffectsOff(sound))
             TimerStart(&sound->silentTimer);
-    } while (dialog.text[0] == '\0');
+    } while (text[0] == '\0');
     return true;
 }
 
@@ -69,28 +68,40 @@ KitRect DrawSubtitleBox(KitSurface* target, const KitSurface* font, const char* 
     return box;
 }
 
+bool DrawDialogLine(uint32_t dialogId, char* text, size_t textSize, int32_t lineWidth, size_t shorten,
+                    KitSurface* target, KitRect* box)
+{
+    Globals* globals = Globals::Instance();
+    if (!globals)
+        return false;
+    QeSound* sound = QeSound::Instance();
+    // Asked every frame: with effects off this is what advances the silent timer.
+    bool finished = !sound || sound->IsLineFinished();
+    if ((finished || text[0] == '\0') && !FetchLine(dialogId, text, textSize, globals, sound))
+        return false;
+    // Kept between frames so that breaking the same line again allocates nothing.
+    static std::vector<SubtitleLine> lines;
+    WrapSubtitle(&globals->font, text, lineWidth, shorten, &lines);
+    if (sound && EffectsOff(sound)) {
+        const size_t count = lines.empty() ? 1 : lines.size();
+        sound->silentLines = uint16_t(count > 0xFFFFu ? 0xFFFFu : count);
+    }
+    const KitRect drawn = DrawSubtitleBox(target, &globals->font, text, lines);
+    if (box)
+        *box = drawn;
+    return true;
+}
+
 bool DrawDialogFrame(const DialogFields& dialog, KitSurface* target)
 {
     Globals* globals = Globals::Instance();
     if (!globals || *dialog.dialogId < 0)
         return false;
-    QeSound* sound = QeSound::Instance();
-    // Asked every frame: with effects off this is what advances the silent timer.
-    bool finished = !sound || sound->IsLineFinished();
-    if (finished || dialog.text[0] == '\0') {
-        if (!FetchLine(dialog, globals, sound)) {
-            EndDialog(dialog, globals);
-            return true;
-        }
+    if (!DrawDialogLine(uint32_t(*dialog.dialogId), dialog.text, dialog.textSize, kDialogLineWidth, 0, target,
+                        dialog.skipRect)) {
+        EndDialog(dialog, globals);
+        return true;
     }
-    // Kept between frames so that breaking the same line again allocates nothing.
-    static std::vector<SubtitleLine> lines;
-    WrapSubtitle(&globals->font, dialog.text, kDialogLineWidth, 0, &lines);
-    if (sound && EffectsOff(sound)) {
-        const size_t count = lines.empty() ? 1 : lines.size();
-        sound->silentLines = uint16_t(count > 0xFFFFu ? 0xFFFFu : count);
-    }
-    *dialog.skipRect = DrawSubtitleBox(target, &globals->font, dialog.text, lines);
     if (Notebook* notebook = Notebook::Instance())
         notebook->Close();
     return false;

@@ -52,6 +52,16 @@ struct DialogFields {
 // zones. Nothing happens while no dialog runs.
 bool DrawDialogFrame(const DialogFields& dialog, KitSurface* target);
 
+// Steps 1 and 3 above without the notebook, as game scenes and help pages share
+// them: fetches the next line of dialog dialogId into text (textSize bytes)
+// when the current one is over or empty, breaks it at lineWidth (shorten as
+// WrapSubtitle takes it), tells the sound object its line count with effects
+// off, and draws the box onto target, its rectangle into *box (when not null).
+// False, with nothing drawn, when the dialog has no more lines (or there is no
+// Globals): the caller ends it.
+bool DrawDialogLine(uint32_t dialogId, char* text, size_t textSize, int32_t lineWidth, size_t shorten,
+                    KitSurface* target, KitRect* box);
+
 // Draws the subtitle box for the lines of text (font: the game's; no lines
 // make one empty line) onto target and returns its rectangle, inclusive, as
 // the skip rectangle: (4, top - 4, 316, 236), its top kept on the screen.

@@ -8,19 +8,16 @@
 #include "game/player/inventory.h"
 #include "game/scene/dialog.h"
 #include "game/scene/picture.h"
-#include "game/scene/subtitle.h"
 #include "game/scene/valuescan.h"
 #include "game/sound.h"
 #include "kit/display.h"
 #include "kit/ini.h"
+#include "kit/path.h"
 #include "kit/text.h"
-#include "kit/timer.h"
 #include "qecore/qecore.h"
 #include "qerendererkit/qerendererkit.h"
 
 namespace {
-
-constexpr uint32_t kNoDialog = 0xFFFFFFFFu;
 
 struct KeyName {
     const char* name;
@@ -60,19 +57,6 @@ std::wstring Widen(const char* text)
     for (const char* c = text; *c; ++c)
         wide += wchar_t(static_cast<unsigned char>(*c));
     return wide;
-}
-
-std::string Narrow(const wchar_t* text)
-{
-    std::string narrow;
-    for (const wchar_t* c = text ? text : L""; *c; ++c)
-        narrow += char(static_cast<unsigned char>(*c));
-    return narrow;
-}
-
-bool EffectsOff(const QeSound* sound)
-{
-    return !sound || !sound->open || sound->effectsVolume == 0;
 }
 
 } // namespace
@@ -159,7 +143,7 @@ void HelpDocument::Load(const wchar_t* name, QeRendererKit* kit)
     if (Inventory* inventory = Inventory::Instance())
         inventory->Close();
     Globals* globals = Globals::Instance();
-    if (!globals || !globals->LoadEntry(Narrow(name).c_str(), GLOBALS_SLOT_SCENE))
+    if (!globals || !globals->LoadEntry(KitNarrow(name).c_str(), GLOBALS_SLOT_SCENE))
         return;
     const PackageSlot& slot = globals->packages[GLOBALS_SLOT_SCENE];
     ReadScript(slot.data, slot.size);
@@ -302,20 +286,6 @@ int32_t HelpDocument::OnPenUp(uint32_t x, uint32_t y)
     return 0;
 }
 
-bool HelpDocument::FetchLine()
-{
-    Globals* globals = Globals::Instance();
-    QeSound* sound = QeSound::Instance();
-    do {
-        if (!globals->NextDialogLine(uint32_t(dialogId), subtitle, sizeof subtitle, nullptr))
-            return false;
-        // A pause plays no voice, so nothing else starts the silent timing of its line.
-        if (sound && EffectsOff(sound))
-            TimerStart(&sound->silentTimer);
-    } while (subtitle[0] == '\0');
-    return true;
-}
-
 void HelpDocument::EndDialog()
 {
     Globals* globals = Globals::Instance();
@@ -331,21 +301,8 @@ void HelpDocument::EndDialog()
 
 void HelpDocument::DrawSubtitles(KitSurface* target)
 {
-    Globals* globals = Globals::Instance();
-    if (!globals)
+    if (!Globals::Instance())
         return;
-    QeSound* sound = QeSound::Instance();
-    // Asked every frame: with effects off this is what advances the silent timer.
-    const bool finished = !sound || sound->IsLineFinished();
-    if ((finished || subtitle[0] == '\0') && !FetchLine()) {
+    if (!DrawDialogLine(uint32_t(dialogId), subtitle, sizeof subtitle, kHelpLineWidth, 1, target, nullptr))
         EndDialog();
-        return;
-    }
-    std::vector<SubtitleLine> lines;
-    WrapSubtitle(&globals->font, subtitle, kHelpLineWidth, 1, &lines);
-    if (sound && EffectsOff(sound)) {
-        const size_t count = lines.empty() ? 1 : lines.size();
-        sound->silentLines = uint16_t(count > 0xFFFFu ? 0xFFFFu : count);
-    }
-    DrawSubtitleBox(target, &globals->font, subtitle, lines);
 }

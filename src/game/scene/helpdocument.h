@@ -156,7 +156,6 @@ private:
     void ReadScript(const void* text, size_t size);
     void AddLine(const HelpLine& line);
     void DrawSubtitles(KitSurface* target);
-    bool FetchLine();
     void EndDialog();
 
     std::string lastName;                  // the name a nameless SCENE or RETURNSCENE keeps

@@ -5,18 +5,16 @@
 
 namespace {
 
-constexpr int kGraphicsSlot = 3;
-
 template <class Surface, class Decode>
 bool Load(const char* name, Surface* surface, void (*freeSurface)(Surface*), Decode decode)
 {
     freeSurface(surface);
     Globals* globals = Globals::Instance();
-    if (!globals || !globals->LoadEntry(name, kGraphicsSlot))
+    if (!globals || !globals->LoadEntry(name, GLOBALS_SLOT_GRAPHICS))
         return false;
-    const PackageSlot& slot = globals->packages[kGraphicsSlot];
+    const PackageSlot& slot = globals->packages[GLOBALS_SLOT_GRAPHICS];
     bool ok = decode(slot.data, slot.size) == 0;
-    globals->ReleaseEntry(kGraphicsSlot);
+    globals->ReleaseEntry(GLOBALS_SLOT_GRAPHICS);
     return ok;
 }
 

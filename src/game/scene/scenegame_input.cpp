@@ -10,20 +10,17 @@
 
 namespace {
 
-// The notebook's panel (inclusive) and rows.
+// The notebook's panel (inclusive); its rows are the notebook's.
 constexpr int32_t kNotebookRight = 94;
 constexpr int32_t kNotebookBottom = 180;
-constexpr int32_t kNotebookRowTop = 20;
-constexpr int32_t kNotebookRowHeight = 20;
 
-// The inventory bar (inclusive).
+// The inventory bar (inclusive); its slots are the inventory's, lying strictly
+// right of Inventory::kSlotsLeft and strictly left of kSlotsRight.
 constexpr int32_t kBarButtonLeft = 300;
 constexpr int32_t kBarButtonBottom = 20;
 constexpr int32_t kBarBottom = 32;
-constexpr int32_t kSlotsLeft = 48;     // slots lie strictly right of it
-constexpr int32_t kSlotsRight = 272;   // and strictly left of it
+constexpr int32_t kSlotsRight = 272;
 constexpr int32_t kScrollRightEnd = 288;
-constexpr int32_t kSlotWidth = 32;
 constexpr int32_t kDragOffset = 16;
 
 void Click()
@@ -65,7 +62,7 @@ bool SceneGame::PressNotebook(int32_t x, int32_t y)
         notebook->Toggle();
         topic = Notebook::kFarewellTopic;
     } else {
-        topic = notebook->EntryAtRow((uint32_t(y) - uint32_t(kNotebookRowTop)) / uint32_t(kNotebookRowHeight));
+        topic = notebook->EntryAtRow((uint32_t(y) - uint32_t(Notebook::kRowTop)) / uint32_t(Notebook::kRowHeight));
         if (topic == -1)
             return true;
     }
@@ -103,7 +100,7 @@ bool SceneGame::PressBar(int32_t x, int32_t y)
     } else if (x < 32) {
         if (DivineEye* eye = DivineEye::Instance())
             eye->Activate(-1);
-    } else if (x <= kSlotsLeft) {
+    } else if (x <= Inventory::kSlotsLeft) {
         Click();
         inventory->ScrollLeft();
     } else if (x < kSlotsRight) {
@@ -112,7 +109,7 @@ bool SceneGame::PressBar(int32_t x, int32_t y)
             return true;
         dragX = x - kDragOffset;
         dragY = y - kDragOffset;
-        object_t* object = inventory->VisibleAt(uint32_t(x - kSlotsLeft) / uint32_t(kSlotWidth));
+        object_t* object = inventory->VisibleAtX(x);
         draggedObject = object ? object->id : 0;
     } else if (x <= kScrollRightEnd) {
         Click();
@@ -211,8 +208,8 @@ void SceneGame::OnPenUp()
     inputConsumed = false;
     consumedByRelease = false;
     Inventory* inventory = Inventory::Instance();
-    if (eye && eye->mode == 1 && x > kSlotsLeft && x < kSlotsRight && y <= kBarBottom) {
-        object_t* object = inventory ? inventory->VisibleAt(uint32_t(x - kSlotsLeft) / uint32_t(kSlotWidth)) : nullptr;
+    if (eye && eye->mode == 1 && x > Inventory::kSlotsLeft && x < kSlotsRight && y <= kBarBottom) {
+        object_t* object = inventory ? inventory->VisibleAtX(x) : nullptr;
         if (object) {
             inputConsumed = true;
             consumedByRelease = true;

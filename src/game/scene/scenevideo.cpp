@@ -70,7 +70,7 @@ SceneVideo::SceneVideo(uint32_t number, KitIniReader* reader, QeRendererKit* ren
         // The narration starts from its first line, also when this dialog was
         // left unfinished the last time it was shown.
         if (dialogId >= 0 && globals->currentDialog == uint32_t(dialogId))
-            globals->NextDialogLine(0xFFFFFFFFu, nullptr, 0, nullptr);
+            globals->NextDialogLine(kNoDialog, nullptr, 0, nullptr);
         globals->videoFrameCount = 0;
         globals->videoFrameRate = 30;
         TimerStart(&globals->gameClock);

@@ -7,6 +7,7 @@
 #include "game/globals.h"
 #include "game/walk/pathfinder.h"
 #include "game/walk/walk_numbers.h"
+#include "kit/path.h"
 #include "kit/text.h"
 #include "qecore/qeallocator.h"
 
@@ -20,15 +21,6 @@ constexpr float kDefaultAng[3] = {2144.2559f, 2099.584f, 0.0f};
 enum { TL = 0, TR = 1, BR = 2, BL = 3 };
 
 const char* const kCornerNames[4] = {"top left", "top right", "bottom right", "bottom left"};
-
-// The characters' low bytes.
-std::string Narrow(const wchar_t* text)
-{
-    std::string out;
-    for (; text && *text; ++text)
-        out += char(uint8_t(*text));
-    return out;
-}
 
 } // namespace
 
@@ -95,7 +87,7 @@ CLevel::~CLevel()
 bool CLevel::Load(const wchar_t* name)
 {
     Globals* globals = Globals::Instance();
-    const std::string narrow = Narrow(name);
+    const std::string narrow = KitNarrow(name);
     if (!globals || !globals->LoadEntry(narrow.c_str(), GLOBALS_SLOT_LEVEL))
         return false;
     const PackageSlot& slot = globals->packages[GLOBALS_SLOT_LEVEL];
@@ -227,7 +219,7 @@ LevelExit* CLevel::NextExitAt(int32_t sx, int32_t sy, float factor)
 
 LevelExit* CLevel::FindArrivalExit(const wchar_t* fromLevel)
 {
-    const std::string name = Narrow(fromLevel);
+    const std::string name = KitNarrow(fromLevel);
     for (uint32_t i = 0; i < exitCount; ++i)
         if (exits[i].target.CStr() && name == exits[i].target.CStr())
             return &exits[i];

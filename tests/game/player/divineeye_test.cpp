@@ -30,24 +30,12 @@ std::string Cursor(uint32_t color)
     return AlphaBmp(64, 32, color, {0, 0, 64, 32});
 }
 
-class EyeTest : public GameFixture {
+class EyeTest : public HeadlessGameFixture {
 public:
     void SetUp() override
     {
-        launch.options.headless = true;
-        GameFixture::SetUp();
-        KitSetLaunchConfig(&launch);
-        KitClockStart(KitClockSource::Virtual);
-        MakeFixtureFont(&Globals::Instance()->font);
-        QeSound::Instance()->SetPause(-1);
+        HeadlessGameFixture::SetUp();
         eye = DivineEye::Instance();
-    }
-    void TearDown() override
-    {
-        GameFixture::TearDown();
-        std::string ignored;
-        KitHeadlessAudioFinish(&ignored);
-        KitSetLaunchConfig(nullptr);
     }
     std::map<std::string, std::string> Cursors(bool withDialogCursor = true) const
     {

@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <string>
 
+#include "game/game_fixture.h"
 #include "game/globals.h"
+#include "game/headless_core.h"
 #include "game/player/notebook.h"
 #include "game/sound.h"
 #include "kit/app.h"
@@ -68,12 +70,7 @@ public:
         // A fresh game, whatever an earlier test left.
         QeSound::Destroy();
         Globals::Destroy();
-        launch_.options.headless = true;
-        KitSetLaunchConfig(&launch_);
-        KitClockStart(KitClockSource::Virtual);
-        QeCore::Create();
-        std::wstring base(dir_.Path().begin(), dir_.Path().end());
-        QeCore::Instance()->SetBasePath((base + L"/").c_str());
+        StartHeadlessCore(&launch_, dir_.Path());
         globals = Globals::Instance();
         MakeFixtureFont(&globals->font);
         ParseLanguageTable(langText.data(), langText.size(), &globals->dialogs);
@@ -116,4 +113,27 @@ public:
 private:
     KitLaunchConfig launch_;
     TempDir dir_;
+};
+
+// A GameFixture on the headless kit and its virtual clock, with the fixture
+// font as the game's and no pause running: for the pages and scenes whose
+// dialogs a test plays.
+class HeadlessGameFixture : public GameFixture {
+public:
+    void SetUp() override
+    {
+        launch.options.headless = true;
+        GameFixture::SetUp();
+        KitSetLaunchConfig(&launch);
+        KitClockStart(KitClockSource::Virtual);
+        MakeFixtureFont(&Globals::Instance()->font);
+        QeSound::Instance()->SetPause(-1);
+    }
+    void TearDown() override
+    {
+        GameFixture::TearDown();
+        std::string ignored;
+        KitHeadlessAudioFinish(&ignored);
+        KitSetLaunchConfig(nullptr);
+    }
 };

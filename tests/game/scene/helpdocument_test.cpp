@@ -3,7 +3,6 @@
 // frame on the headless kit's virtual clock.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "kit/driver.h"
 #include "qecore/qeallocator.h"
 #include "sound/device.h"
+#include "support/files.h"
 
 namespace {
 
@@ -97,32 +97,21 @@ TEST(HelpLineParseTest, EveryKeyword)
 
 std::string DemoPage(const std::string& name)
 {
-    std::ifstream in(std::string(K2_SOURCE_DIR) + "/demo/src/scenes/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ReadWholeFile(std::string(K2_SOURCE_DIR) + "/demo/src/scenes/" + name);
 }
 
-class HelpPageTest : public GameFixture {
+class HelpPageTest : public HeadlessGameFixture {
 public:
     void SetUp() override
     {
-        launch.options.headless = true;
-        GameFixture::SetUp();
-        KitSetLaunchConfig(&launch);
-        KitClockStart(KitClockSource::Virtual);
-        MakeFixtureFont(&Globals::Instance()->font);
+        HeadlessGameFixture::SetUp();
         ASSERT_TRUE(QeSound::Instance()->open);
-        QeSound::Instance()->SetPause(-1);
     }
     void TearDown() override
     {
         QeDelete(page);
         page = nullptr;
-        GameFixture::TearDown();
-        std::string ignored;
-        KitHeadlessAudioFinish(&ignored);
-        KitSetLaunchConfig(nullptr);
+        HeadlessGameFixture::TearDown();
     }
 
     // The fixture pages and the demo's, with a few pictures.

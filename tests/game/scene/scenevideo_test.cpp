@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/globals.h"
+#include "game/headless_core.h"
 #include "game/scene/cscene.h"
 #include "game/scene/scenevideo.h"
 #include "game/scene/subtitle.h"
@@ -61,12 +62,7 @@ protected:
         for (const char* entry : {"Demo_Lang.epk", "Graphics.epk", "90000.krv", "10450.krv"})
             std::filesystem::create_symlink(kDemo + "/DATA/" + entry, dir / (std::string("DATA/") + entry));
 
-        launch.options.headless = true;
-        KitSetLaunchConfig(&launch);
-        KitClockStart(KitClockSource::Virtual);
-        QeCore::Create();
-        std::string base = dir.Path() + "/";
-        QeCore::Instance()->SetBasePath(std::wstring(base.begin(), base.end()).c_str());
+        StartHeadlessCore(&launch, dir.Path());
         globals = Globals::Instance();
         ASSERT_NE(globals, nullptr);
         globals->MountPackage(GLOBALS_SLOT_GRAPHICS);
