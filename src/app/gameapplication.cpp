@@ -129,13 +129,7 @@ void GameApplication::ShowLoadingPicture(const char* name)
     KitDisplay* screen = renderer->Display();
     if (!screen)
         return;
-    Globals* globals = Globals::Instance();
-    if (globals && globals->LoadEntry(name, GLOBALS_SLOT_GRAPHICS)) {
-        const PackageSlot& slot = globals->packages[GLOBALS_SLOT_GRAPHICS];
-        if (DisplayLoadSurface(screen, &loadingSurface, slot.data, slot.size) != 0)
-            SurfaceFree(&loadingSurface);
-        globals->ReleaseEntry(GLOBALS_SLOT_GRAPHICS);
-    }
+    LoadGraphicsPicture(screen, name, &loadingSurface);
     SurfaceBlt(&screen->backBuffer, 0, 0, &loadingSurface, nullptr);
     DisplayPresent(screen);
 }
