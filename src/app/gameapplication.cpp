@@ -134,6 +134,14 @@ void GameApplication::ShowLoadingPicture(const char* name)
     DisplayPresent(screen);
 }
 
+void GameApplication::StopHeroineWalk()
+{
+    heroine.walking = false;
+    heroine.walkTarget = nullptr;
+    heroine.walkPath.Clear();
+    heroine.segmentStart[0] = heroine.segmentStart[1] = 0.0f;
+}
+
 void GameApplication::PlaceModelsAtStart()
 {
     for (QeMeshKit* model : {heroine.walkModel, heroine.standModel}) {
@@ -166,7 +174,6 @@ void GameApplication::GameStartup()
     // No scene is alive here: the first start-up has none yet, the others run
     // after the intro was destroyed or after EndRunningGame.
     SetCurrentScene(nullptr);
-    heroine.walkTarget = nullptr;
 
     int32_t screenWidth = 320;
     renderer->GetScreenSize(&screenWidth, nullptr);
@@ -199,10 +206,7 @@ void GameApplication::GameStartup()
     if (introDone && restartDone)
         EnterMainMenu();
     PlaceModelsAtStart();
-    heroine.walkTarget = nullptr;
-    heroine.segmentStart[0] = heroine.segmentStart[1] = 0.0f;
-    heroine.walking = false;
-    heroine.walkPath.Clear();
+    StopHeroineWalk();
 
     if (!introDone && !newGameStartup)
         SetCurrentScene(BuildScene(kIntroScene));

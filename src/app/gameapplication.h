@@ -189,6 +189,9 @@ private:
     void DestroyScene(CScene*& scene);
     // Shows a full-screen loading picture from the graphics package.
     void ShowLoadingPicture(const char* name);
+    // Ends the heroine's walk: not walking, no target, no route left, the
+    // segment start at (0, 0).
+    void StopHeroineWalk();
     // Places each loaded model at the start-up placement.
     void PlaceModelsAtStart();
     // The save/load screen's slot taps (frontend/saveload.cpp).

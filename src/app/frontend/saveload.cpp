@@ -186,11 +186,8 @@ void GameApplication::LoadSlot(uint32_t slot)
     EndRunningGame();
     globals->RestoreSavedGame(record);
 
-    heroine.walking = false;
+    StopHeroineWalk();
     heroine.arrivalPending = false;
-    heroine.walkTarget = nullptr;
-    heroine.walkPath.Clear();
-    heroine.segmentStart[0] = heroine.segmentStart[1] = 0.0f;
     sceneChangeArmed = false;
     framesInScene = 0;
 
