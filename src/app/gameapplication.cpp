@@ -307,7 +307,7 @@ void GameApplication::GamePenUp()
         OptionsPenUp(x, y);
         break;
     default:
-        PlayPenUp();
+        PlayPenUp(x, y);
         break;
     }
 }

@@ -180,8 +180,8 @@ private:
     // The game frame of modes Start and Playing, and its two-frame scene change.
     void PlayFrame();
     void ChangeScene();
-    // The pen release of modes Start and Playing.
-    void PlayPenUp();
+    // The pen release of modes Start and Playing, at screen pixel (x, y).
+    void PlayPenUp(int32_t x, int32_t y);
     // Builds scene `number` with the renderer and the model list.
     CScene* BuildScene(uint32_t number);
     // Makes `scene` current and sets level from it (null unless a game scene).
