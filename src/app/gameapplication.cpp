@@ -29,13 +29,13 @@ constexpr int32_t kStartPosition[3] = {-196605, 65535, 1966050};
 constexpr int32_t kLoadingIconX = 296;
 constexpr int32_t kLoadingIconY = 216;
 
+} // namespace
+
 std::wstring FromBase(const wchar_t* name)
 {
     const QeCore* core = QeCore::Instance();
     return std::wstring(core ? core->BasePath() : L"") + name;
 }
-
-} // namespace
 
 bool LoadGraphicsPicture(KitDisplay* display, const char* name, KitSurface* surface)
 {

@@ -205,6 +205,9 @@ private:
     bool newGameStartup = false;         // the start-up runs for New game (no intro of its own)
 };
 
+// The engine core's BasePath followed by name (name alone without a core).
+std::wstring FromBase(const wchar_t* name);
+
 // Loads a picture of the graphics package into surface (or alpha surface) on
 // display; a missing picture leaves the surface as it was, one that cannot be
 // decoded leaves it empty. True when the picture was found and decoded.

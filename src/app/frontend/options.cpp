@@ -13,7 +13,6 @@
 #include "kit/filereplace.h"
 #include "kit/ini.h"
 #include "kit/text.h"
-#include "qecore/qecore.h"
 #include "qecore/qegamefiles.h"
 #include "qerendererkit/qerendererkit.h"
 
@@ -96,12 +95,6 @@ void SetVolumeOnBar(QeSound* sound, int32_t x, int32_t y)
         sound->SetMusicVolume(VolumeAt(x));
     else if (OnBar(kSoundBarY, y))
         sound->SetEffectsVolume(VolumeAt(x));
-}
-
-std::wstring FromBase(const wchar_t* name)
-{
-    const QeCore* core = QeCore::Instance();
-    return std::wstring(core ? core->BasePath() : L"") + name;
 }
 
 } // namespace
