@@ -296,10 +296,8 @@ void GameApplication::GamePenUp()
     case APP_MODE_SAVE_LOAD:
         SaveLoadPenUp(x, y);
         if (mode == APP_MODE_PLAYING && currentScene) {
-            SceneGame* game = dynamic_cast<SceneGame*>(currentScene);
-            if (saveMode && game && SceneKind(currentScene) == 0)
-                if (QeSound* sound = QeSound::Instance())
-                    sound->PlayMusic(game->musicPath, true);
+            if (saveMode)
+                PlaySceneMusic();
             currentScene->menuRequested = false;
         }
         break;
@@ -391,6 +389,16 @@ void GameApplication::EndRunningGame()
         inventory->Reset();
     if (QeSound* sound = QeSound::Instance())
         sound->StopAll();
+}
+
+void GameApplication::PlaySceneMusic()
+{
+    if (SceneKind(currentScene) != 0)
+        return;
+    SceneGame* game = dynamic_cast<SceneGame*>(currentScene);
+    QeSound* sound = QeSound::Instance();
+    if (game && sound)
+        sound->PlayMusic(game->musicPath, true);
 }
 
 void GameApplication::ShowLoadingIcon(bool present)

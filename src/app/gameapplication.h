@@ -99,6 +99,8 @@ public:
     // Ends the game being played: its scene destroyed, the flags reset, the
     // inventory emptied and every sound stopped. A parked game goes too.
     void EndRunningGame();
+    // Starts the current scene's music, looping, when it is a game scene.
+    void PlaySceneMusic();
     // Draws the loading icon at (296, 216) on the back buffer; presents at once
     // when asked (a blocking load follows).
     void ShowLoadingIcon(bool present);
