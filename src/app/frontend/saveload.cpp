@@ -178,10 +178,8 @@ void GameApplication::SaveSlot(uint32_t slot)
 void GameApplication::LoadSlot(uint32_t slot)
 {
     Globals* globals = Globals::Instance();
-    if (!globals || !FileExists(SaveSlotPath(slot, "sav").c_str()))
-        return;
     SavedGame record;
-    if (globals->ReadSavedGame(slot, &record) != SAVED_GAME_OK)
+    if (!globals || globals->ReadSavedGame(slot, &record) != SAVED_GAME_OK)
         return;
     EndRunningGame();
     globals->RestoreSavedGame(record);
