@@ -29,13 +29,13 @@ constexpr int32_t kStartPosition[3] = {-196605, 65535, 1966050};
 constexpr int32_t kLoadingIconX = 296;
 constexpr int32_t kLoadingIconY = 216;
 
+} // namespace
+
 std::wstring FromBase(const wchar_t* name)
 {
     const QeCore* core = QeCore::Instance();
     return std::wstring(core ? core->BasePath() : L"") + name;
 }
-
-} // namespace
 
 bool LoadGraphicsPicture(KitDisplay* display, const char* name, KitSurface* surface)
 {
@@ -129,15 +129,17 @@ void GameApplication::ShowLoadingPicture(const char* name)
     KitDisplay* screen = renderer->Display();
     if (!screen)
         return;
-    Globals* globals = Globals::Instance();
-    if (globals && globals->LoadEntry(name, GLOBALS_SLOT_GRAPHICS)) {
-        const PackageSlot& slot = globals->packages[GLOBALS_SLOT_GRAPHICS];
-        if (DisplayLoadSurface(screen, &loadingSurface, slot.data, slot.size) != 0)
-            SurfaceFree(&loadingSurface);
-        globals->ReleaseEntry(GLOBALS_SLOT_GRAPHICS);
-    }
+    LoadGraphicsPicture(screen, name, &loadingSurface);
     SurfaceBlt(&screen->backBuffer, 0, 0, &loadingSurface, nullptr);
     DisplayPresent(screen);
+}
+
+void GameApplication::StopHeroineWalk()
+{
+    heroine.walking = false;
+    heroine.walkTarget = nullptr;
+    heroine.walkPath.Clear();
+    heroine.segmentStart[0] = heroine.segmentStart[1] = 0.0f;
 }
 
 void GameApplication::PlaceModelsAtStart()
@@ -172,7 +174,6 @@ void GameApplication::GameStartup()
     // No scene is alive here: the first start-up has none yet, the others run
     // after the intro was destroyed or after EndRunningGame.
     SetCurrentScene(nullptr);
-    heroine.walkTarget = nullptr;
 
     int32_t screenWidth = 320;
     renderer->GetScreenSize(&screenWidth, nullptr);
@@ -205,10 +206,7 @@ void GameApplication::GameStartup()
     if (introDone && restartDone)
         EnterMainMenu();
     PlaceModelsAtStart();
-    heroine.walkTarget = nullptr;
-    heroine.segmentStart[0] = heroine.segmentStart[1] = 0.0f;
-    heroine.walking = false;
-    heroine.walkPath.Clear();
+    StopHeroineWalk();
 
     if (!introDone && !newGameStartup)
         SetCurrentScene(BuildScene(kIntroScene));
@@ -298,10 +296,8 @@ void GameApplication::GamePenUp()
     case APP_MODE_SAVE_LOAD:
         SaveLoadPenUp(x, y);
         if (mode == APP_MODE_PLAYING && currentScene) {
-            SceneGame* game = dynamic_cast<SceneGame*>(currentScene);
-            if (saveMode && game && SceneKind(currentScene) == 0)
-                if (QeSound* sound = QeSound::Instance())
-                    sound->PlayMusic(game->musicPath, true);
+            if (saveMode)
+                PlaySceneMusic();
             currentScene->menuRequested = false;
         }
         break;
@@ -309,7 +305,7 @@ void GameApplication::GamePenUp()
         OptionsPenUp(x, y);
         break;
     default:
-        PlayPenUp();
+        PlayPenUp(x, y);
         break;
     }
 }
@@ -393,6 +389,16 @@ void GameApplication::EndRunningGame()
         inventory->Reset();
     if (QeSound* sound = QeSound::Instance())
         sound->StopAll();
+}
+
+void GameApplication::PlaySceneMusic()
+{
+    if (SceneKind(currentScene) != 0)
+        return;
+    SceneGame* game = dynamic_cast<SceneGame*>(currentScene);
+    QeSound* sound = QeSound::Instance();
+    if (game && sound)
+        sound->PlayMusic(game->musicPath, true);
 }
 
 void GameApplication::ShowLoadingIcon(bool present)

@@ -99,6 +99,8 @@ public:
     // Ends the game being played: its scene destroyed, the flags reset, the
     // inventory emptied and every sound stopped. A parked game goes too.
     void EndRunningGame();
+    // Starts the current scene's music, looping, when it is a game scene.
+    void PlaySceneMusic();
     // Draws the loading icon at (296, 216) on the back buffer; presents at once
     // when asked (a blocking load follows).
     void ShowLoadingIcon(bool present);
@@ -180,8 +182,8 @@ private:
     // The game frame of modes Start and Playing, and its two-frame scene change.
     void PlayFrame();
     void ChangeScene();
-    // The pen release of modes Start and Playing.
-    void PlayPenUp();
+    // The pen release of modes Start and Playing, at screen pixel (x, y).
+    void PlayPenUp(int32_t x, int32_t y);
     // Builds scene `number` with the renderer and the model list.
     CScene* BuildScene(uint32_t number);
     // Makes `scene` current and sets level from it (null unless a game scene).
@@ -189,6 +191,9 @@ private:
     void DestroyScene(CScene*& scene);
     // Shows a full-screen loading picture from the graphics package.
     void ShowLoadingPicture(const char* name);
+    // Ends the heroine's walk: not walking, no target, no route left, the
+    // segment start at (0, 0).
+    void StopHeroineWalk();
     // Places each loaded model at the start-up placement.
     void PlaceModelsAtStart();
     // The save/load screen's slot taps (frontend/saveload.cpp).
@@ -201,6 +206,9 @@ private:
     QeMeshKit* modelList[3] = {};
     bool newGameStartup = false;         // the start-up runs for New game (no intro of its own)
 };
+
+// The engine core's BasePath followed by name (name alone without a core).
+std::wstring FromBase(const wchar_t* name);
 
 // Loads a picture of the graphics package into surface (or alpha surface) on
 // display; a missing picture leaves the surface as it was, one that cannot be

@@ -164,12 +164,13 @@ void GameApplication::ChangeScene()
     ++framesInScene;
 }
 
-void GameApplication::PlayPenUp()
+void GameApplication::PlayPenUp(int32_t x, int32_t y)
 {
     CScene* scene = currentScene;
     if (!scene)
         return;
-    renderer->GetPenPosition(&overlayTapX, &overlayTapY);
+    overlayTapX = x;
+    overlayTapY = y;
     scene->OnPenUp();
     if (scene->menuRequested) {
         EnterMainMenu();
@@ -187,8 +188,6 @@ void GameApplication::PlayPenUp()
     }
     if (framesInScene < kFramesBeforeWalking)
         return;
-    int32_t x = 0, y = 0;
-    renderer->GetPenPosition(&x, &y);
     QeSound* sound = QeSound::Instance();
     if (!scene->hasLevel || (inventory && !inventory->IsClosed()) || (notebook && !notebook->IsClosed()) ||
         (sound && !sound->IsLineFinished()))

@@ -56,6 +56,15 @@ void FreeSurface(KitSurface* surface)
     QeDelete(surface);
 }
 
+// Sets to value the flag of every key of the map that key is.
+void SetKeyFlags(uint8_t (&flags)[QE_KEY_FLAG_COUNT], uint32_t key, const KitKeyMap& keys, uint8_t value)
+{
+    const uint32_t codes[QE_KEY_FLAG_COUNT] = {keys.right, keys.left, keys.up, keys.down, keys.b, keys.c};
+    for (int i = 0; i < QE_KEY_FLAG_COUNT; ++i)
+        if (key == codes[i])
+            flags[i] = value;
+}
+
 } // namespace
 
 void QeSetGameListener(QeGameListener* listener)
@@ -250,19 +259,13 @@ int QeRendererKit::OnQuit()
 
 int QeRendererKit::OnKeyDown(uint32_t key, const KitKeyMap& keys)
 {
-    const uint32_t codes[QE_KEY_FLAG_COUNT] = {keys.right, keys.left, keys.up, keys.down, keys.b, keys.c};
-    for (int i = 0; i < QE_KEY_FLAG_COUNT; ++i)
-        if (key == codes[i])
-            keyFlags[i] = 1;
+    SetKeyFlags(keyFlags, key, keys, 1);
     return 0;
 }
 
 int QeRendererKit::OnKeyUp(uint32_t key, const KitKeyMap& keys)
 {
-    const uint32_t codes[QE_KEY_FLAG_COUNT] = {keys.right, keys.left, keys.up, keys.down, keys.b, keys.c};
-    for (int i = 0; i < QE_KEY_FLAG_COUNT; ++i)
-        if (key == codes[i])
-            keyFlags[i] = 0;
+    SetKeyFlags(keyFlags, key, keys, 0);
     return 0;
 }
 

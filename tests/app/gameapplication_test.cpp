@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,26 +14,11 @@
 #include "kit/main.h"
 #include "qecore/qecore.h"
 #include "qerendererkit/qerendererkit.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempDir {
-public:
-    TempDir()
-    {
-        char pattern[] = "/tmp/korvane2-app-XXXXXX";
-        if (mkdtemp(pattern))
-            path = std::string(pattern) + "/";
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    std::string path;
-};
 
 struct OptionsCase {
     const char* name;
@@ -63,9 +47,9 @@ TEST(GameApplicationTest, ReadOptionsTakesTheVolumesAndTheHandFromTheOptionsFile
         SCOPED_TRACE(c.name);
         TempDir dir;
         if (c.file)
-            std::ofstream(dir.path + "Options.ini", std::ios::binary) << c.file;
+            dir.Write("Options.ini", c.file);
         KitLaunchConfig launch;
-        launch.appDirectory = dir.path;
+        launch.appDirectory = dir.Path() + "/";
         QeCore::Create();
         GameApplication* app = new GameApplication(launch);
         // A file that names the hand sets it either way; others leave it.
@@ -110,10 +94,10 @@ TEST(GameApplicationTest, ExitReleasesTheSingletonsInOrderAfterTheMenusExit)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     TempDir dir;
-    fs::copy(std::string(K2_BINARY_DIR) + "/demo", dir.path + "data", fs::copy_options::recursive);
+    fs::copy(std::string(K2_BINARY_DIR) + "/demo", dir / "data", fs::copy_options::recursive);
     // Through the intro to the menu, then Exit.
-    std::ofstream(dir.path + "script.txt") << "wait 1046\ndown 150 200\nwait 1\nup 150 200\nwait 100\n";
-    std::string data = dir.path + "data", script = dir.path + "script.txt";
+    dir.Write("script.txt", "wait 1046\ndown 150 200\nwait 1\nup 150 200\nwait 100\n");
+    std::string data = dir / "data", script = dir / "script.txt";
     std::vector<std::string> args = {"korvane2", "--data", data, "--headless", "--script", script,
                                      "--frames", "5000"};
     std::vector<char*> argv;

@@ -1,17 +1,13 @@
 // The options file the options screen leaves is the one the renderer turns the
 // display by at the next start.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/gameapplication.h"
 #include "game/globals.h"
 #include "game/sound.h"
 #include "qecore/qecore.h"
 #include "qerendererkit/qerendererkit.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -19,10 +15,8 @@ class OptionsFileTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        char pattern[] = "/tmp/k2-options-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = std::string(pattern) + "/";
-        launch.appDirectory = dir;
+        ASSERT_FALSE(dir.Path().empty());
+        launch.appDirectory = dir.Path() + "/";
         QeCore::Create();
         application = new GameApplication(launch);
     }
@@ -31,7 +25,6 @@ public:
         application->GameExit();
         delete application->renderer;
         delete application;
-        std::filesystem::remove_all(dir);
     }
 
     // The rotation a renderer configures when the game starts on the directory.
@@ -43,15 +36,9 @@ public:
         return config.rotation;
     }
 
-    std::string Text() const
-    {
-        std::ifstream in(dir + "Options.ini", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Text() const { return dir.Read("Options.ini"); }
 
-    std::string dir;
+    TempDir dir;
     KitLaunchConfig launch;
     GameApplication* application = nullptr;
 };
@@ -60,7 +47,7 @@ public:
 
 TEST_F(OptionsFileTest, LeftHandedPlayTurnsTheDisplayAtTheNextStart)
 {
-    std::ofstream(dir + "Options.ini", std::ios::binary) << "LeftWriter = 0\r\n; an old note that is longer\r\n";
+    dir.Write("Options.ini", "LeftWriter = 0\r\n; an old note that is longer\r\n");
     ASSERT_EQ(RotationAtStart(), 1);
     application->ReadOptions();
     EXPECT_FALSE(application->leftHanded);

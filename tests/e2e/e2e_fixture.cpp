@@ -102,6 +102,11 @@ std::string FileMd5(const std::string& path)
     return hex;
 }
 
+std::string DemoWalkthrough()
+{
+    return ReadWholeFile(std::string(K2_SOURCE_DIR) + "/demo/walkthrough.txt");
+}
+
 std::string SkipHelpNarration()
 {
     std::string text;
@@ -234,6 +239,21 @@ void GameRunTest::LoadPackagePicture(const std::string& name, Picture* picture)
     MemFree(data);
     FileClose(&file);
     ASSERT_NE(picture->surface.pixels, nullptr) << name;
+}
+
+void GameRunTest::ExpectShotIs(const std::string& shot, const KitSurface& expected)
+{
+    Picture picture;
+    LoadShot(shot, &picture);
+    EXPECT_EQ(PictureDifference(picture.surface, expected), "") << shot;
+}
+
+void GameRunTest::ExpectShotIsPackagePicture(const std::string& shot, const char* name)
+{
+    Picture picture, expected;
+    LoadShot(shot, &picture);
+    LoadPackagePicture(name, &expected);
+    EXPECT_EQ(PictureDifference(picture.surface, expected.surface), "") << shot << " against " << name;
 }
 
 void GameRunTest::ReplaceEntry(const std::string& package, const std::string& name, const std::string& bytes)

@@ -40,6 +40,15 @@ size_t SampleOfFrame(int64_t frame, int32_t frameMs = 16);
 // MD5 of a file's bytes as 32 hex digits ("" when it cannot be read).
 std::string FileMd5(const std::string& path);
 
+// The frame on which the menu first shows: the demo's intro runs 1043 frames,
+// the frame that ends it and the one that runs the start-up again show nothing
+// new. The same on every run, as the headless clock is virtual.
+constexpr int64_t kFirstMenuFrame = 1046;
+
+// The demo's walkthrough script (demo/walkthrough.txt), played from the start of
+// a run to its end.
+std::string DemoWalkthrough();
+
 // Script text that skips the demo's help narration, once the help scene is
 // running: a tap on the subtitle box for each of its four lines.
 std::string SkipHelpNarration();
@@ -63,6 +72,10 @@ public:
     void LoadPackagePicture(const std::string& name, Picture* picture);
     // Replaces (or adds) an entry of one of the copy's packages, a path below dataDir.
     void ReplaceEntry(const std::string& package, const std::string& name, const std::string& bytes);
+    // Compares shot `name` of the last run to the picture expected, or to the
+    // picture `name` of the copy's graphics package, to the pixel.
+    void ExpectShotIs(const std::string& shot, const KitSurface& expected);
+    void ExpectShotIsPackagePicture(const std::string& shot, const char* name);
     // Compares shot `name` to the golden tests/e2e/golden/<golden>.png.
     void ExpectShotGolden(const std::string& name, const std::string& golden);
     // Asserts that the run left the copy as it found it (no file added or

@@ -62,7 +62,7 @@ void SetWritable(const std::string& dir, bool writable)
 // left-handed box ticked and the back button, which writes the options file.
 std::string WalkthroughThenOptions()
 {
-    std::string script = ReadWholeFile(std::string(K2_SOURCE_DIR) + "/demo/walkthrough.txt");
+    std::string script = DemoWalkthrough();
     const size_t quit = script.rfind("quit");
     if (quit != std::string::npos)
         script.erase(quit);

@@ -8,11 +8,6 @@
 
 namespace {
 
-// The frame on which the menu first shows: the demo's intro runs 1043 frames,
-// the frame that ends it and the one that runs the start-up again show nothing
-// new. The same on every run, as the headless clock is virtual.
-constexpr int64_t kFirstMenuFrame = 1046;
-
 // Script text that runs until the first menu frame has been presented.
 std::string UntilMenu()
 {
@@ -34,20 +29,6 @@ public:
             LoadPackagePicture(pressed, &button);
             SurfaceBlt(&out->surface, x, y, &button.surface, nullptr);
         }
-    }
-
-    void ExpectShotIs(const std::string& shot, const KitSurface& expected)
-    {
-        Picture picture;
-        LoadShot(shot, &picture);
-        EXPECT_EQ(PictureDifference(picture.surface, expected), "") << shot;
-    }
-
-    void ExpectShotIsPackagePicture(const std::string& shot, const char* name)
-    {
-        Picture expected;
-        LoadPackagePicture(name, &expected);
-        ExpectShotIs(shot, expected.surface);
     }
 };
 

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int64_t kFirstMenuFrame = 1046;
-
 // Runs to the menu and opens the options screen.
 std::string ToOptions()
 {

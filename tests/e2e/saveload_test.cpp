@@ -16,18 +16,11 @@
 
 namespace {
 
-constexpr int64_t kFirstMenuFrame = 1046;
-
-std::string Walkthrough()
-{
-    return ReadWholeFile(std::string(K2_SOURCE_DIR) + "/demo/walkthrough.txt");
-}
-
 // The walkthrough from its first line up to (not including) the line that
 // starts with `until`, after the line that starts with `from` when given.
 std::string WalkthroughPart(const std::string& from, const std::string& until)
 {
-    const std::string text = Walkthrough();
+    const std::string text = DemoWalkthrough();
     size_t begin = 0;
     if (!from.empty()) {
         begin = text.find("\n" + from);

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int64_t kFirstMenuFrame = 1046;
 const char kScenes[] = "SCENE/Demo_Scenes.epk";
 
 struct BrokenScene {
@@ -32,16 +31,7 @@ const BrokenScene kBrokenScenes[] = {
      "wait 20\ntap 160 120\n"},
 };
 
-class SceneFailureTest : public GameRunTest {
-public:
-    void ExpectShotIsPackagePicture(const std::string& shot, const char* name)
-    {
-        Picture picture, expected;
-        LoadShot(shot, &picture);
-        LoadPackagePicture(name, &expected);
-        EXPECT_EQ(PictureDifference(picture.surface, expected.surface), "") << shot << " against " << name;
-    }
-};
+class SceneFailureTest : public GameRunTest {};
 
 } // namespace
 

@@ -2,20 +2,10 @@
 // back to the main menu.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "e2e/e2e_fixture.h"
 
 namespace {
-
-std::string Walkthrough()
-{
-    std::ifstream in(std::string(K2_SOURCE_DIR) + "/demo/walkthrough.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The --audio-out of the walkthrough, as committed; a change in any scene's
 // sound or timing changes it.
@@ -27,7 +17,7 @@ class WalkthroughTest : public GameRunTest {};
 
 TEST_F(WalkthroughTest, PlaysToTheEndCardAndBackToTheMenu)
 {
-    const std::string script = Walkthrough();
+    const std::string script = DemoWalkthrough();
     GameRunResult run = Run(script, {"--audio-out", shotDir + "walkthrough.wav"});
     ASSERT_EQ(run.status, 0) << run.errorText;
 
@@ -59,7 +49,7 @@ TEST_F(WalkthroughTest, WithoutTheWalkingMeshSheIsDrawnStandingAndDressed)
     // shot of her standing is the same.
     std::filesystem::remove(dataDir + "Maren_anim.Qem");
     dataFiles.erase(std::find(dataFiles.begin(), dataFiles.end(), "Maren_anim.Qem"));
-    std::string script = Walkthrough();
+    std::string script = DemoWalkthrough();
     script.resize(script.find("shot lamproom.png") + std::string("shot lamproom.png\n").size());
     GameRunResult run = Run(script);
     ASSERT_EQ(run.status, 0) << run.errorText;

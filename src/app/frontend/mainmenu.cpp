@@ -5,7 +5,6 @@
 
 #include "game/globals.h"
 #include "game/scene/cscene.h"
-#include "game/scene/scenegame.h"
 #include "game/sound.h"
 #include "kit/display.h"
 #include "qecore/qecore.h"
@@ -146,10 +145,7 @@ void GameApplication::MainMenuPenUp(int32_t, int32_t)
             break;
         currentScene->menuRequested = false;
         ResetTiming();
-        if (SceneKind(currentScene) == 0)
-            if (SceneGame* game = dynamic_cast<SceneGame*>(currentScene))
-                if (QeSound* sound = QeSound::Instance())
-                    sound->PlayMusic(game->musicPath, true);
+        PlaySceneMusic();
         if (globals)
             TimerResume(&globals->gameClock);
         mode = APP_MODE_PLAYING;

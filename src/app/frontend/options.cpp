@@ -13,7 +13,6 @@
 #include "kit/filereplace.h"
 #include "kit/ini.h"
 #include "kit/text.h"
-#include "qecore/qecore.h"
 #include "qecore/qegamefiles.h"
 #include "qerendererkit/qerendererkit.h"
 
@@ -86,10 +85,16 @@ int32_t Stepped(uint16_t volume, int32_t step)
     return int16_t(int16_t(volume) + step);
 }
 
-std::wstring FromBase(const wchar_t* name)
+// A pen on the music or the effects bar sets that bar's volume; elsewhere it
+// changes nothing.
+void SetVolumeOnBar(QeSound* sound, int32_t x, int32_t y)
 {
-    const QeCore* core = QeCore::Instance();
-    return std::wstring(core ? core->BasePath() : L"") + name;
+    if (x < kBarLeft || x > kBarRight)
+        return;
+    if (OnBar(kMusicBarY, y))
+        sound->SetMusicVolume(VolumeAt(x));
+    else if (OnBar(kSoundBarY, y))
+        sound->SetEffectsVolume(VolumeAt(x));
 }
 
 } // namespace
@@ -203,12 +208,9 @@ void GameApplication::OptionsPenDown(int32_t x, int32_t y)
     } else if (kLeftHandedBox.Holds(x, y)) {
         leftHanded = !leftHanded;
         rebootMessage = !rebootMessage;
-    } else if (x >= kBarLeft && x <= kBarRight) {
+    } else {
         // A tap on a bar sets its volume without a test sound.
-        if (OnBar(kMusicBarY, y))
-            sound->SetMusicVolume(VolumeAt(x));
-        else if (OnBar(kSoundBarY, y))
-            sound->SetEffectsVolume(VolumeAt(x));
+        SetVolumeOnBar(sound, x, y);
     }
 }
 
@@ -227,12 +229,7 @@ void GameApplication::OptionsPenMove(int32_t x, int32_t y)
         sound->SetEffectsVolume(VolumeAt(x));
         return;
     }
-    if (x >= kBarLeft && x <= kBarRight) {
-        if (OnBar(kMusicBarY, y))
-            sound->SetMusicVolume(VolumeAt(x));
-        else if (OnBar(kSoundBarY, y))
-            sound->SetEffectsVolume(VolumeAt(x));
-    }
+    SetVolumeOnBar(sound, x, y);
 }
 
 // Only the back button leaves; a release elsewhere ends a drag. Reopen closes

@@ -178,19 +178,14 @@ void GameApplication::SaveSlot(uint32_t slot)
 void GameApplication::LoadSlot(uint32_t slot)
 {
     Globals* globals = Globals::Instance();
-    if (!globals || !FileExists(SaveSlotPath(slot, "sav").c_str()))
-        return;
     SavedGame record;
-    if (globals->ReadSavedGame(slot, &record) != SAVED_GAME_OK)
+    if (!globals || globals->ReadSavedGame(slot, &record) != SAVED_GAME_OK)
         return;
     EndRunningGame();
     globals->RestoreSavedGame(record);
 
-    heroine.walking = false;
+    StopHeroineWalk();
     heroine.arrivalPending = false;
-    heroine.walkTarget = nullptr;
-    heroine.walkPath.Clear();
-    heroine.segmentStart[0] = heroine.segmentStart[1] = 0.0f;
     sceneChangeArmed = false;
     framesInScene = 0;
 
