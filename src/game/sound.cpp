@@ -2,6 +2,7 @@
 
 #include "kit/text.h"
 #include "kit/clock.h"
+#include "kit/path.h"
 #include "qecore/qeallocator.h"
 #include "qecore/qecore.h"
 #include "sound/sound.h"
@@ -216,8 +217,7 @@ void QeSound::PlayVoice(const char* name)
     QeCore* core = QeCore::Instance();
     std::wstring path = core ? core->BasePath() : L"";
     path += L"\\DIALOG\\";
-    for (const char* c = name ? name : ""; *c; ++c)
-        path += wchar_t(uint8_t(*c));
+    path += KitWiden(name);
     path += L".dat";
     if (!LoadSlot(SLOT_VOICE, path.c_str()))
         return;

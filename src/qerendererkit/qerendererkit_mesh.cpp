@@ -3,6 +3,7 @@
 // counting those loaded and not yet freed.
 #include <string>
 
+#include "kit/path.h"
 #include "qecore/qeallocator.h"
 #include "qecore/qecore.h"
 #include "qerendererkit/qemeshkit.h"
@@ -10,13 +11,6 @@
 
 namespace {
 
-std::wstring Widen(const std::string& text)
-{
-    std::wstring wide;
-    for (char c : text)
-        wide += wchar_t(static_cast<unsigned char>(c));
-    return wide;
-}
 
 } // namespace
 
@@ -25,11 +19,11 @@ QeMeshKit* QeRendererKit::LoadMesh(const char* name)
     QeMeshKit* mesh = QE_NEW(QeMeshKit)();
     if (!mesh)
         return nullptr;
-    const std::wstring path = Widen(appDirectory + (name ? name : ""));
+    const std::wstring path = KitWiden((appDirectory + (name ? name : "")).c_str());
     // Textures come from the engine's data directory, which the renderer sets to
     // the application directory when the display is ready.
     QeCore* core = QeCore::Instance();
-    const std::wstring textures = core && core->BasePath()[0] ? std::wstring(core->BasePath()) : Widen(appDirectory);
+    const std::wstring textures = core && core->BasePath()[0] ? std::wstring(core->BasePath()) : KitWiden(appDirectory.c_str());
     if (!mesh->Load(path.c_str()) || !mesh->BuildFrames(display, textures.c_str())) {
         QeDelete(mesh);
         return nullptr;

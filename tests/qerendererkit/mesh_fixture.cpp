@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "kit/display.h"
+#include "kit/path.h"
 #include "kit/screenshot.h"
 #include "support/golden.h"
 
@@ -60,10 +61,7 @@ std::string DemoRoot()
 
 std::wstring Widen(const std::string& text)
 {
-    std::wstring wide;
-    for (char c : text)
-        wide += wchar_t(static_cast<unsigned char>(c));
-    return wide;
+    return KitWiden(text.c_str());
 }
 
 std::string MeshGoldenPath(const std::string& name)

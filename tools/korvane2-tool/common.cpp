@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "epk/package.h"
+#include "kit/path.h"
 #include "tool.h"
 
 int ToolFail(const ToolArgs& args, const std::string& message)
@@ -120,10 +121,7 @@ std::string ToolLower(std::string text)
 
 std::wstring ToolWiden(const std::string& text)
 {
-    std::wstring wide;
-    for (char c : text)
-        wide += wchar_t(static_cast<unsigned char>(c));
-    return wide;
+    return KitWiden(text.c_str());
 }
 
 const char* ToolStatusText(int status)

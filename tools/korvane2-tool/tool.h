@@ -62,5 +62,5 @@ const char* ToolStatusText(int status);
 // entry and file names.
 std::string ToolLower(std::string text);
 
-// A host path or name as the game's wide paths take it: each byte one character.
+// A host path or name as the game's wide paths take it (KitWiden of a string).
 std::wstring ToolWiden(const std::string& text);

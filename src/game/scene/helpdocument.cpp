@@ -51,14 +51,6 @@ void ReadArea(ValueScan* scan, help_record_t* record)
     scan->Word(record->states, sizeof record->states);
 }
 
-std::wstring Widen(const char* text)
-{
-    std::wstring wide;
-    for (const char* c = text; *c; ++c)
-        wide += wchar_t(static_cast<unsigned char>(*c));
-    return wide;
-}
-
 } // namespace
 
 bool HelpLineParse(const char* key, const char* value, const char* previousName, HelpLine* out)
@@ -200,7 +192,7 @@ void HelpDocument::AddLine(const HelpLine& line)
         QeCore* core = QeCore::Instance();
         if (!line.hasPicture || !sound || !core)
             return;
-        std::wstring path = core->BasePath() + std::wstring(L"\\MUSIC\\") + Widen(line.picture.c_str());
+        std::wstring path = core->BasePath() + std::wstring(L"\\MUSIC\\") + KitWiden(line.picture.c_str());
         int32_t effect = sound->LoadEffect(path.c_str());
         if (effect < 1 || effect > QeSound::EFFECT_SLOTS)
             return;
@@ -255,7 +247,7 @@ int32_t HelpDocument::OnPenUp(uint32_t x, uint32_t y)
         case HELP_SCENE: {
             QeCore* core = QeCore::Instance();
             std::wstring path = (core ? std::wstring(core->BasePath()) : std::wstring()) + L"\\SCENE\\" +
-                                Widen(record.name);
+                                KitWiden(record.name);
             Load(path.c_str(), renderer);
             break;
         }

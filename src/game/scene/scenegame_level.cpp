@@ -7,6 +7,7 @@
 #include "game/walk/clevel.h"
 #include "game/walk/heroine.h"
 #include "game/walk/pathfinder.h"
+#include "kit/path.h"
 #include "qecore/qeallocator.h"
 #include "qerendererkit/qerendererkit.h"
 
@@ -20,13 +21,7 @@ void SceneGame::LoadLevel()
     }
     char name[32];
     snprintf(name, sizeof name, "%05d.krv", int32_t(sceneNumber));
-    wchar_t wide[32];
-    for (size_t i = 0; i < sizeof name; ++i) {
-        wide[i] = wchar_t(static_cast<unsigned char>(name[i]));
-        if (!name[i])
-            break;
-    }
-    hasLevel = level->Load(wide);
+    hasLevel = level->Load(KitWiden(name).c_str());
 }
 
 void SceneGame::FreeLevel()

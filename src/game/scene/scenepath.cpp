@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "kit/path.h"
 #include "qecore/qecore.h"
 
 bool ScenePath(wchar_t* out, size_t capacity, const wchar_t* relative)
@@ -21,8 +22,6 @@ bool ScenePath(wchar_t* out, size_t capacity, const wchar_t* relative)
 
 bool SceneMusicPath(wchar_t* out, size_t capacity, const char* name)
 {
-    std::wstring relative = L"\\MUSIC\\";
-    for (const char* c = name ? name : ""; *c; ++c)
-        relative += wchar_t(static_cast<unsigned char>(*c));
+    const std::wstring relative = L"\\MUSIC\\" + KitWiden(name);
     return ScenePath(out, capacity, relative.c_str());
 }

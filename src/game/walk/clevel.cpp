@@ -105,9 +105,7 @@ bool CLevel::LoadMemory(const void* data, uint32_t size, const wchar_t* name)
         return false;
 
     fileName = name ? name : L"";
-    backgroundName.clear();
-    for (char c : file.background)
-        backgroundName += wchar_t(uint8_t(c));
+    backgroundName = KitWiden(file.background.c_str());
 
     for (int c = 0; c < 4; ++c) {
         memcpy(corners[c].pos, file.corners[c].pos, sizeof corners[c].pos);

@@ -69,6 +69,15 @@ std::string KitNarrow(const wchar_t* text)
     return out;
 }
 
+std::wstring KitWiden(const char* text)
+{
+    std::wstring out;
+    if (text)
+        for (; *text; ++text)
+            out += wchar_t((unsigned char)*text);
+    return out;
+}
+
 std::string KitHostPath(const wchar_t* path)
 {
     std::string narrow = KitNarrow(path);

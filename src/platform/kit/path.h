@@ -24,3 +24,6 @@ std::string KitHostPath(const wchar_t* path);
 
 // Byte-wise narrowing of a wide name (each character keeps its low 8 bits).
 std::string KitNarrow(const wchar_t* text);
+// Byte-wise widening of a name (each byte becomes the character of its value);
+// null gives an empty name.
+std::wstring KitWiden(const char* text);
