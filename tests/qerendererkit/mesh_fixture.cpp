@@ -69,16 +69,6 @@ std::string MeshGoldenPath(const std::string& name)
     return std::string(K2_TEST_DATA_DIR) + "/mesh/" + name + ".png";
 }
 
-bool SamePixels(const KitSurface& a, const KitSurface& b)
-{
-    if (a.width != b.width || a.height != b.height || !a.pixels || !b.pixels)
-        return false;
-    for (int32_t y = 0; y < a.height; ++y)
-        if (memcmp(&a.pixels[y * a.pitch], &b.pixels[y * b.pitch], size_t(a.width) * 2) != 0)
-            return false;
-    return true;
-}
-
 void ExpectMeshGolden(const KitSurface& surface, const std::string& name)
 {
     ExpectGoldenPicture(surface, MeshGoldenPath(name));

@@ -36,6 +36,3 @@ std::wstring Widen(const std::string& text);
 // K2_UPDATE_GOLDENS=1 writes it instead.
 void ExpectMeshGolden(const KitSurface& surface, const std::string& name);
 std::string MeshGoldenPath(const std::string& name);
-
-// Pixel-for-pixel equality of two surfaces of the same size.
-bool SamePixels(const KitSurface& a, const KitSurface& b);

@@ -13,6 +13,7 @@
 #include "qecore/qeallocator.h"
 #include "qerendererkit/mesh_fixture.h"
 #include "qerendererkit/qemeshkit.h"
+#include "support/golden.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "qerendererkit/mesh_fixture.h"
 #include "qerendererkit/qemeshkit.h"
 #include "qerendererkit/qerendererkit.h"
+#include "support/golden.h"
 
 namespace {
 

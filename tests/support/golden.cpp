@@ -31,6 +31,16 @@ void ExpectGoldenPicture(const KitSurface& surface, const std::string& path)
     SurfaceFree(&golden);
 }
 
+bool SamePixels(const KitSurface& a, const KitSurface& b)
+{
+    if (a.width != b.width || a.height != b.height || !a.pixels || !b.pixels)
+        return false;
+    for (int32_t y = 0; y < a.height; ++y)
+        if (memcmp(&a.pixels[y * a.pitch], &b.pixels[y * b.pitch], size_t(a.width) * 2) != 0)
+            return false;
+    return true;
+}
+
 std::string PictureDifference(const KitSurface& a, const KitSurface& b)
 {
     std::ostringstream out;

@@ -15,6 +15,10 @@ bool UpdatingGoldens();
 // writes the surface there instead (folders are created).
 void ExpectGoldenPicture(const KitSurface& surface, const std::string& path);
 
+// Pixel-for-pixel equality of two surfaces of the same size (false when either
+// has no pixels).
+bool SamePixels(const KitSurface& a, const KitSurface& b);
+
 // How two pictures differ: "" when they are equal to the pixel, else their
 // sizes or the first differing pixel and how many differ.
 std::string PictureDifference(const KitSurface& a, const KitSurface& b);

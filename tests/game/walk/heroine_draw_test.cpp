@@ -3,7 +3,6 @@
 // mesh.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "game/walk/clevel.h"
@@ -13,18 +12,9 @@
 #include "qerendererkit/qemeshkit.h"
 #include "qerendererkit/qerendererkit.h"
 #include "support/files.h"
+#include "support/golden.h"
 
 namespace {
-
-bool SamePixels(const KitSurface& a, const KitSurface& b)
-{
-    if (a.width != b.width || a.height != b.height || !a.pixels || !b.pixels)
-        return false;
-    for (int32_t y = 0; y < a.height; ++y)
-        if (memcmp(&a.pixels[y * a.pitch], &b.pixels[y * b.pitch], size_t(a.width) * 2) != 0)
-            return false;
-    return true;
-}
 
 int32_t DrawnPixels(const KitSurface& s)
 {
