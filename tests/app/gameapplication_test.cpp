@@ -35,6 +35,16 @@ const OptionsCase kOptionsCases[] = {
     {"only exactly 0 is right-handed", "LeftWriter = 00\n", 64, 64, true},
     {"a word is left-handed", "LeftWriter = false\n", 64, 64, true},
     {"volumes clamped", "SoundVolume = -5\nMusicVolume = 100\n", 0, 64, false},
+    // Read as the C library reads a decimal: a sign, then the digits up to the
+    // first other character.
+    {"a sign and a fraction", "SoundVolume = +40\r\nMusicVolume = 40.5\r\n", 40, 40, false},
+    {"a unit after the digits", "SoundVolume = 40dB\r\nMusicVolume = -3 dB\r\n", 40, 0, false},
+    {"no digits", "SoundVolume = loud\r\nMusicVolume = dB40\r\n", 0, 0, false},
+    {"digits beyond 32 bits clamp", "SoundVolume = 99999999999\r\nMusicVolume = -99999999999\r\n", 64, 0,
+     false},
+    // Without a LeftWriter pair the hand stays as it was.
+    {"no LeftWriter keeps a left hand", "SoundVolume = 3\r\n", 3, 64, true},
+    {"no file keeps a left hand", nullptr, 64, 64, true},
     {"unknown keys ignored", "Volume = 3\n; SoundVolume = 1\nMusicVolume = 7\n", 64, 7, false},
 };
 

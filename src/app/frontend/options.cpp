@@ -8,6 +8,7 @@
 
 #include "app/gameapplication.h"
 #include "app/frontend/optionsfile.h"
+#include "game/globals.h"
 #include "game/sound.h"
 #include "kit/display.h"
 #include "kit/filereplace.h"
@@ -105,19 +106,21 @@ void ReadOptionsPairs(KitIniReader* reader, OptionsValues* values)
     char value[KIT_INI_TEXT_MAX + 1];
     while (IniReadPair(reader, key, sizeof key, value, sizeof value)) {
         if (StrEqual(key, "SoundVolume", true))
-            values->soundVolume = StrToInt(value, 10);
+            values->soundVolume = StateNumber(value);
         else if (StrEqual(key, "MusicVolume", true))
-            values->musicVolume = StrToInt(value, 10);
+            values->musicVolume = StateNumber(value);
         else if (StrEqual(key, "LeftWriter", true))
             values->leftHanded = !StrEqual(value, "0", false);
     }
 }
 
 // The file is the one in the game-files directory when the game has written
-// one there, else the data directory's; without one, the defaults hold.
+// one there, else the data directory's; without one, the volumes are 64. The
+// hand stays as it was unless the file names it.
 void GameApplication::ReadOptions()
 {
     OptionsValues values;
+    values.leftHanded = leftHanded;
     KitIniReader reader;
     std::string path = QeGameFileToRead(renderer->AppDirectory(), "Options.ini");
     if (IniOpen(&reader, path.c_str()) == 0) {

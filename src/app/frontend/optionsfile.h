@@ -1,8 +1,11 @@
 #pragma once
 // The pairs of the options file ("Options.ini"), apart from the application so
-// that any text can be read through them: both volumes 64 and right-handed play
-// unless a pair says otherwise; the last pair of a key wins, keys ignore case
-// and unknown keys are skipped.
+// that any text can be read through them: what a pair names replaces the value
+// the record held (both volumes 64 and right-handed play in a fresh one); the
+// last pair of a key wins, keys ignore case and unknown keys are skipped. A
+// volume is read as the C library reads a decimal (leading blanks, an optional
+// sign, the digits up to the first other character: "+40", "40.5" and "40dB"
+// are 40; no digits is 0), saturated to the 32-bit range.
 #include <cstdint>
 
 #include "kit/ini.h"
