@@ -226,7 +226,12 @@ void GameApplication::GameFrame(uint32_t elapsedMs)
         globals->frameTime = int32_t(elapsedMs);
     if (introDone && !restartDone) {
         restartDone = true;
-        GameStartup();
+        // The short start-up after the intro enters the menu again. A menu
+        // action the player took before this frame (a press and release in the
+        // frame the intro ended) wins: New game has run that start-up itself,
+        // and Help, Options, Load or the credits need nothing of it.
+        if (mode == APP_MODE_MAIN_MENU && !currentScene && !creditsShown)
+            GameStartup();
         return;
     }
     switch (mode) {

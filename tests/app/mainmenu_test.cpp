@@ -20,6 +20,17 @@ class MainMenuTest : public ::testing::Test {
 public:
     void SetUp() override
     {
+        Launch();
+        // Through the intro and the start-up that follows its end.
+        for (int i = 0; i < 1200 && !app->restartDone; ++i)
+            app->GameFrame(16);
+        ASSERT_EQ(app->mode, APP_MODE_MAIN_MENU);
+    }
+    void TearDown() override { Close(); }
+
+    // The application started as the renderer starts it, on the built demo.
+    void Launch()
+    {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         launch.appDirectory = std::string(K2_BINARY_DIR) + "/demo/";
         KitSetAppDirectory(launch.appDirectory.c_str());
@@ -29,16 +40,16 @@ public:
         app->renderer->OnConfigure(config);
         ASSERT_EQ(DisplayCreateSurface(nullptr, &display.backBuffer, 320, 240), 0);
         app->renderer->OnDisplayReady(0, &display);
-        // Through the intro and the start-up that follows its end.
-        for (int i = 0; i < 1200 && !app->restartDone; ++i)
-            app->GameFrame(16);
-        ASSERT_EQ(app->mode, APP_MODE_MAIN_MENU);
     }
-    void TearDown() override
+    // What the exit and the kit's entry point do after a run.
+    void Close()
     {
+        if (!app)
+            return;
         app->GameExit();
         delete app->renderer;
         delete app;
+        app = nullptr;
         SurfaceFree(&display.backBuffer);
     }
 
@@ -157,4 +168,43 @@ TEST_F(MainMenuTest, ExitWithAParkedGameReleasesBothScenes)
     EXPECT_EQ(app->savedLevel, nullptr);
     // GameExit ended the core; the fixture's exit then finds nothing to release.
     QeCore::Create();
+}
+
+// The intro ends on one frame (the menu opens) and the short start-up runs on
+// the next. A press and release that the kit delivers between the two is the
+// player's: the start-up that follows neither undoes it nor drops the scene it
+// built (the leak checker of the sanitizer build sees a dropped scene).
+TEST_F(MainMenuTest, AMenuTapInTheFrameTheIntroEndsIsThePlayers)
+{
+    struct GapCase {
+        const char* name;
+        int32_t x, y;
+        int32_t mode;          // after the next frames
+        uint32_t scene;        // the current scene then; 0: none
+    } cases[] = {
+        {"new game", kNewGame[0], kNewGame[1], APP_MODE_PLAYING, kNewGameScene},
+        {"help", kHelp[0], kHelp[1], APP_MODE_PLAYING, kHelpScene},
+        {"options", 48, 39, APP_MODE_OPTIONS, 0},
+    };
+    Close();
+    for (const GapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch();
+        for (int i = 0; i < 1200 && !app->introDone; ++i)
+            app->GameFrame(16);
+        ASSERT_TRUE(app->introDone);
+        ASSERT_FALSE(app->restartDone);
+        ASSERT_EQ(app->mode, APP_MODE_MAIN_MENU);
+        Tap(c.x, c.y);
+        Frames(3);
+        EXPECT_EQ(app->mode, c.mode);
+        if (c.scene) {
+            ASSERT_NE(app->currentScene, nullptr);
+            EXPECT_EQ(app->currentScene->sceneNumber, c.scene);
+            EXPECT_EQ(app->level, app->currentScene->GetLevel());
+        } else {
+            EXPECT_EQ(app->currentScene, nullptr);
+        }
+        Close();
+    }
 }
