@@ -85,6 +85,8 @@ public:
     // use: null when none is dragged or when it is no longer carried (which ends
     // the drag).
     object_t* DraggedObject();
+    // No object is dragged any more, nor over a Drop zone.
+    void EndDrag();
 
     // --- Animations and dialogs inside the scene --------------------------------
     // Starts animation `number` at (x, y): "GFX\QVGA\ANIMATION\%03u.krv" below
@@ -108,7 +110,8 @@ public:
     uint32_t pendingExit = 0;         // set by an automatic Exit at load, 0 none
     int32_t pendingTapX = -1;         // last press not used by the interface; -1 none
     int32_t pendingTapY = -1;
-    uint32_t draggedObject = 0;       // number of the object being dragged, 0 none
+    bool dragging = false;            // an object is being dragged: draggedObject names it
+    uint32_t draggedObject = 0;       // number of the object dragged (0 is an object too); 0 when none
     int32_t dragX = 0, dragY = 0;     // top-left of the dragged icon: pen - 16
     bool dropHover = false;           // over a usable Drop zone
     bool dropMatch = false;           // over one that takes the dragged object

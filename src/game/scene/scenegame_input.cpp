@@ -40,15 +40,21 @@ void SceneGame::PenPosition(int32_t* x, int32_t* y)
 
 object_t* SceneGame::DraggedObject()
 {
-    if (draggedObject == 0)
+    if (!dragging)
         return nullptr;
     Inventory* inventory = Inventory::Instance();
     if (object_t* found = inventory ? inventory->Find(draggedObject) : nullptr)
         return found;
     // No longer carried (an automatic zone took it): the drag ends.
+    EndDrag();
+    return nullptr;
+}
+
+void SceneGame::EndDrag()
+{
+    dragging = false;
     draggedObject = 0;
     dropHover = dropMatch = false;
-    return nullptr;
 }
 
 bool SceneGame::PressNotebook(int32_t x, int32_t y)
@@ -110,6 +116,7 @@ bool SceneGame::PressBar(int32_t x, int32_t y)
         dragX = x - kDragOffset;
         dragY = y - kDragOffset;
         object_t* object = inventory->VisibleAtX(x);
+        dragging = object != nullptr;
         draggedObject = object ? object->id : 0;
     } else if (x <= kScrollRightEnd) {
         Click();
@@ -248,11 +255,10 @@ void SceneGame::OnPenUp()
         inventory->RemoveObject(z->id);
         inventory->Close();
         inputConsumed = false;
-        draggedObject = 0;
+        EndDrag();
         RunAutomaticZones();
         OnPenDown();
         break;
     }
-    draggedObject = 0;
-    dropHover = dropMatch = false;
+    EndDrag();
 }

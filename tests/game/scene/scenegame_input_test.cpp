@@ -29,7 +29,9 @@ public:
                                                "Object = 6 200 50 240 90 1 0 200 50",
                                            })},
                {"10001.ini", Description(0, {"Dialog = 61 0 0 9 9 1 0 5"})},
-               {"10002.ini", Description(4, {"Drop = 2 100 100 150 150 1 3"})}});
+               {"10002.ini", Description(4, {"Drop = 2 100 100 150 150 1 3"})},
+               // Object 0 is an object like any other; two Drop zones take it.
+               {"10003.ini", Description(0, {"Drop = 0 100 100 150 150 1 12", "Drop = 0 90 90 160 160 1 13"})}});
         Inventory* inv = Inventory::Instance();
         for (uint32_t id = 2; id <= 9; ++id)
             inv->AddObject(id, false);
@@ -118,6 +120,7 @@ TEST_F(SceneGameInput, PressesGoByScreenRegion)
         Down(c.x, c.y);
         EXPECT_EQ(!inv->IsClosed(), c.barOpen);
         EXPECT_EQ(inv->VisibleAt(0)->id, c.firstVisible);
+        EXPECT_EQ(s->dragging, c.dragged != 0);
         EXPECT_EQ(s->draggedObject, c.dragged);
         EXPECT_EQ(s->pendingTapX, c.tapX);
         EXPECT_EQ(s->pendingTapY, c.tapY);
@@ -188,6 +191,7 @@ TEST_F(SceneGameInput, DragFeedbackOverEachDropZone)
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.name);
         SceneGame* s = Scene();
+        s->dragging = true;
         s->draggedObject = c.dragged;
         s->inputConsumed = false;
         Move(c.x, c.y);
@@ -198,8 +202,7 @@ TEST_F(SceneGameInput, DragFeedbackOverEachDropZone)
         EXPECT_EQ(s->dragY, c.y - 16);
     }
     // Without a drag a move changes nothing.
-    Scene()->draggedObject = 0;
-    Scene()->dropHover = false;
+    Scene()->EndDrag();
     Move(120, 120);
     EXPECT_FALSE(Scene()->dropHover);
 }
@@ -244,6 +247,29 @@ TEST_F(SceneGameInput, ADropGivesTheObjectAndThenPressesAtTheReleasePoint)
     EXPECT_TRUE(Flag(11));
 }
 
+TEST_F(SceneGameInput, ObjectZeroIsDraggedAndTakenByTheFirstDropZoneForIt)
+{
+    Inventory* inv = Inventory::Instance();
+    inv->Reset();
+    inv->AddObject(0, false);
+    ASSERT_NE(Build(10003), nullptr);
+    Start();
+    SceneGame* s = Scene();
+    inv->Toggle();
+    Down(48 + 32 + 5, 10); // slot 1: object 0
+    ASSERT_NE(s->DraggedObject(), nullptr);
+    EXPECT_EQ(s->DraggedObject()->id, 0u);
+    Move(120, 120);
+    EXPECT_TRUE(s->dropHover);
+    EXPECT_TRUE(s->dropMatch);
+    Up(120, 120);
+    EXPECT_FALSE(inv->Has(0));
+    EXPECT_EQ(s->DraggedObject(), nullptr);
+    // Both zones lie under the release; only the first in the list takes it.
+    EXPECT_TRUE(Flag(12));
+    EXPECT_FALSE(Flag(13));
+}
+
 TEST_F(SceneGameInput, ReleasesEndTheDragWhereNothingTakesIt)
 {
     SceneGame* s = Scene();
@@ -256,11 +282,12 @@ TEST_F(SceneGameInput, ReleasesEndTheDragWhereNothingTakesIt)
                  {"the zone is inactive", 4, 20, 220}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        s->dragging = true;
         s->draggedObject = c.dragged;
         s->pendingTapX = -1;
         Up(c.x, c.y);
         EXPECT_TRUE(inv->Has(c.dragged));
-        EXPECT_EQ(s->draggedObject, 0u);
+        EXPECT_FALSE(s->dragging);
         EXPECT_EQ(s->pendingTapX, -1);
         EXPECT_FALSE(Flag(3));
     }
@@ -269,11 +296,12 @@ TEST_F(SceneGameInput, ReleasesEndTheDragWhereNothingTakesIt)
 TEST_F(SceneGameInput, TheDraggedObjectEndsTheDragOnceItIsGone)
 {
     SceneGame* s = Scene();
+    s->dragging = true;
     s->draggedObject = 5;
     Inventory::Instance()->RemoveObject(5); // taken while dragged, as by an automatic zone
     Move(120, 120);
     EXPECT_EQ(s->DraggedObject(), nullptr);
-    EXPECT_EQ(s->draggedObject, 0u);
+    EXPECT_FALSE(s->dragging);
     EXPECT_FALSE(s->dropHover);
     s->Draw(); // draws no freed picture
     Up(120, 120);
@@ -328,6 +356,7 @@ TEST_F(SceneGameInput, WithoutTheInterfaceReleasesDoNothingButSkipTheVoice)
     ASSERT_NE(Build(10002), nullptr);
     Start();
     SceneGame* s = Scene();
+    s->dragging = true;
     s->draggedObject = 2;
     s->inputConsumed = true;
     Up(120, 120);
