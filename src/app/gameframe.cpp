@@ -172,6 +172,14 @@ void GameApplication::PlayPenUp(int32_t x, int32_t y)
     overlayTapX = x;
     overlayTapY = y;
     scene->OnPenUp();
+    // A release that cut a dialog line short is used up by that alone. The flag
+    // is taken here, on the release that set it, whatever the checks below
+    // decide: left for a later release (in a scene without a level, where no
+    // walk is tried), it would swallow the first walking tap of the next scene.
+    QeSound* sound = QeSound::Instance();
+    const bool skipped = sound && sound->skipHappened;
+    if (sound)
+        sound->skipHappened = false;
     if (scene->menuRequested) {
         EnterMainMenu();
         return;
@@ -188,14 +196,11 @@ void GameApplication::PlayPenUp(int32_t x, int32_t y)
     }
     if (framesInScene < kFramesBeforeWalking)
         return;
-    QeSound* sound = QeSound::Instance();
     if (!scene->hasLevel || (inventory && !inventory->IsClosed()) || (notebook && !notebook->IsClosed()) ||
         (sound && !sound->IsLineFinished()))
         return;
-    if (sound && sound->skipHappened) {
-        sound->skipHappened = false;
+    if (skipped)
         return;
-    }
     if (scene->inputConsumed)
         return;
     StartWalk(&heroine, IntOf(heroine.heroinePos[0]), IntOf(heroine.heroinePos[1]), IntOf(float(x) * worldScale),

@@ -2,90 +2,13 @@
 // the built demo: the application is started as the renderer starts it, pen
 // events arrive through the renderer, and the test looks at what the
 // application then holds.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <string>
-
-#include "app/gameapplication.h"
+#include "app/app_fixture.h"
 #include "game/scene/cscene.h"
-#include "kit/display.h"
-#include "kit/path.h"
 #include "qecore/qecore.h"
-#include "qerendererkit/qerendererkit.h"
 
 namespace {
 
-class MainMenuTest : public ::testing::Test {
-public:
-    void SetUp() override
-    {
-        Launch();
-        // Through the intro and the start-up that follows its end.
-        for (int i = 0; i < 1200 && !app->restartDone; ++i)
-            app->GameFrame(16);
-        ASSERT_EQ(app->mode, APP_MODE_MAIN_MENU);
-    }
-    void TearDown() override { Close(); }
-
-    // The application started as the renderer starts it, on the built demo.
-    void Launch()
-    {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        launch.appDirectory = std::string(K2_BINARY_DIR) + "/demo/";
-        KitSetAppDirectory(launch.appDirectory.c_str());
-        QeCore::Create();
-        app = new GameApplication(launch);
-        KitConfig config;
-        app->renderer->OnConfigure(config);
-        ASSERT_EQ(DisplayCreateSurface(nullptr, &display.backBuffer, 320, 240), 0);
-        app->renderer->OnDisplayReady(0, &display);
-    }
-    // What the exit and the kit's entry point do after a run.
-    void Close()
-    {
-        if (!app)
-            return;
-        app->GameExit();
-        delete app->renderer;
-        delete app;
-        app = nullptr;
-        SurfaceFree(&display.backBuffer);
-    }
-
-    void Tap(int32_t x, int32_t y)
-    {
-        app->renderer->OnPenDown(x, y);
-        app->renderer->OnPenUp(x, y);
-    }
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            app->GameFrame(16);
-    }
-    // A game scene with a level running, as if the player had walked there, and
-    // the menu opened from its corner.
-    void PlayJettyThenOpenMenu()
-    {
-        KitIniReader reader;
-        CScene* jetty = CreateScene(10100, &reader, app->renderer, app->Models());
-        ASSERT_EQ(SceneKind(jetty), 0);
-        QeDelete(app->currentScene);
-        app->currentScene = jetty;
-        app->level = app->heroine.level = jetty->GetLevel();
-        app->mode = APP_MODE_PLAYING;
-        Frames(10);
-        app->EnterMainMenu();
-    }
-
-    KitLaunchConfig launch;
-    KitDisplay display;
-    GameApplication* app = nullptr;
-};
-
-const int32_t kNewGame[2] = {170, 62};
-const int32_t kHelp[2] = {40, 200};
-const int32_t kReturn[2] = {170, 89};
+class MainMenuTest : public AppTest {};
 
 } // namespace
 
@@ -184,14 +107,14 @@ TEST_F(MainMenuTest, AMenuTapInTheFrameTheIntroEndsIsThePlayers)
     } cases[] = {
         {"new game", kNewGame[0], kNewGame[1], APP_MODE_PLAYING, kNewGameScene},
         {"help", kHelp[0], kHelp[1], APP_MODE_PLAYING, kHelpScene},
-        {"options", 48, 39, APP_MODE_OPTIONS, 0},
+        {"options", kOptions[0], kOptions[1], APP_MODE_OPTIONS, 0},
     };
     Close();
     for (const GapCase& c : cases) {
         SCOPED_TRACE(c.name);
         Launch();
         for (int i = 0; i < 1200 && !app->introDone; ++i)
-            app->GameFrame(16);
+            Frames(1);
         ASSERT_TRUE(app->introDone);
         ASSERT_FALSE(app->restartDone);
         ASSERT_EQ(app->mode, APP_MODE_MAIN_MENU);
