@@ -64,6 +64,35 @@ TEST_F(MainMenuTest, HelpParksTheGameOnceAndReturnResumesIt)
     EXPECT_EQ(app->currentScene, game);
 }
 
+// The help scene may lead on to a game scene rather than back. Help pressed
+// over that scene keeps the game parked first (the scene being left goes):
+// parking the new one instead would lose the first, and leak it.
+TEST_F(MainMenuTest, HelpOverAGameTheHelpSceneLedToKeepsTheOlderParkedGame)
+{
+    PlayJettyThenOpenMenu();
+    CScene* game = app->currentScene;
+    CLevel* gameLevel = app->level;
+    Tap(kHelp[0], kHelp[1]);
+    ASSERT_EQ(app->savedScene, game);
+    app->currentScene->nextScene = 10200;
+    app->currentScene->finished = true;
+    ASSERT_TRUE(FramesUntil([&] { return SceneNumber() == 10200; }));
+    EXPECT_EQ(app->savedScene, game);
+
+    app->EnterMainMenu();
+    Tap(kHelp[0], kHelp[1]);
+    EXPECT_EQ(app->savedScene, game);
+    EXPECT_EQ(app->savedLevel, gameLevel);
+    EXPECT_EQ(SceneNumber(), kHelpScene);
+    // The help scene's exit leads nowhere: the first parked game is back.
+    app->currentScene->nextScene = 99999;
+    app->currentScene->finished = true;
+    ASSERT_TRUE(FramesUntil([&] { return app->mode == APP_MODE_MAIN_MENU; }));
+    EXPECT_EQ(app->currentScene, game);
+    EXPECT_EQ(app->level, gameLevel);
+    EXPECT_EQ(app->savedScene, nullptr);
+}
+
 TEST_F(MainMenuTest, NewGameEndsAParkedGameToo)
 {
     PlayJettyThenOpenMenu();
