@@ -29,6 +29,24 @@ constexpr int32_t kSave[2] = {170, 117};
 constexpr int32_t kLoad[2] = {170, 145};
 constexpr int32_t kOptions[2] = {48, 39};
 
+// A display driver that hands every presented picture to the test.
+struct PresentRecorder : KitDriver {
+    int Open(const KitConfig&, const KitLaunchConfig&, std::string*) override { return 0; }
+    bool Present(const KitSurface& picture) override
+    {
+        if (onPresent)
+            onPresent(picture);
+        return true;
+    }
+    void PollEvents(KitEventQueue&) override {}
+    void DiscardInput(KitEventQueue&) override {}
+    void WaitFrame(uint32_t) override {}
+    void WaitSuspended(uint32_t) override {}
+    int Shutdown(std::string*) override { return 0; }
+
+    std::function<void(const KitSurface&)> onPresent;
+};
+
 // Set up: through the intro and the start-up that follows its end, to the menu.
 class AppTest : public ::testing::Test {
 public:
@@ -58,6 +76,7 @@ public:
         KitConfig config;
         app->renderer->OnConfigure(config);
         ASSERT_EQ(DisplayCreateSurface(nullptr, &display.backBuffer, 320, 240), 0);
+        display.driver = &presented;
         app->renderer->OnDisplayReady(0, &display);
     }
     // What the exit and the kit's entry point do after a run.
@@ -80,13 +99,15 @@ public:
         app->renderer->OnPenDown(x, y);
         app->renderer->OnPenUp(x, y);
     }
-    // n frames of 16 ms, as the headless loop runs them.
+    // n frames of 16 ms, as the headless loop runs them: the clock moves, the
+    // frame runs and its picture is presented.
     void Frames(int n)
     {
         for (int i = 0; i < n; ++i) {
             KitClockAdvance(16000);
             KitHeadlessAudioPump();
             app->GameFrame(16);
+            DisplayPresent(&display);
         }
     }
     // Runs frames until done() holds, at most `limit`; false when it never did.
@@ -126,6 +147,7 @@ public:
 
     KitLaunchConfig launch;
     KitDisplay display;
+    PresentRecorder presented;
     GameApplication* app = nullptr;
 };
 
