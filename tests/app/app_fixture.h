@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/gameapplication.h"
@@ -17,6 +19,7 @@
 #include "kit/driver.h"
 #include "kit/path.h"
 #include "sound/device.h"
+#include "support/temp_dir.h"
 #include "qecore/qeallocator.h"
 #include "qecore/qecore.h"
 #include "qerendererkit/qerendererkit.h"
@@ -67,6 +70,14 @@ public:
     {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         launch.appDirectory = std::string(K2_BINARY_DIR) + "/demo/";
+        if (copyDemo) {
+            // A run that writes (saves, the options file) writes into a copy.
+            copy = std::make_unique<TempDir>();
+            std::filesystem::copy(launch.appDirectory, *copy / "data", std::filesystem::copy_options::recursive);
+            launch.appDirectory = *copy / "data/";
+            if (prepareCopy)
+                prepareCopy(launch.appDirectory);
+        }
         launch.options.headless = true;
         KitSetLaunchConfig(&launch);
         KitClockStart(KitClockSource::Virtual);
@@ -92,6 +103,7 @@ public:
         std::string ignored;
         KitHeadlessAudioFinish(&ignored);
         KitSetLaunchConfig(nullptr);
+        copy.reset();
     }
 
     void Tap(int32_t x, int32_t y)
@@ -133,6 +145,17 @@ public:
         app->framesInScene = 0;
         app->mode = APP_MODE_PLAYING;
     }
+    // Scene `from` running, then left for `to` through the game's own scene
+    // change (which places her as it does on a walk between them); returns once
+    // `to` is current, on its first frame.
+    void Enter(uint32_t from, uint32_t to)
+    {
+        PlayScene(from);
+        ASSERT_TRUE(FramesUntil([&] { return app->currentScene->stage == 2; }));
+        app->currentScene->nextScene = to;
+        app->currentScene->finished = true;
+        ASSERT_TRUE(FramesUntil([&] { return SceneNumber() == to; }));
+    }
     // The jetty running (a game scene with a level), and the menu opened from
     // its corner.
     void PlayJettyThenOpenMenu()
@@ -145,6 +168,10 @@ public:
     SceneGame* Game() const { return dynamic_cast<SceneGame*>(app->currentScene); }
     uint32_t SceneNumber() const { return app->currentScene ? app->currentScene->sceneNumber : 0; }
 
+    bool copyDemo = false;               // set before SetUp: run on a copy of the demo
+    // Called with the copy's directory (ending with '/') before the game starts on it.
+    std::function<void(const std::string&)> prepareCopy;
+    std::unique_ptr<TempDir> copy;
     KitLaunchConfig launch;
     KitDisplay display;
     PresentRecorder presented;
