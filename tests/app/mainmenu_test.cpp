@@ -16,11 +16,25 @@ TEST_F(MainMenuTest, NewGameAndHelpStartTheirFirstFrameWithFreshTiming)
 {
     // Frames of the intro were counted; the menu's hand-over starts afresh.
     ASSERT_GT(QeCore::Instance()->FrameCount(), 0u);
+    // The arrival name an earlier game left goes too: the jetty places her at
+    // its first spawn.
+    app->spawnName = L"10300.krv";
     Tap(kNewGame[0], kNewGame[1]);
     EXPECT_EQ(app->mode, APP_MODE_PLAYING);
     ASSERT_NE(app->currentScene, nullptr);
     EXPECT_EQ(app->currentScene->sceneNumber, kNewGameScene);
     EXPECT_EQ(QeCore::Instance()->FrameCount(), 0u);
+    EXPECT_EQ(app->spawnName, L"FirstSpawn.krv");
+
+    // On the ferry there is nothing to return to or to save yet.
+    Frames(10);
+    app->EnterMainMenu();
+    for (const int32_t* button : {kReturn, kSave}) {
+        app->renderer->OnPenDown(button[0], button[1]);
+        EXPECT_EQ(app->pressedButton, MENU_NONE) << button[1];
+        app->renderer->OnPenUp(button[0], button[1]);
+        EXPECT_EQ(app->mode, APP_MODE_MAIN_MENU);
+    }
 
     PlayJettyThenOpenMenu();
     ASSERT_GT(QeCore::Instance()->FrameCount(), 0u);
