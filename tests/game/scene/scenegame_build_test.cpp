@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../game_fixture.h"
+#include "game/walk/level_fixture.h"
 #include "game/globals.h"
 #include "game/player/inventory.h"
 #include "game/player/notebook.h"
@@ -35,6 +36,7 @@ struct BuildCase {
     std::vector<std::string> lines;
     const char* flagsBefore;
     std::function<void(SceneGameBuild&, SceneGame*)> check;
+    bool withLevel = false;   // the scene has a walk area
 };
 
 TEST_F(SceneGameBuild, EachKeyTakesEffectInFileOrder)
@@ -104,6 +106,14 @@ TEST_F(SceneGameBuild, EachKeyTakesEffectInFileOrder)
              EXPECT_FALSE(s->finished);
              EXPECT_EQ(s->nextScene, s->sceneNumber);
          }},
+        {"an automatic Exit in a scene with a level is neither pending nor applied", 0,
+         {"Exit = 77 -1 -1 -1 -1 1 8"}, "",
+         [](SceneGameBuild& f, SceneGame* s) {
+             ASSERT_TRUE(s->hasLevel);
+             EXPECT_EQ(s->pendingExit, 0u);
+             EXPECT_FALSE(f.Flag(8));
+         },
+         true},
         {"an automatic Exit whose condition fails", 0, {"Exit = 77 -1 -1 -1 -1 9 8"}, "",
          [](SceneGameBuild& f, SceneGame* s) {
              EXPECT_EQ(s->pendingExit, 0u);
@@ -122,6 +132,14 @@ TEST_F(SceneGameBuild, EachKeyTakesEffectInFileOrder)
              EXPECT_EQ(Notebook::Instance()->EntryAtRow(0), 5);
          }},
         {"a Dialog on the screen waits for a tap", 0, {"Dialog = 12 0 0 9 9 1 0"}, "",
+         [](SceneGameBuild&, SceneGame* s) { EXPECT_EQ(s->dialogId, -1); }},
+        // Off the screen is a negative right or bottom edge, either one, as a
+        // signed number (4294967295 is -1).
+        {"a Dialog whose right edge alone is negative starts", 0, {"Dialog = 12 0 0 -1 9 1 0"}, "",
+         [](SceneGameBuild&, SceneGame* s) { EXPECT_EQ(s->dialogId, 12); }},
+        {"a Dialog whose bottom edge alone is negative starts", 0, {"Dialog = 12 0 0 9 4294967295 1 0"}, "",
+         [](SceneGameBuild&, SceneGame* s) { EXPECT_EQ(s->dialogId, 12); }},
+        {"a Dialog whose left and top edges are negative waits", 0, {"Dialog = 12 -1 -1 9 9 1 0"}, "",
          [](SceneGameBuild&, SceneGame* s) { EXPECT_EQ(s->dialogId, -1); }},
         {"a Video off the screen whose stream is missing does not play", 0, {"Video = 5 0 0 -1 -1 1 0 10 20 0"}, "",
          [](SceneGameBuild&, SceneGame* s) {
@@ -155,7 +173,10 @@ TEST_F(SceneGameBuild, EachKeyTakesEffectInFileOrder)
         Inventory::Instance()->Reset();
         Inventory::Instance()->AddObject(4, false);
         Notebook::Instance()->Close();
-        Mount({{"10000.ini", Description(c.type, c.lines)}});
+        std::map<std::string, std::string> scenes = {{"10000.ini", Description(c.type, c.lines)}};
+        if (c.withLevel)
+            scenes["10000.krv"] = LevelSource("NbDest 0", "NbWaypoints 1\nWP 400 300 0 0");
+        Mount(scenes);
         SceneGame* s = Build(10000);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->GetSceneType(), 0);

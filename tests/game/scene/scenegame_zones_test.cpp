@@ -40,6 +40,7 @@ const std::vector<std::string> kTapZones = {
     "Drop = 2 60 60 69 69 1 67",
     "RemoveObj = 2 1",
     "Object = 9 70 70 79 79 80 68 70 70",   // its condition fails
+    "Sound = 11 310 230 320 240 1 69",      // reaches the screen's right and bottom edges
 };
 
 class SceneGameZones : public GameFixture {
@@ -98,6 +99,9 @@ TEST_F(SceneGameZones, EachZoneKindAnswersATap)
         {"a failing condition", 10000, 75, 75, false, 10000, {}, {}, -1, -1},
         {"a corner is inside", 10000, 19, 19, false, 10000, {3, 4}, {61, 62}, -1, -1},
         {"nothing there", 10000, 300, 200, false, 10000, {}, {}, -1, -1},
+        // A tap on the screen's last column or row (x 320, y 240) is a tap.
+        {"the screen's right edge", 10000, 320, 235, false, 10000, {}, {69}, -1, -1},
+        {"the screen's bottom edge", 10000, 315, 240, false, 10000, {}, {69}, -1, -1},
         {"a tapped Exit gives way to the pending automatic one", 10003, 5, 5, true, 77, {}, {}, -1, -1},
     };
     for (const TapCase& c : cases) {
@@ -111,7 +115,7 @@ TEST_F(SceneGameZones, EachZoneKindAnswersATap)
         for (uint32_t i = 1; i < inv->Count(); ++i)
             carried.push_back(inv->ObjectAt(i)->id);
         EXPECT_EQ(carried, c.objects);
-        for (int32_t f = 60; f <= 68; ++f)
+        for (int32_t f = 60; f <= 69; ++f)
             EXPECT_EQ(Flag(f), std::find(c.flags.begin(), c.flags.end(), f) != c.flags.end()) << "flag " << f;
         EXPECT_EQ(s->dialogId, c.dialog);
         EXPECT_EQ(Notebook::Instance()->EntryAtRow(0), c.topic);
