@@ -107,6 +107,8 @@ TEST_F(SceneGameInput, PressesGoByScreenRegion)
             nb->Offer(7);
             nb->Offer(5);
             nb->Open();
+        } else {
+            nb->Offer(3);   // offered, the notebook closed
         }
         if (c.setup & EYE)
             DivineEye::Instance()->Activate(-1);

@@ -213,6 +213,13 @@ TEST_F(SceneVideoTest, TheIntroPlaysWithItsNarration)
         for (size_t i = 0; i < spoken.size(); ++i)
             EXPECT_EQ(spoken[i], lines.lines[i].text) << i;
         endedAfter[run] = updates;
+        // Music started over the video's end (as the next scene's would be).
+        const std::wstring music = std::wstring(kDemo.begin(), kDemo.end()) + L"/MainMenu.wav";
+        sound->PlayMusic(music.c_str(), true);
+        bool playing = false;
+        for (int32_t channel = 1; channel <= 8; ++channel)
+            playing = playing || ChannelGetSample(channel) != nullptr;
+        EXPECT_EQ(playing, sound->open);
         QeDelete(built);
         // Leaving the scene stops the voice and every channel.
         for (int32_t channel = 1; channel <= 8; ++channel)
@@ -271,6 +278,28 @@ TEST_F(SceneVideoTest, SilentNarrationIsTimedAndAReplayStartsAtTheFirstLine)
         EXPECT_GE(shownFor[i], expected) << '"' << shown[i] << '"';
         EXPECT_LE(shownFor[i], expected + 2) << '"' << shown[i] << '"';
     }
+}
+
+// A narration line whose text is "." plays its voice with no subtitle; the
+// next line waits for that voice to end.
+TEST_F(SceneVideoTest, ANarrationLineWithoutASubtitlePlaysItsVoiceAlone)
+{
+    const std::string voice = globals->dialogs[900].lines[0].voice;
+    const std::string table = "77 0 " + voice + " .\r\n77 1 " + voice + " Second line.\r\n";
+    ParseLanguageTable(table.data(), table.size(), &globals->dialogs);
+    SceneVideo* scene = BuildFromText(10450, "Dialog = 77\r\n");
+    ASSERT_NE(scene, nullptr);
+    Frame(scene);
+    int updates = 1;
+    for (; updates < 3000 && scene->dialogId == 77 && scene->dialogText[0] == '\0'; ++updates) {
+        if (updates < 30) {
+            EXPECT_FALSE(sound->IsLineFinished()) << "update " << updates;
+        }
+        Frame(scene);
+    }
+    EXPECT_GT(updates, 30) << "the voice of the \".\" line did not hold the next line back";
+    EXPECT_EQ(std::string(scene->dialogText), "Second line.\r");
+    QeDelete(scene);
 }
 
 // A stream that is truncated, garbage, empty or missing ends the scene within a
