@@ -6,7 +6,8 @@
 //
 // The fixture font has a glyph for every code: 5 pixels wide (white), the
 // space 3 and the control codes 0-31 one column (blank, like the demo's
-// font); spacing 1, line height 11. So n letters measure 6n - 1 pixels.
+// font), but for code 1, two columns (so that a text of any width can be
+// made); spacing 1, line height 11. So n letters measure 6n - 1 pixels.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -32,7 +33,7 @@ constexpr int32_t kFixtureFontHeight = 11;
 // Makes the fixture font described above into font.
 inline void MakeFixtureFont(KitSurface* font)
 {
-    auto width = [](int code) { return code == ' ' ? 3 : code < 32 ? 1 : 5; };
+    auto width = [](int code) { return code == ' ' ? 3 : code == 1 ? 2 : code < 32 ? 1 : 5; };
     int32_t total = 0;
     for (int code = 0; code < 256; ++code)
         total += width(code) + 1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../game_fixture.h"
+#include "game/scene/text_width.h"
 #include "game/globals.h"
 #include "game/player/inventory.h"
 #include "game/scene/dialog_fixture.h"
@@ -342,6 +343,26 @@ TEST_F(HelpDialogTest, OnlyAReleaseInTheLowerThirdSkipsTheLine)
     page->OnPenUp(160, 160);
     Frame(40);
     EXPECT_STREQ(page->subtitle, "Second.\r");
+}
+
+// A page's dialog lines are broken at 310 pixels, the fitting prefix taken one
+// character shorter: a line of exactly 310 pixels is one subtitle line, one
+// pixel more makes two (with effects off the line lasts as many times two
+// seconds).
+TEST_F(HelpDialogTest, ALineOfExactly310PixelsIsOneLine)
+{
+    QeSound* sound = QeSound::Instance();
+    sound->SetEffectsVolume(0);
+    for (int32_t width : {310, 311}) {
+        SCOPED_TRACE(width);
+        const std::string text = TwoWordsOfWidth(&Globals::Instance()->font, width);
+        ASSERT_FALSE(text.empty());
+        Globals::Instance()->dialogs.clear();
+        StartDialog("1 0 +9 " + text + "\r\n");
+        Frame(0);
+        ASSERT_EQ(std::string(page->subtitle), text + "\r");
+        EXPECT_EQ(sound->silentLines, width == 310 ? 1 : 2);
+    }
 }
 
 TEST_F(HelpDialogTest, TheBoxGrowsUpwardsFromRow230)

@@ -9,6 +9,7 @@
 #include "../game_fixture.h"
 #include "game/globals.h"
 #include "game/scene/dialog_fixture.h"
+#include "game/scene/text_width.h"
 #include "game/scene/scenegame.h"
 #include "game/sound.h"
 #include "kit/clock.h"
@@ -123,3 +124,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, SceneSkipCase, testing::ValuesIn(kSkips),
                          [](const testing::TestParamInfo<SkipCase>& info) { return info.param.name; });
 
 } // namespace
+
+// A game scene's dialog box breaks its lines at 300 pixels: a line of exactly
+// 300 is one subtitle line (timed two seconds with effects off), one more
+// pixel makes two.
+TEST_F(SceneSkip, TheDialogBoxBreaksAt300Pixels)
+{
+    for (int32_t width : {300, 301}) {
+        SCOPED_TRACE(width);
+        const std::string text = TwoWordsOfWidth(&Globals::Instance()->font, width);
+        ASSERT_FALSE(text.empty());
+        const std::string table = "41 0 +9 " + text + "\r\n";
+        Globals::Instance()->dialogs.erase(41);
+        ParseLanguageTable(table.data(), table.size(), &Globals::Instance()->dialogs);
+        Mount({{"20402.ini", Description(0, {"Dialog = 41 0 0 -1 -1 1 0"})}});
+        ASSERT_NE(Build(20402), nullptr);
+        Start();
+        Frame();
+        ASSERT_EQ(std::string(scene->dialogText), text + "\r");
+        EXPECT_EQ(QeSound::Instance()->silentLines, width == 300 ? 1 : 2);
+    }
+}

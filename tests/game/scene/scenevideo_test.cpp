@@ -26,6 +26,7 @@
 #include "qecore/qecore.h"
 #include "qerendererkit/qerendererkit.h"
 #include "support/golden.h"
+#include "game/scene/text_width.h"
 
 namespace {
 
@@ -277,6 +278,28 @@ TEST_F(SceneVideoTest, SilentNarrationIsTimedAndAReplayStartsAtTheFirstLine)
         int expected = int(wrapped[i]) * 2000 / kFrameMs;
         EXPECT_GE(shownFor[i], expected) << '"' << shown[i] << '"';
         EXPECT_LE(shownFor[i], expected + 2) << '"' << shown[i] << '"';
+    }
+}
+
+// A video's narration is broken at 302 pixels, the fitting prefix taken one
+// character shorter: a line of exactly 302 pixels is one line (two seconds with
+// effects off), one more pixel makes two.
+TEST_F(SceneVideoTest, TheNarrationBreaksAt302Pixels)
+{
+    sound->SetEffectsVolume(0);
+    for (int32_t width : {302, 303}) {
+        SCOPED_TRACE(width);
+        const std::string text = TwoWordsOfWidth(&globals->font, width);
+        ASSERT_FALSE(text.empty());
+        const std::string table = "78 0 +9 " + text + "\r\n";
+        globals->dialogs.erase(78);
+        ParseLanguageTable(table.data(), table.size(), &globals->dialogs);
+        SceneVideo* scene = BuildFromText(10450, "Dialog = 78\r\n");
+        ASSERT_NE(scene, nullptr);
+        Frame(scene);
+        EXPECT_EQ(std::string(scene->dialogText), text + "\r");
+        EXPECT_EQ(sound->silentLines, width == 302 ? 1 : 2);
+        QeDelete(scene);
     }
 }
 
