@@ -133,9 +133,14 @@ public:
         return done();
     }
     // Scene n made current in mode Playing, as if the player had walked there
-    // (the scene it replaces goes); no frame has run in it yet.
+    // (the scene it replaces goes, and her walk in it ends); no frame has run
+    // in it yet.
     void PlayScene(uint32_t n)
     {
+        app->heroine.walking = false;
+        app->heroine.walkTarget = nullptr;
+        app->heroine.walkPath.Clear();
+        app->heroine.arrivalPending = false;
         KitIniReader reader;
         CScene* scene = CreateScene(n, &reader, app->renderer, app->Models());
         ASSERT_EQ(SceneKind(scene), 0) << n;
