@@ -293,6 +293,39 @@ struct Textures {
     std::wstring Directory() { return Widen(dir / "data/"); }
 };
 
+// Sub-meshes are drawn one after the other in file order, each over what the
+// ones before it drew: where two overlap, the later one shows, though it lies
+// farther away. (The first is textured, red; the second has no texture and is
+// drawn flat white.)
+TEST(QeMeshKitDraw, SubMeshesAreDrawnInFileOrder)
+{
+    QemRecord nearRed, farWhite;
+    farWhite.name = "none.png";
+    farWhite.vertices = {0, 0, 42000, 0, 8400, 42000, 8400, 0, 42000};
+    Textures textures;
+    Loaded both(QemFile({nearRed, farWhite}), false), nearOnly(QemFile({nearRed}), false),
+        farOnly(QemFile({farWhite}), false);
+    for (Loaded* m : {&both, &nearOnly, &farOnly}) {
+        ASSERT_TRUE(m->ok);
+        ASSERT_TRUE(m->mesh->BuildFrames(nullptr, textures.Directory().c_str()));
+        Untransformed(m->mesh);
+    }
+    Screen got, nearPicture, farPicture;
+    both.mesh->Draw(got.target(), 0);
+    nearOnly.mesh->Draw(nearPicture.target(), 0);
+    farOnly.mesh->Draw(farPicture.target(), 0);
+    int32_t overlap = 0;
+    for (int32_t i = 0; i < 320 * 240; ++i) {
+        const uint16_t n = nearPicture.target()->pixels[i], f = farPicture.target()->pixels[i];
+        if (n == 0 || f == 0)
+            continue;
+        ++overlap;
+        ASSERT_NE(n, f);
+        ASSERT_EQ(got.target()->pixels[i], f) << "pixel " << i;
+    }
+    EXPECT_GT(overlap, 100);
+}
+
 TEST(QeMeshKitSkin, NonZeroSkinsSelectTheSecondTextureAndZeroTheOwn)
 {
     Textures textures;
