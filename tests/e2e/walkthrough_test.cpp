@@ -57,3 +57,15 @@ TEST_F(WalkthroughTest, WithoutTheWalkingMeshSheIsDrawnStandingAndDressed)
         ExpectShotGolden(std::string(shot) + ".png", std::string("walkthrough_") + shot);
     ExpectNothingWrittenOutside();
 }
+
+TEST_F(WalkthroughTest, APressHeldAcrossASceneChangeIsForgotten)
+{
+    // The player presses during the ferry's narration and lets go in the jetty:
+    // the scene change forgets the press, so the release does not walk her and
+    // the jetty looks as it does when she has just arrived.
+    const std::string script =
+        "wait 1420\ntap 170 62\nwait 1000\ndown 228 100\nwait 540\nup 228 100\nwait 6\nshot jetty.png\n";
+    GameRunResult run = Run(script);
+    ASSERT_EQ(run.status, 0) << run.errorText;
+    ExpectShotGolden("jetty.png", "walkthrough_jetty");
+}
