@@ -116,12 +116,16 @@ public:
 
     // Saved games (savedgame.cpp, format in game/savedgame.h). WriteSavedGame
     // writes slot 0-5 with the inventory and the flags as they are now and the
-    // heroine's 8 floats (position, mesh position, angles); the old file stays
-    // whole unless the new one was written completely. ReadSavedGame reads and
+    // heroine's 8 floats (position, mesh position, angles), and with a picture
+    // (the slot picture's BMP bytes) the slot's picture file too. Both files are
+    // written in full before either is put in place, the picture first and the
+    // save last: a failure on the way (a full disk) changes neither, and a new
+    // save is never left beside its old picture. ReadSavedGame reads and
     // checks the slot's file into *record, changing nothing else; it returns a
     // SavedGameProblem (0 when the game can be loaded). RestoreSavedGame puts
     // the record's flags and objects (not announced) into the game.
-    bool WriteSavedGame(uint32_t slot, uint32_t sceneNumber, int32_t skin, const float* heroine);
+    bool WriteSavedGame(uint32_t slot, uint32_t sceneNumber, int32_t skin, const float* heroine,
+                        const void* picture = nullptr, uint32_t pictureSize = 0);
     int ReadSavedGame(uint32_t slot, SavedGame* record);
     void RestoreSavedGame(const SavedGame& record);
 

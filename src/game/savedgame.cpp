@@ -1,6 +1,7 @@
-// Globals: the saved-game file of a slot, written whole beside the old one and
-// renamed over it, and read back with every field checked before anything of
-// the running game changes.
+// Globals: the saved-game file of a slot and its picture, written whole beside
+// the old ones and renamed over them, and read back with every field checked
+// before anything of the running game changes. Both live in the game-files
+// directory, whose entries are never followed (kit/gamefiles.h).
 #include "game/savedgame.h"
 
 #include <cmath>
@@ -12,7 +13,7 @@
 #include "kit/filereplace.h"
 #include "kit/path.h"
 #include "qecore/qecore.h"
-#include "qecore/qegamefiles.h"
+#include "kit/gamefiles.h"
 
 namespace {
 
@@ -46,6 +47,15 @@ std::string DataDirectory()
 {
     const QeCore* core = QeCore::Instance();
     return core ? KitNarrow(core->BasePath()) : std::string();
+}
+
+// Begins, writes and readies (flushed and synced, not yet in place) the file
+// `name` below directory.
+bool WriteReady(KitFileReplace* file, const std::string& directory, const std::string& name, const void* data,
+                uint32_t size)
+{
+    return FileReplaceBeginIn(file, directory.c_str(), name.c_str(), KIT_REPLACE_MAKE_DIRECTORIES) == 0 &&
+           FileReplaceWrite(file, data, size) && FileReplaceReady(file) == 0;
 }
 
 } // namespace
@@ -118,19 +128,25 @@ int DecodeSavedGame(const uint8_t* data, size_t size, SavedGame* record)
     return SAVED_GAME_OK;
 }
 
-std::string SaveDirectory()
+std::string GameFilesDirectory()
 {
-    return QeGameFilesDirectory(DataDirectory()) + "SAVE/";
+    return KitGameFilesDirectory(DataDirectory());
+}
+
+std::string SaveSlotName(uint32_t slot, const char* extension)
+{
+    char name[32];
+    snprintf(name, sizeof name, "SAVE/%03u.%s", unsigned(slot), extension ? extension : "");
+    return name;
 }
 
 std::string SaveSlotPath(uint32_t slot, const char* extension)
 {
-    char name[32];
-    snprintf(name, sizeof name, "%03u.%s", unsigned(slot), extension ? extension : "");
-    return SaveDirectory() + name;
+    return GameFilesDirectory() + SaveSlotName(slot, extension);
 }
 
-bool Globals::WriteSavedGame(uint32_t slot, uint32_t sceneNumber, int32_t skin, const float* heroine)
+bool Globals::WriteSavedGame(uint32_t slot, uint32_t sceneNumber, int32_t skin, const float* heroine,
+                             const void* picture, uint32_t pictureSize)
 {
     if (slot >= kSaveSlots || !heroine)
         return false;
@@ -146,9 +162,18 @@ bool Globals::WriteSavedGame(uint32_t slot, uint32_t sceneNumber, int32_t skin, 
     memcpy(record.stateFlags, stateFlags, kGlobalsStateCount);
     memcpy(record.heroine, heroine, sizeof record.heroine);
     const std::vector<uint8_t> bytes = EncodeSavedGame(record);
-    if (!QeMakeDirectories(SaveDirectory()))
+    const std::string directory = GameFilesDirectory();
+    if (directory.empty() || !KitMakeDirectories(directory))
         return false;
-    return FileReplaceWhole(SaveSlotPath(slot, "sav").c_str(), bytes.data(), uint32_t(bytes.size())) == 0;
+    // Both in full first; then the picture, and the save last.
+    KitFileReplace pictureFile, saveFile;
+    if (picture && !WriteReady(&pictureFile, directory, SaveSlotName(slot, "bmp"), picture, pictureSize))
+        return false;
+    if (!WriteReady(&saveFile, directory, SaveSlotName(slot, "sav"), bytes.data(), uint32_t(bytes.size())))
+        return false;
+    if (picture && FileReplaceCommit(&pictureFile) != 0)
+        return false;
+    return FileReplaceCommit(&saveFile) == 0;
 }
 
 int Globals::ReadSavedGame(uint32_t slot, SavedGame* record)
@@ -156,7 +181,7 @@ int Globals::ReadSavedGame(uint32_t slot, SavedGame* record)
     if (slot >= kSaveSlots || !record)
         return SAVED_GAME_NO_FILE;
     KitFile file;
-    if (FileOpen(&file, SaveSlotPath(slot, "sav").c_str(), KIT_FILE_READ) != 0)
+    if (FileOpenIn(&file, GameFilesDirectory().c_str(), SaveSlotName(slot, "sav").c_str(), KIT_FILE_READ) != 0)
         return SAVED_GAME_NO_FILE;
     // The count first, so that only the bytes it asks for are read (and a count
     // no inventory reaches reads nothing more).

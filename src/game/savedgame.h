@@ -6,8 +6,8 @@
 // scenes (the flags, the inventory, the heroine's skin and placement). The
 // heroine's facing is not kept.
 //
-// File "SAVE/%03u.sav" (slot 0-5) in the game-files directory (qecore/
-// qegamefiles.h), little-endian, floats IEEE 754 single precision, N objects:
+// File "SAVE/%03u.sav" (slot 0-5) in the game-files directory (kit/
+// gamefiles.h), little-endian, floats IEEE 754 single precision, N objects:
 //
 //   offset      size   content
 //   0           4      u32 scene number
@@ -60,7 +60,10 @@ std::vector<uint8_t> EncodeSavedGame(const SavedGame& record);
 // *record is complete only for SAVED_GAME_OK.
 int DecodeSavedGame(const uint8_t* data, size_t size, SavedGame* record);
 
-// The host path of slot's saved game ("sav") or picture ("bmp") under the
-// game-files directory of BasePath; and that directory's "SAVE/".
+// The game-files directory of BasePath (kit/gamefiles.h): empty when the game
+// has nowhere to keep its files.
+std::string GameFilesDirectory();
+// The name below it of slot's saved game ("sav") or picture ("bmp"),
+// "SAVE/%03u.<extension>"; and its host path there.
+std::string SaveSlotName(uint32_t slot, const char* extension);
 std::string SaveSlotPath(uint32_t slot, const char* extension);
-std::string SaveDirectory();

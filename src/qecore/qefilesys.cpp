@@ -1,10 +1,12 @@
 #include "qecore/qefilesys.h"
 
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
+#include "kit/file.h"
 #include "kit/path.h"
 #include "qecore/qeallocator.h"
 
@@ -31,42 +33,57 @@ void Switch(QeDefaultFile* f, QeDefaultFile::Last next)
     f->last = next;
 }
 
-// The C library mode for a flag set, or null when the flags ask for nothing.
-const char* ModeFor(uint32_t flags)
+// The C library mode and the open(2) flags for a flag set; false when the
+// flags ask for nothing.
+bool ModeFor(uint32_t flags, const char** mode, int* hostFlags)
 {
     const bool read = flags & QE_FILE_READ;
     const bool write = flags & QE_FILE_WRITE;
     const bool append = flags & QE_FILE_APPEND;
     const bool binary = (flags & QE_FILE_BINARY) && !(flags & QE_FILE_TEXT);
-    if (append)
-        return read ? (binary ? "a+b" : "a+") : (binary ? "ab" : "a");
-    if (read && write)
-        return binary ? "r+b" : "r+";
-    if (write)
-        return binary ? "wb" : "w";
-    if (read)
-        return binary ? "rb" : "r";
-    return nullptr;
+    if (append) {
+        *mode = read ? (binary ? "a+b" : "a+") : (binary ? "ab" : "a");
+        *hostFlags = (read ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    } else if (read && write) {
+        *mode = binary ? "r+b" : "r+";
+        *hostFlags = O_RDWR;
+    } else if (write) {
+        *mode = binary ? "wb" : "w";
+        *hostFlags = O_WRONLY | O_CREAT | O_TRUNC;
+    } else if (read) {
+        *mode = binary ? "rb" : "r";
+        *hostFlags = O_RDONLY;
+    } else {
+        return false;
+    }
+    return true;
 }
 
-FILE* OpenHost(const char* path, const char* mode)
+// Regular files only, through the kit's one open: a FIFO or a device is refused
+// without blocking (and told once), as the kit's own loaders refuse it.
+FILE* OpenHost(const char* path, uint32_t flags)
 {
-    if (!path || !*path || !mode)
+    const char* mode = nullptr;
+    int hostFlags = 0;
+    if (!path || !*path || !ModeFor(flags, &mode, &hostFlags))
         return nullptr;
     const std::string host = KitHostPath(path);
     if (host.empty())
         return nullptr;
-    struct stat st;
-    if (stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    const int fd = FileOpenRegular(AT_FDCWD, host.c_str(), hostFlags, host.c_str(), nullptr);
+    if (fd < 0)
         return nullptr;
-    return fopen(host.c_str(), mode);
+    FILE* file = fdopen(fd, mode);
+    if (!file)
+        close(fd);
+    return file;
 }
 
 } // namespace
 
 void* QeFileSysDefault::Open(const char* path, uint32_t flags)
 {
-    FILE* file = OpenHost(path, ModeFor(flags));
+    FILE* file = OpenHost(path, flags);
     if (!file)
         return nullptr;
     QeDefaultFile* handle = QE_NEW(QeDefaultFile)();
@@ -132,7 +149,7 @@ bool QeFileSysDefault::Write(void* handle, const void* buffer, uint32_t count)
 
 uint32_t QeFileSysDefault::FileSize(const char* path)
 {
-    FILE* file = OpenHost(path, "rb");
+    FILE* file = OpenHost(path, QE_FILE_READ | QE_FILE_BINARY);
     if (!file)
         return 0;
     long size = 0;

@@ -8,7 +8,7 @@
 #include "kit/text.h"
 #include "qecore/qeallocator.h"
 #include "qecore/qecore.h"
-#include "qecore/qegamefiles.h"
+#include "kit/gamefiles.h"
 #include "qerendererkit/qegamelistener.h"
 
 namespace {
@@ -204,7 +204,7 @@ int QeRendererKit::OnConfigure(KitConfig& config)
     config.slowClockRate = 400;
     config.allowPixelDoubling = true;
     config.suspendOnDeactivate = true;
-    config.rotation = RotationFromOptions(QeGameFileToRead(appDirectory, "Options.ini"));
+    config.rotation = RotationFromOptions(KitGameFileToRead(appDirectory, "Options.ini"));
     return 0;
 }
 

@@ -208,6 +208,44 @@ TEST_F(SavedGameTest, AWriteFailingAtEveryCallKeepsTheOldFile)
     EXPECT_EQ(names, (std::vector<std::string>{"003.sav", "005.sav"}));
 }
 
+// The save and its picture are both written in full before either is put in
+// place, the picture first and the save last: a failure at any call before the
+// last (a full disk, a failed sync, a picture that cannot be put in place)
+// changes neither file, and no failure leaves a new save beside its old
+// picture.
+TEST_F(SavedGameTest, TheSaveAndItsPictureChangeTogetherOrNotAtAll)
+{
+    const std::string oldPicture = "the old picture";
+    ASSERT_TRUE(globals->WriteSavedGame(3, 10100, 0, kPlacement, oldPicture.data(), uint32_t(oldPicture.size())));
+    const std::string oldSave = ReadWholeFile(SavePath(3));
+    ASSERT_EQ(ReadWholeFile(SaveSlotPath(3, "bmp")), oldPicture);
+    inventory->AddObject(8, false);
+    const std::string newPicture(5000, 'p');
+
+    FileFailReplaceCall(0);
+    ASSERT_TRUE(globals->WriteSavedGame(5, 10200, 1, kPlacement, newPicture.data(), uint32_t(newPicture.size())));
+    const uint32_t calls = FileReplaceCallCount();
+    EXPECT_EQ(calls, 14u);   // for each file: create, write, flush, sync, permissions, close, rename
+    for (uint32_t n = 1; n <= calls; ++n) {
+        SCOPED_TRACE(n);
+        FileFailReplaceCall(n);
+        EXPECT_FALSE(globals->WriteSavedGame(3, 10200, 1, kPlacement, newPicture.data(), uint32_t(newPicture.size())));
+        FileFailReplaceCall(0);
+        EXPECT_EQ(ReadWholeFile(SavePath(3)), oldSave);
+        // Only the save's own rename, the very last step, comes after the picture.
+        EXPECT_EQ(ReadWholeFile(SaveSlotPath(3, "bmp")), n == calls ? newPicture : oldPicture);
+    }
+    std::vector<std::string> names;
+    KitFileFind find;
+    char name[256];
+    for (bool more = FileFindFirst(&find, (dir + "SAVE").c_str(), name, sizeof name); more;
+         more = FileFindNextA(&find, name, sizeof name))
+        names.push_back(name);
+    FileFindClose(&find);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"003.bmp", "003.sav", "005.bmp", "005.sav"}));
+}
+
 TEST_F(SavedGameTest, AReadOnlySaveDirectoryKeepsTheOldFile)
 {
     if (!ReadOnlyDirectoriesAvailable())

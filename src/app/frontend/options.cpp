@@ -14,7 +14,7 @@
 #include "kit/filereplace.h"
 #include "kit/ini.h"
 #include "kit/text.h"
-#include "qecore/qegamefiles.h"
+#include "kit/gamefiles.h"
 #include "qerendererkit/qerendererkit.h"
 
 namespace {
@@ -122,7 +122,7 @@ void GameApplication::ReadOptions()
     OptionsValues values;
     values.leftHanded = leftHanded;
     KitIniReader reader;
-    std::string path = QeGameFileToRead(renderer->AppDirectory(), "Options.ini");
+    std::string path = KitGameFileToRead(renderer->AppDirectory(), "Options.ini");
     if (IniOpen(&reader, path.c_str()) == 0) {
         ReadOptionsPairs(&reader, &values);
         IniClose(&reader);
@@ -136,7 +136,9 @@ void GameApplication::ReadOptions()
 }
 
 // The whole file, three lines, replaces the old one (or is created): an old,
-// longer file leaves no tail behind whose last LeftWriter line would win.
+// longer file leaves no tail behind whose last LeftWriter line would win. It is
+// the game-files directory's own entry that is replaced, even when it is a
+// link; with no game-files directory the options stay in memory only.
 bool GameApplication::WriteOptions()
 {
     const QeSound* sound = QeSound::Instance();
@@ -146,10 +148,10 @@ bool GameApplication::WriteOptions()
                           leftHanded ? 1 : 0);
     if (length <= 0 || size_t(length) >= sizeof text)
         return false;
-    const std::string directory = QeGameFilesDirectory(renderer->AppDirectory());
-    if (!QeMakeDirectories(directory))
+    const std::string directory = KitGameFilesDirectory(renderer->AppDirectory());
+    if (directory.empty() || !KitMakeDirectories(directory))
         return false;
-    return FileReplaceWhole((directory + "Options.ini").c_str(), text, uint32_t(length)) == 0;
+    return FileReplaceWholeIn(directory.c_str(), "Options.ini", text, uint32_t(length), 0) == 0;
 }
 
 void GameApplication::OptionsInit()

@@ -15,6 +15,7 @@
 #include "game/walk/clevel.h"
 #include "kit/display.h"
 #include "kit/file.h"
+#include "kit/filereplace.h"
 #include "kit/image.h"
 #include "qecore/qecore.h"
 #include "qerendererkit/qemeshkit.h"
@@ -75,19 +76,25 @@ int SlotOfName(const std::string& name)
 
 } // namespace
 
-// The backgrounds, and the slot pictures found in the save directory. The
-// names are sorted in byte order first, so which file wins when two names give
-// one slot does not depend on the file system's order.
+// The backgrounds, and the slot pictures found in the save directory, after
+// what a write killed half-way left there is removed. The names are sorted in
+// byte order first, so which file wins when two names give one slot does not
+// depend on the file system's order. The save directory is read as the
+// game-files directory holds it: a SAVE that is a link, or a picture that is
+// one, is not read (and told once).
 void GameApplication::SaveLoadInit()
 {
     LoadGraphicsPicture(display, "back_SaveLoadMenu_Save.png", &saveBackground);
     LoadGraphicsPicture(display, "back_SaveLoadMenu_Load.png", &loadBackground);
 
-    const std::string directory = SaveDirectory();
+    const std::string directory = GameFilesDirectory();
+    if (directory.empty())
+        return;
+    FileRemoveTemporariesIn(directory.c_str(), "SAVE");
     std::vector<std::string> names;
     KitFileFind find;
     char name[1024];
-    for (bool more = FileFindFirst(&find, directory.c_str(), name, sizeof name); more;
+    for (bool more = FileFindFirstIn(&find, directory.c_str(), "SAVE", name, sizeof name); more;
          more = FileFindNextA(&find, name, sizeof name))
         names.push_back(name);
     FileFindClose(&find);
@@ -95,7 +102,7 @@ void GameApplication::SaveLoadInit()
     for (const std::string& entry : names) {
         int slot = SlotOfName(entry);
         if (slot >= 0)
-            DisplayLoadSurfaceFileA(display, &thumbnails[slot], (directory + entry).c_str());
+            DisplayLoadSurfaceFileIn(display, &thumbnails[slot], directory.c_str(), ("SAVE/" + entry).c_str());
     }
 }
 
@@ -147,21 +154,30 @@ void GameApplication::SaveSlot(uint32_t slot)
     };
     // Without her models she has no skin to keep: skin 0.
     const int32_t skin = heroine.walkModel ? heroine.walkModel->GetSkin() : 0;
-    if (!globals->WriteSavedGame(slot, currentScene->sceneNumber, skin, placement))
-        return;
 
-    // The slot picture: the scene's background with itself shrunk into its corner.
+    // The slot picture: the scene's background with itself shrunk into its
+    // corner. A scene without a background writes none: the slot keeps the
+    // picture it has.
     KitSurface picture;
     char name[32];
     snprintf(name, sizeof name, "back_%05u.png", unsigned(currentScene->sceneNumber));
     LoadGraphicsPicture(display, name, &picture);
-    const std::string path = SaveSlotPath(slot, "bmp");
+    uint8_t* pictureBytes = nullptr;
+    uint32_t pictureSize = 0;
     if (SurfaceWidth(&picture) > 0) {
         SurfaceBltRotoZoom(&picture, 0, 0, &picture, nullptr, 0, kCornerScale, false, 0);
-        SurfaceSaveBmp(&picture, path.c_str());
+        ImageEncodeBmp(&picture, &pictureBytes, &pictureSize);
+    }
+    const bool saved =
+        globals->WriteSavedGame(slot, currentScene->sceneNumber, skin, placement, pictureBytes, pictureSize);
+    MemFree(pictureBytes);
+    if (!saved) {
+        SurfaceFree(&picture);
+        return;
     }
     if (SurfaceWidth(&thumbnails[slot]) == 0)
-        DisplayLoadSurfaceFileA(display, &thumbnails[slot], path.c_str());
+        DisplayLoadSurfaceFileIn(display, &thumbnails[slot], GameFilesDirectory().c_str(),
+                                 SaveSlotName(slot, "bmp").c_str());
     else
         SurfaceBlt(&thumbnails[slot], 0, 0, &picture, nullptr);
     SurfaceFree(&picture);

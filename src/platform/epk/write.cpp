@@ -18,13 +18,7 @@ int Reopen(KitFile* file, int mode)
 {
     std::string host = file->hostPath;
     FileClose(file);
-    file->handle = fopen(host.c_str(), "r+b");
-    if (!file->handle)
-        return 1;
-    file->mode = mode;
-    file->hostPath = host;
-    PackageProbe(file);
-    return 0;
+    return FileOpen(file, host.c_str(), mode);
 }
 
 void PutTable(std::vector<uint8_t>* bytes, const std::vector<uint64_t>& offsets)

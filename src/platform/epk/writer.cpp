@@ -64,6 +64,8 @@ bool PackageOutput::Create(const std::string& finalPath, const std::string& excl
     dirFd_ = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd_ < 0)
         return false;
+    // What a writer of this package killed half-way left goes first.
+    KitRemoveStaleTemporaries(dirFd_, name);
     // The exclusive name lies beside the file actually replaced.
     std::string via = exclusiveSuffix.empty() ? std::string() : name + exclusiveSuffix;
     int copy = -1;
@@ -75,6 +77,7 @@ bool PackageOutput::Create(const std::string& finalPath, const std::string& excl
         return false;
     }
     final_ = target;
+    name_ = name;
     position_ = 0;
     failed_ = false;
     return true;
@@ -134,7 +137,7 @@ bool PackageOutput::Commit()
         return false;
     }
     bool ok = fflush(file_) == 0 && fsync(fileno(file_)) == 0 &&
-              fchmod(fileno(file_), KitNewFileMode(final_)) == 0;
+              fchmod(fileno(file_), KitNewFileMode(dirFd_, name_)) == 0;
     ok = (fclose(file_) == 0) && ok;
     file_ = nullptr;
     ok = ok && newFile_.Commit();

@@ -46,7 +46,8 @@ private:
     FILE* file_ = nullptr;  // on a copy of newFile_'s descriptor
     KitNewFile newFile_;
     int dirFd_ = -1;        // the final file's directory
-    std::string final_;
+    std::string final_;     // its host path
+    std::string name_;      // its name in dirFd_
     uint64_t position_ = 0;
     bool failed_ = false;
 };

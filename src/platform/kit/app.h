@@ -56,6 +56,13 @@ struct KitLaunchConfig {
     std::string appDirectory;
     std::string executableDirectory;      // where the executable lies, with a trailing '/'
     KitOptions options;                   // the kit's command line
+    // The headless script (--script) as KitMain read it at start: the run checks
+    // and plays this one copy and never reads the file again, so a pipe, a FIFO
+    // or a file changed meanwhile runs what was checked. scriptRead false: not
+    // read yet (a launch made without KitMain); the headless driver then reads
+    // options.script itself, once.
+    std::string scriptText;
+    bool scriptRead = false;
     int resultCode = 0;                   // the entry point's exit status; AppRun sets it
 };
 

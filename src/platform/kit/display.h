@@ -17,12 +17,21 @@ struct KitDisplay {
 int DisplayCreateSurface(KitDisplay* display, KitSurface* surface, int32_t width, int32_t height);
 
 // Decodes PNG or BMP bytes into the surface (which is freed first). Loading from a
-// file is loading from memory after reading the file. Status 0; 1 file cannot be
-// opened; 2 picture larger than 4096 x 4096 or out of memory; 3 corrupt or
+// file is loading from memory after reading the file whole (FileReadWhole, at
+// most KIT_MAX_PICTURE_FILE_BYTES; a special file is refused, kit/file.h).
+// Status 0; 1 file cannot be opened; 2 picture larger than 4096 x 4096, file
+// larger than KIT_MAX_PICTURE_FILE_BYTES, or out of memory; 3 corrupt or
 // unrecognised data. On failure the surface is empty. The display may be null.
 int DisplayLoadSurface(KitDisplay* display, KitSurface* surface, const void* data, uint32_t size);
 int DisplayLoadSurfaceFile(KitDisplay* display, KitSurface* surface, const wchar_t* path);
 int DisplayLoadSurfaceFileA(KitDisplay* display, KitSurface* surface, const char* path);
+// The picture file `name` below `directory`, nothing below directory followed
+// (FileOpenIn, kit/file.h): the game's own files (saved games' pictures).
+int DisplayLoadSurfaceFileIn(KitDisplay* display, KitSurface* surface, const char* directory, const char* name);
+
+// The largest picture file the file loaders read: a 4096 x 4096 picture as a
+// 32-bit BMP with its headers, and room for a PNG that compresses badly.
+constexpr uint32_t KIT_MAX_PICTURE_FILE_BYTES = 72u << 20;
 
 // Colour and per-pixel alpha from a PNG (alpha channel or transparency) or a 32-bit BMP;
 // pictures without alpha are opaque. Same statuses.

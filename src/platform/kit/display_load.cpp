@@ -33,49 +33,29 @@ int DisplayLoadAlphaSurface(KitDisplay*, KitAlphaSurface* surface, const void* d
     return Decode(data, size, &surface->color, &surface->alpha);
 }
 
-// The whole file in a MemAlloc block. Status 0, 1 cannot open or read, 2.
-template <typename Char>
-static int ReadWhole(const Char* path, uint8_t** data, uint32_t* size)
+// Loads the picture from bytes read whole by read (a FileReadWhole-like call);
+// the surface is empty unless it loads.
+template <typename Read>
+static int LoadRead(KitDisplay* display, KitSurface* surface, Read read)
 {
-    *data = nullptr;
-    *size = 0;
-    KitFile file;
-    if (!path || FileOpen(&file, path, KIT_FILE_READ) != 0)
-        return 1;
-    uint64_t length = FileSize(&file);
-    int status = 0;
-    if (length > 0xFFFFFFFFu) {
-        status = 2;
-    } else {
-        *data = static_cast<uint8_t*>(MemAlloc(length ? size_t(length) : 1));
-        if (!*data)
-            status = 2;
-        else if (FileRead(&file, *data, uint32_t(length)) != length)
-            status = 1;
-    }
-    FileClose(&file);
-    if (status != 0) {
-        MemFree(*data);
-        *data = nullptr;
-        return status;
-    }
-    *size = uint32_t(length);
-    return 0;
+    if (!surface)
+        return 4;
+    SurfaceFree(surface);
+    void* data = nullptr;
+    uint32_t size = 0;
+    int status = read(&data, &size);
+    if (status == 0)
+        status = DisplayLoadSurface(display, surface, data, size);
+    MemFree(data);
+    return status;
 }
 
 template <typename Char>
 static int LoadFile(KitDisplay* display, KitSurface* surface, const Char* path)
 {
-    if (!surface)
-        return 4;
-    SurfaceFree(surface);
-    uint8_t* data;
-    uint32_t size;
-    int status = ReadWhole(path, &data, &size);
-    if (status == 0)
-        status = DisplayLoadSurface(display, surface, data, size);
-    MemFree(data);
-    return status;
+    return LoadRead(display, surface, [path](void** data, uint32_t* size) {
+        return path ? FileReadWhole(path, KIT_MAX_PICTURE_FILE_BYTES, data, size) : 1;
+    });
 }
 
 int DisplayLoadSurfaceFile(KitDisplay* display, KitSurface* surface, const wchar_t* path)
@@ -86,4 +66,16 @@ int DisplayLoadSurfaceFile(KitDisplay* display, KitSurface* surface, const wchar
 int DisplayLoadSurfaceFileA(KitDisplay* display, KitSurface* surface, const char* path)
 {
     return LoadFile(display, surface, path);
+}
+
+int DisplayLoadSurfaceFileIn(KitDisplay* display, KitSurface* surface, const char* directory, const char* name)
+{
+    return LoadRead(display, surface, [directory, name](void** data, uint32_t* size) {
+        KitFile file;
+        if (!directory || !name || FileOpenIn(&file, directory, name, KIT_FILE_READ) != 0)
+            return 1;
+        const int status = FileReadAll(&file, KIT_MAX_PICTURE_FILE_BYTES, data, size);
+        FileClose(&file);
+        return status;
+    });
 }

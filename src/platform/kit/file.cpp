@@ -1,28 +1,73 @@
 #include "kit/file.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "epk/package.h"
 #include "kit/path.h"
+#include "kit/refusal.h"
 
 namespace {
 
-int OpenHost(KitFile* file, const std::string& host, const char* cmode, int mode)
+// Why an entry of this kind is not opened as a file.
+const char* RefusalFor(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "not a regular file (a directory)";
+    if (S_ISFIFO(mode))
+        return "not a regular file (a FIFO)";
+    if (S_ISCHR(mode))
+        return "not a regular file (a character device)";
+    if (S_ISBLK(mode))
+        return "not a regular file (a block device)";
+    if (S_ISSOCK(mode))
+        return "not a regular file (a socket)";
+    if (S_ISLNK(mode))
+        return "a symbolic link, which is not followed here";
+    return "not a regular file";
+}
+
+// The C library mode for a FileOpen mode and its open(2) flags.
+int HostFlags(int mode)
+{
+    return mode == KIT_FILE_WRITE || mode == KIT_FILE_READWRITE ? O_RDWR : O_RDONLY;
+}
+
+const char* StdioMode(int flags)
+{
+    const int access = flags & O_ACCMODE;
+    if (flags & O_APPEND)
+        return access == O_RDWR ? "a+b" : "ab";
+    if (access == O_RDONLY)
+        return "rb";
+    if (access == O_WRONLY)
+        return "wb";
+    return (flags & O_TRUNC) ? "w+b" : "r+b";
+}
+
+// Opens name (below dirFd) through the one open and wraps the descriptor; host
+// is its host path, under which a refusal is told.
+int OpenAt(KitFile* file, int dirFd, const std::string& name, int flags, int mode, const std::string& host)
 {
     FileClose(file);
-    if (host.empty())
+    file->refusal = nullptr;
+    if (name.empty())
         return 1;
-    struct stat st;
-    if (stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    const int fd = FileOpenRegular(dirFd, name.c_str(), flags, host.c_str(), &file->refusal);
+    if (fd < 0)
         return 1;
-    file->handle = fopen(host.c_str(), cmode);
-    if (!file->handle)
+    file->handle = fdopen(fd, StdioMode(flags));
+    if (!file->handle) {
+        close(fd);
         return 1;
+    }
     file->mode = mode;
     file->lastAccess = 0;
     file->hostPath = host;
@@ -32,12 +77,28 @@ int OpenHost(KitFile* file, const std::string& host, const char* cmode, int mode
 int OpenExisting(KitFile* file, const std::string& host, int mode)
 {
     // Every mode opens an existing file only; write does not shorten it.
-    const char* cmode = (mode == KIT_FILE_WRITE || mode == KIT_FILE_READWRITE) ? "r+b" : "rb";
     if (mode != KIT_FILE_WRITE && mode != KIT_FILE_READWRITE)
         mode = KIT_FILE_READ;
-    int status = OpenHost(file, host, cmode, mode);
+    int status = OpenAt(file, AT_FDCWD, host, HostFlags(mode), mode, host);
     if (status == 0)
         PackageProbe(file);
+    return status;
+}
+
+template <typename Char>
+int ReadWhole(const Char* path, uint32_t maxSize, void** data, uint32_t* size)
+{
+    if (data)
+        *data = nullptr;
+    if (size)
+        *size = 0;
+    if (!path || !data || !size)
+        return 4;
+    KitFile file;
+    if (FileOpen(&file, path, KIT_FILE_READ) != 0)
+        return 1;
+    const int status = FileReadAll(&file, maxSize, data, size);
+    FileClose(&file);
     return status;
 }
 
@@ -54,6 +115,58 @@ void CopyName(const char* from, char* name, uint32_t nameSize)
 
 } // namespace
 
+namespace {
+
+int OpenRegular(int dirFd, const char* name, int flags, const char** refusal)
+{
+    if (!name || !*name) {
+        errno = ENOENT;
+        return -1;
+    }
+    // Looked at before the open, so that a device is never opened at all.
+    struct stat st;
+    const int statFlags = (flags & O_NOFOLLOW) ? AT_SYMLINK_NOFOLLOW : 0;
+    if (fstatat(dirFd, name, &st, statFlags) == 0 && !S_ISREG(st.st_mode)) {
+        *refusal = RefusalFor(st.st_mode);
+        errno = S_ISDIR(st.st_mode) ? EISDIR : S_ISLNK(st.st_mode) ? ELOOP : EINVAL;
+        return -1;
+    }
+    int fd = openat(dirFd, name, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        // Replaced meanwhile by something that cannot be opened without blocking.
+        const int error = errno;
+        if (fstatat(dirFd, name, &st, statFlags) == 0 && !S_ISREG(st.st_mode))
+            *refusal = RefusalFor(st.st_mode);
+        errno = error;
+        return -1;
+    }
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *refusal = RefusalFor(st.st_mode);
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    const int status = fcntl(fd, F_GETFL);
+    if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+int FileOpenRegular(int dirFd, const char* name, int flags, const char* told, const char** refusal)
+{
+    const char* why = nullptr;
+    const int fd = OpenRegular(dirFd, name, flags, &why);
+    if (why && told)
+        KitRefuseFile(KitDataRelativeName(told).c_str(), why);
+    if (refusal)
+        *refusal = why;
+    return fd;
+}
+
 int FileOpen(KitFile* file, const char* path, int mode)
 {
     if (!file)
@@ -68,18 +181,80 @@ int FileOpen(KitFile* file, const wchar_t* path, int mode)
     return OpenExisting(file, KitHostPath(path), mode);
 }
 
+int FileOpenIn(KitFile* file, const char* directory, const char* name, int mode)
+{
+    if (!file || !directory || !name)
+        return 4;
+    FileClose(file);
+    file->refusal = nullptr;
+    if (mode != KIT_FILE_WRITE && mode != KIT_FILE_READWRITE)
+        mode = KIT_FILE_READ;
+    const std::string base = KitHostPath(directory);
+    std::string last;
+    const int dirFd = KitOpenParentBelow(base, name, false, &last);
+    if (dirFd < 0)
+        return 1;
+    // The host path of what was opened: base, the name's directories as given, the entry.
+    std::string relative(name);
+    for (char& c : relative)
+        if (c == '\\')
+            c = '/';
+    const size_t slash = relative.find_last_of('/');
+    std::string host = base;
+    if (!host.empty() && host.back() != '/')
+        host += '/';
+    host += (slash == std::string::npos ? std::string() : relative.substr(0, slash + 1)) + last;
+    const int status = OpenAt(file, dirFd, last, HostFlags(mode) | O_NOFOLLOW, mode, host);
+    close(dirFd);
+    if (status == 0)
+        PackageProbe(file);
+    return status;
+}
+
 int FileCreate(KitFile* file, const char* path)
 {
     if (!file)
         return 4;
-    return OpenHost(file, KitHostPath(path), "w+b", KIT_FILE_READWRITE);
+    const std::string host = KitHostPath(path);
+    return OpenAt(file, AT_FDCWD, host, O_RDWR | O_CREAT | O_TRUNC, KIT_FILE_READWRITE, host);
 }
 
 int FileCreate(KitFile* file, const wchar_t* path)
 {
-    if (!file)
+    return FileCreate(file, KitNarrow(path).c_str());
+}
+
+int FileReadAll(KitFile* file, uint32_t maxSize, void** data, uint32_t* size)
+{
+    if (data)
+        *data = nullptr;
+    if (size)
+        *size = 0;
+    if (!file || !file->handle || !data || !size)
         return 4;
-    return OpenHost(file, KitHostPath(path), "w+b", KIT_FILE_READWRITE);
+    const uint64_t length = FileSize(file);
+    if (length > maxSize)
+        return 2;
+    uint8_t* bytes = static_cast<uint8_t*>(MemAlloc(size_t(length)));
+    if (!bytes)
+        return 2;
+    if (FileSeek(file, 0, KIT_SEEK_SET) != 0 || (length > 0 && FileRead(file, bytes, uint32_t(length)) != length)) {
+        MemFree(bytes);
+        return 1;
+    }
+    *data = bytes;
+    *size = uint32_t(length);
+    return 0;
+}
+
+int FileReadWhole(const char* path, uint32_t maxSize, void** data, uint32_t* size)
+{
+    return ReadWhole(path, maxSize, data, size);
+}
+
+int FileReadWhole(const wchar_t* path, uint32_t maxSize, void** data, uint32_t* size)
+{
+    return ReadWhole(path, maxSize, data, size);
 }
 
 int FileClose(KitFile* file)
@@ -197,6 +372,28 @@ bool FileFindFirst(KitFileFind* find, const char* path, char* name, uint32_t nam
     find->dir = dir;
     find->pattern = pattern;
     if (FileFindNextA(find, name, nameSize))
+        return true;
+    FileFindClose(find);
+    return false;
+}
+
+bool FileFindFirstIn(KitFileFind* find, const char* directory, const char* name, char* entry, uint32_t entrySize)
+{
+    if (!find || !directory || !name)
+        return false;
+    FileFindClose(find);
+    const std::string base = KitHostPath(directory);
+    const int fd = KitOpenDirectoryBelow(base, name, false);
+    if (fd < 0)
+        return false;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        close(fd);
+        return false;
+    }
+    find->dir = dir;
+    find->pattern = "*";
+    if (FileFindNextA(find, entry, entrySize))
         return true;
     FileFindClose(find);
     return false;

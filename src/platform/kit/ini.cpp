@@ -59,20 +59,13 @@ int OpenFile(KitIniReader* reader, const C* path)
     if (!reader)
         return 4;
     IniClose(reader);
-    KitFile file;
-    if (FileOpen(&file, path, KIT_FILE_READ) != 0)
+    void* text = nullptr;
+    uint32_t size = 0;
+    if (!path || FileReadWhole(path, KIT_INI_MAX_FILE_BYTES, &text, &size) != 0)
         return 1;
-    uint64_t size = FileSize(&file);
-    if (size > UINT32_MAX) {
-        FileClose(&file);
-        return 1;
-    }
-    std::string text(size_t(size), '\0');
-    bool complete = size == 0 || FileRead(&file, &text[0], uint32_t(size)) == size;
-    FileClose(&file);
-    if (!complete)
-        return 1;
-    return IniOpenMemory(reader, text.data(), text.size());
+    const int status = IniOpenMemory(reader, text, size);
+    MemFree(text);
+    return status;
 }
 
 } // namespace

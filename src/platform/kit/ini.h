@@ -26,6 +26,7 @@
 // same position, independently of the original. IniClose (or destruction)
 // releases the text.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Longest key or value handed out, in characters (buffers of 512 hold any).
@@ -37,10 +38,15 @@ struct KitIniReader {
     bool open = false;
 };
 
+// The largest key/value file IniOpen reads: far more than any options file or
+// description needs.
+constexpr uint32_t KIT_INI_MAX_FILE_BYTES = 16u << 20;
+
 // Opens the reader on a file (game path, see kit/path.h), read only: the whole
-// file is read and handed to IniOpenMemory. Status 0; 1 when the file cannot be
-// opened or read; 3 when it is empty; 4 for a null reader. On failure the
-// reader is left closed. An open reader is closed first.
+// file is read (FileReadWhole, kit/file.h) and handed to IniOpenMemory. Status
+// 0; 1 when the file cannot be opened or read, is not a regular file or is
+// larger than KIT_INI_MAX_FILE_BYTES; 3 when it is empty; 4 for a null reader.
+// On failure the reader is left closed. An open reader is closed first.
 int IniOpen(KitIniReader* reader, const char* path);
 int IniOpen(KitIniReader* reader, const wchar_t* path);
 

@@ -10,6 +10,7 @@
 #include "kit/clock.h"
 #include "kit/driver.h"
 #include "kit/drivers/headless/script.h"
+#include "kit/drivers/headless/script_writer.h"
 #include "kit/path.h"
 
 namespace {
@@ -47,9 +48,20 @@ int KitMain(int argc, char** argv, KitFactory factory)
         return 0;
     }
     if (!launch.options.script.empty()) {
-        // Checked now so that a bad script fails before anything opens.
+        // Read once and checked now, so that a bad script fails before anything
+        // opens; the run plays this copy.
         std::vector<KitScriptCommand> commands;
-        if (!KitScriptLoad(launch.options.script, &commands, &error)) {
+        if (!KitScriptRead(launch.options.script, &launch.scriptText, &error) ||
+            !KitScriptParse(launch.scriptText, launch.options.script, &commands, &error)) {
+            fprintf(stderr, "korvane2: %s\n", error.c_str());
+            return 2;
+        }
+        launch.scriptRead = true;
+    }
+    if (!launch.options.record.empty()) {
+        // A recording that could not be kept is refused now, not after the play.
+        KitScriptWriter recording;
+        if (!recording.Open(launch.options.record, launch.options.frameMs, &error)) {
             fprintf(stderr, "korvane2: %s\n", error.c_str());
             return 2;
         }

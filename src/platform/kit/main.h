@@ -4,7 +4,9 @@
 //   int main(int argc, char** argv) { return KitMain(argc, argv, CreateApplication); }
 //
 // KitMain parses the kit's command line (kit/cmdline.h), answers --help and
-// --version, checks a headless script, finds the data directory, fills the
+// --version, reads and checks a headless script (the run plays that copy),
+// makes sure a --record file can be written (its temporary file can be made and
+// the name is not a directory), finds the data directory, fills the
 // launch configuration (kit/app.h), makes the data directory the directory
 // that relative kit paths start at and starts the kit clock (kit/clock.h; the
 // virtual clock with --headless). It then calls the factory, which builds the
@@ -13,7 +15,8 @@
 // resultCode.
 //
 // Exit statuses: 0 normal end, --help and --version; 1 no usable data directory,
-// or the run failed (display, screenshot); 2 bad command line or headless script.
+// or the run failed (display, screenshot); 2 bad command line, headless script
+// or --record file.
 #include "kit/app.h"
 
 using KitFactory = KitApplication* (*)(KitLaunchConfig& config);

@@ -1,5 +1,6 @@
 #include "kit/new_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +23,45 @@ std::string TemporaryName(const std::string& name)
     return name + suffix;
 }
 
+constexpr char kTemporaryMark[] = ".new-";
+constexpr size_t kTemporaryDigits = 8;
+
 } // namespace
+
+bool KitIsTemporaryName(const std::string& entry, const std::string& name)
+{
+    const size_t mark = sizeof kTemporaryMark - 1;
+    if (entry.size() <= mark + kTemporaryDigits)
+        return false;
+    const size_t base = entry.size() - mark - kTemporaryDigits;
+    if (entry.compare(base, mark, kTemporaryMark) != 0)
+        return false;
+    for (size_t i = base + mark; i < entry.size(); ++i)
+        if (!((entry[i] >= '0' && entry[i] <= '9') || (entry[i] >= 'a' && entry[i] <= 'f')))
+            return false;
+    return name.empty() || (base == name.size() && entry.compare(0, base, name) == 0);
+}
+
+int KitRemoveStaleTemporaries(int dirFd, const std::string& name)
+{
+    const int copy = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = copy >= 0 ? fdopendir(copy) : nullptr;
+    if (!dir) {
+        if (copy >= 0)
+            close(copy);
+        return 0;
+    }
+    int removed = 0;
+    int error = errno;
+    while (dirent* entry = readdir(dir)) {
+        // unlinkat without AT_REMOVEDIR leaves a directory of that name alone.
+        if (KitIsTemporaryName(entry->d_name, name) && unlinkat(dirFd, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    closedir(dir);
+    errno = error;
+    return removed;
+}
 
 bool KitNewFile::Create(int dirFd, const std::string& name, const std::string& via, mode_t mode)
 {
@@ -69,17 +108,22 @@ bool KitNewFile::LinkAs(const std::string& linkName)
     return linkat(fd_, "", dirFd_, linkName.c_str(), AT_EMPTY_PATH) == 0;
 }
 
-bool KitNewFile::Commit()
+bool KitNewFile::Commit(bool replace)
 {
     if (fd_ < 0) {
         errno = EBADF;
         return false;
     }
     bool ok;
-    if (!anonymous_) {
+    if (!anonymous_ && !replace) {
+        // A second name for the temporary file only where the name is free.
+        ok = linkat(dirFd_, temporary_.c_str(), dirFd_, name_.c_str(), 0) == 0;
+    } else if (!anonymous_) {
         ok = renameat(dirFd_, temporary_.c_str(), dirFd_, name_.c_str()) == 0;
         if (ok)
             temporary_.clear();
+    } else if (!replace) {
+        ok = LinkAs(name_);
     } else if (!via_.empty()) {
         ok = LinkAs(via_);
         if (ok && renameat(dirFd_, via_.c_str(), dirFd_, name_.c_str()) != 0) {
@@ -124,10 +168,10 @@ void KitNewFile::Abandon()
     errno = error;
 }
 
-mode_t KitNewFileMode(const std::string& finalPath)
+mode_t KitNewFileMode(int dirFd, const std::string& name)
 {
     struct stat st;
-    if (stat(finalPath.c_str(), &st) == 0)
+    if (fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
         return st.st_mode & 07777;
     mode_t mask = umask(0);
     umask(mask);

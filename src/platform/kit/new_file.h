@@ -9,6 +9,13 @@
 // new file is renamed over it, so a hard link, a symbolic link, a FIFO or a
 // device of that name is replaced, never written through.
 //
+// Putting an anonymous file over an existing one takes two steps (linked
+// beside it as NAME.new-XXXXXXXX, eight lowercase hexadecimal digits, then
+// renamed over it), and the named fallback lives under such a name all along:
+// a writer killed in between leaves that name behind. The whole-file writers
+// (FileReplace, kit/filereplace.h; package writes, epk/writer.h) remove what
+// earlier writers left of their name first (KitRemoveStaleTemporaries).
+//
 // Every whole-file write of the kit goes through it: package writes
 // (epk/writer.h), FileReplace (kit/filereplace.h) and the tool's extract.
 #include <sys/types.h>
@@ -33,9 +40,11 @@ public:
     // The open file, read and write (owned: closed by Commit and Abandon).
     int Fd() const { return fd_; }
 
-    // Closes the file and puts it under its name, replacing what was there.
-    // False with errno set when it cannot; the new file is then gone.
-    bool Commit();
+    // Closes the file and puts it under its name, replacing what was there
+    // (with replace false, only when the name is free: EEXIST otherwise, and
+    // whatever has the name stays). False with errno set when it cannot; the
+    // new file is then gone.
+    bool Commit(bool replace = true);
 
     // Closes and drops the new file, if any; the name is untouched.
     void Abandon();
@@ -51,6 +60,18 @@ private:
     std::string temporary_; // the named temporary file, when not anonymous
 };
 
-// The permissions a new file for finalPath (a host path) takes: those of the
-// file it replaces, or the usual ones (0666 less the umask) for a new file.
-mode_t KitNewFileMode(const std::string& finalPath);
+// The permissions a new file for `name` of the directory dirFd takes: those of
+// the regular file it replaces, or the usual ones (0666 less the umask) when
+// the name holds no regular file (a link's target does not count).
+mode_t KitNewFileMode(int dirFd, const std::string& name);
+
+// Whether entry is a temporary name of the kit's for name (name followed by
+// ".new-" and eight lowercase hexadecimal digits); with name empty, for any
+// non-empty name.
+bool KitIsTemporaryName(const std::string& entry, const std::string& name);
+
+// Removes from the directory dirFd every entry that is a temporary name for
+// name (see KitIsTemporaryName; name empty: for any name), what writers killed
+// between their two steps leave behind. Directories are left alone. Returns how
+// many were removed.
+int KitRemoveStaleTemporaries(int dirFd, const std::string& name);

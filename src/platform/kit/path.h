@@ -22,6 +22,40 @@ const std::string& KitGetAppDirectory();
 std::string KitHostPath(const char* path);
 std::string KitHostPath(const wchar_t* path);
 
+// The name of a file for what the game tells the player: relative to the
+// application directory ('/' separators) when the host path lies below it,
+// else the host path itself.
+std::string KitDataRelativeName(const std::string& host);
+
+// Walking below a directory without following links.
+//
+// The game's own files (saved games, the options file, screenshots) live in a
+// directory the game writes in; whatever that directory holds, nothing the game
+// does there may reach outside it. `base` is a host path reached as usual
+// (links on the way to it are followed); `relative` is a name below it with '/'
+// or '\\' separators, whose every component is taken as the directory holds it:
+// the entry of that exact name, else the one that matches it without regard to
+// ASCII case. A component that is a symbolic link is never followed, and ".."
+// is refused.
+
+// The entry of the open directory dirFd that name stands for: name when an
+// entry of that exact name exists (whatever it is), else the first entry that
+// matches it without regard to ASCII case, else name as written.
+std::string KitEntryName(int dirFd, const std::string& name);
+
+// Opens the directory `relative` below base ("" or "." is base itself). With
+// create, missing directories are made (0777 less the umask). Returns a
+// descriptor (read-only, close-on-exec; the caller closes it), or -1 with errno
+// set: ELOOP when a component is a symbolic link, ENOTDIR when it is not a
+// directory (both told once with KitRefuseFile, kit/refusal.h), EINVAL for "..".
+int KitOpenDirectoryBelow(const std::string& base, const std::string& relative, bool create);
+
+// Opens the directory holding relative's last component (the components before
+// it as KitOpenDirectoryBelow opens them) and sets *name to that component as
+// the directory holds it (KitEntryName). -1 with errno as above, or EINVAL when
+// relative has no last component.
+int KitOpenParentBelow(const std::string& base, const std::string& relative, bool create, std::string* name);
+
 // Byte-wise narrowing of a wide name (each character keeps its low 8 bits).
 std::string KitNarrow(const wchar_t* text);
 // Byte-wise widening of a name (each byte becomes the character of its value);

@@ -27,7 +27,9 @@ public:
     int Open(const KitConfig& config, const KitLaunchConfig& launch, std::string* error) override
     {
         const KitOptions& options = launch.options;
-        if (!options.script.empty() && !KitScriptLoad(options.script, &m_commands, error))
+        if (!options.script.empty() && !(launch.scriptRead ? KitScriptParse(launch.scriptText, options.script,
+                                                                             &m_commands, error)
+                                                            : KitScriptLoad(options.script, &m_commands, error)))
             return 2;
         m_haveScript = !options.script.empty();
         m_scriptName = options.script;

@@ -1,5 +1,8 @@
 #include "kit/drivers/headless/script.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -146,24 +149,42 @@ bool KitScriptParse(const std::string& text, const std::string& name,
     return true;
 }
 
-bool KitScriptLoad(const std::string& path, std::vector<KitScriptCommand>* commands, std::string* error)
+bool KitScriptRead(const std::string& path, std::string* text, std::string* error)
 {
-    commands->clear();
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file) {
+    text->clear();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         *error = "cannot read script '" + path + "': " + strerror(errno);
         return false;
     }
-    std::string text;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof(buffer), file)) > 0)
-        text.append(buffer, got);
-    bool failed = ferror(file) != 0;
-    fclose(file);
-    if (failed) {
-        *error = "cannot read script '" + path + "'";
-        return false;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            *error = "cannot read script '" + path + "': " + strerror(errno);
+            close(fd);
+            text->clear();
+            return false;
+        }
+        if (got == 0)
+            break;
+        if (text->size() + size_t(got) > KIT_SCRIPT_MAX_BYTES) {
+            *error = "script '" + path + "' is longer than " + std::to_string(KIT_SCRIPT_MAX_BYTES >> 20) + " MiB";
+            close(fd);
+            text->clear();
+            return false;
+        }
+        text->append(buffer, size_t(got));
     }
-    return KitScriptParse(text, path, commands, error);
+    close(fd);
+    return true;
+}
+
+bool KitScriptLoad(const std::string& path, std::vector<KitScriptCommand>* commands, std::string* error)
+{
+    commands->clear();
+    std::string text;
+    return KitScriptRead(path, &text, error) && KitScriptParse(text, path, commands, error);
 }

@@ -38,5 +38,16 @@ constexpr int64_t KIT_SCRIPT_MAX_WAIT = 1000000000;
 bool KitScriptParse(const std::string& text, const std::string& name,
                     std::vector<KitScriptCommand>* commands, std::string* error);
 
-// Reads and parses a script file; an unreadable file is an error too.
+// The largest script KitScriptRead takes: a played hour is a few hundred kilobytes.
+constexpr size_t KIT_SCRIPT_MAX_BYTES = 16u << 20;
+
+// Reads a script's text once, from whatever the path names: a file, a pipe or a
+// FIFO (waiting for its writer, as the player asked for it), /dev/stdin, a
+// process substitution such as <(...). Reading stops after
+// KIT_SCRIPT_MAX_BYTES: a longer script (or an endless source such as
+// /dev/zero) is refused. False with a one-line message in *error.
+bool KitScriptRead(const std::string& path, std::string* text, std::string* error);
+
+// Reads (KitScriptRead) and parses a script file; an unreadable file is an
+// error too.
 bool KitScriptLoad(const std::string& path, std::vector<KitScriptCommand>* commands, std::string* error);

@@ -1,5 +1,6 @@
 #include "kit/drivers/headless/script_writer.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,11 @@ KitScriptWriter::~KitScriptWriter()
 bool KitScriptWriter::Open(const std::string& path, int32_t frameMs, std::string* error)
 {
     Abandon();
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        *error = "cannot record to '" + path + "': it is a directory (--record takes a file name)";
+        return false;
+    }
     std::string pattern = path + ".part-XXXXXX";
     int fd = mkstemp(&pattern[0]);
     if (fd < 0) {

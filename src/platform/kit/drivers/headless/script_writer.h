@@ -23,7 +23,8 @@ public:
 
     // Creates the temporary file beside `path` and writes the script's heading
     // (comments naming the frame time the play ran on). False with a one-line
-    // message when it cannot be created.
+    // message when it cannot be created, or when path names a directory (which
+    // the finished script could never replace).
     bool Open(const std::string& path, int32_t frameMs, std::string* error);
     bool IsOpen() const { return m_file != nullptr; }
 
