@@ -25,27 +25,17 @@ int ToolUsageError(const ToolCommand& command, const std::string& message)
 
 bool ToolReadFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error)
 {
-    // Opened without blocking, so that a FIFO cannot hold the tool, and checked on
-    // the open file, so that what is read is what was checked.
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // The kit's one open: without blocking, so that a FIFO cannot hold the tool,
+    // and checked on the open file, so that what is read is what was checked.
+    const char* refusal = nullptr;
+    int fd = FileOpenRegular(AT_FDCWD, path.c_str(), O_RDONLY, nullptr, &refusal);
     if (fd < 0) {
-        *error = path + ": cannot open: " + strerror(errno);
+        *error = path + (refusal ? std::string(": ") + refusal : ": cannot open: " + std::string(strerror(errno)));
         return false;
     }
     struct stat st;
     if (fstat(fd, &st) != 0) {
         *error = path + ": cannot open: " + strerror(errno);
-        close(fd);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        const char* kind = S_ISDIR(st.st_mode)    ? "a directory"
-                           : S_ISCHR(st.st_mode)  ? "a character device"
-                           : S_ISBLK(st.st_mode)  ? "a block device"
-                           : S_ISFIFO(st.st_mode) ? "a FIFO"
-                           : S_ISSOCK(st.st_mode) ? "a socket"
-                                                  : "a special file";
-        *error = path + ": not a regular file (" + kind + ")";
         close(fd);
         return false;
     }
@@ -74,7 +64,8 @@ bool ToolReadFile(const std::string& path, std::vector<uint8_t>* bytes, std::str
 bool ToolOpenPackage(const ToolArgs& args, const std::string& path, int mode, KitFile* file)
 {
     if (FileOpen(file, path.c_str(), mode) != 0) {
-        ToolFail(args, path + ": cannot open: " + strerror(errno));
+        ToolFail(args, path + (file->refusal ? std::string(": ") + file->refusal
+                                             : ": cannot open: " + std::string(strerror(errno))));
         return false;
     }
     if (!file->package.usable) {
