@@ -1,11 +1,15 @@
 #include "e2e/e2e_fixture.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -140,6 +144,11 @@ std::vector<std::pair<std::string, int64_t>> ShotFrames(const std::string& scrip
     return shots;
 }
 
+bool StrangerRunsAvailable()
+{
+    return geteuid() == 0 && getpwuid(kStrangerId) == nullptr;
+}
+
 void GameRunTest::SetUp()
 {
     char pattern[] = "/tmp/korvane2-e2e-XXXXXX";
@@ -202,6 +211,18 @@ GameRunResult GameRunTest::Run(const std::string& script, const std::vector<std:
         setenv("XDG_DATA_HOME", xdgDir.c_str(), 1);
         if (!program.empty())
             setenv("HOME", homeDir.c_str(), 1);
+        if (fileSizeLimit > 0) {
+            const rlimit limit = {rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
+            signal(SIGXFSZ, SIG_IGN);
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(124);
+        }
+        if (asStranger) {
+            unsetenv("XDG_DATA_HOME");
+            unsetenv("HOME");
+            if (setgroups(0, nullptr) != 0 || setgid(kStrangerId) != 0 || setuid(kStrangerId) != 0)
+                _exit(123);
+        }
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (windowed) {
             unsetenv("DISPLAY");

@@ -92,6 +92,13 @@ public:
     // When set, the game run instead of build/korvane2, with no --data: it finds
     // its data itself, as an installed game does. HOME is then homeDir.
     std::string program;
+    // The largest file the run may write (RLIMIT_FSIZE, with SIGXFSZ ignored, so
+    // that a longer write fails as it does on a full disk); 0: no limit.
+    uint64_t fileSizeLimit = 0;
+    // Runs as a user the user database does not know (uid and gid
+    // kStrangerId), with neither HOME nor XDG_DATA_HOME: a player with no home
+    // directory. Only the superuser can; see StrangerRunsAvailable.
+    bool asStranger = false;
 
     std::string root;      // temporary folder holding the rest
     std::string dataDir;   // the copy of the demo, ending with '/'
@@ -103,3 +110,8 @@ public:
 
 // The frame cap given to every run.
 constexpr int64_t kFrameCap = 60000;
+
+// The uid and gid of GameRunTest::asStranger runs, and whether such runs can
+// be made here (the superuser, with no user of that id).
+constexpr unsigned kStrangerId = 54321;
+bool StrangerRunsAvailable();

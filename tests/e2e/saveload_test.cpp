@@ -1,17 +1,23 @@
 // Saving and loading as the player does it: the slot's file and picture, the
 // thumbnails on the screen now and after a fresh start, a load from elsewhere in
 // the game (also mid-walk), damaged files, and saves that cannot be written.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "e2e/e2e_fixture.h"
 #include "kit/display.h"
+#include "kit/gamefiles.h"
+#include "kit/image.h"
 #include "kit/screenshot.h"
+#include "support/fifo.h"
 #include "support/files.h"
 
 namespace {
@@ -284,8 +290,11 @@ TEST_F(SaveLoadTest, AReadOnlyDataDirectorySavesUnderXdgDataHome)
                             "wait 30\nquit\n");
     ASSERT_EQ(run.status, 0) << run.errorText;
     EXPECT_FALSE(std::filesystem::exists(SavePath(0, "sav")));
-    EXPECT_EQ(Show(xdgDir + "/korvane2/SAVE/000.sav").find("scene 10100\n"), 0u);
-    EXPECT_TRUE(std::filesystem::exists(xdgDir + "/korvane2/SAVE/000.bmp"));
+    // A place of this game's own, named after its directory.
+    const std::string own = xdgDir + "/korvane2/" +
+                            KitGameFilesName(std::filesystem::canonical(dataDir).string()) + "/";
+    EXPECT_EQ(Show(own + "SAVE/000.sav").find("scene 10100\n"), 0u);
+    EXPECT_TRUE(std::filesystem::exists(own + "SAVE/000.bmp"));
 }
 
 // Without the heroine's models a saved skin cannot be put on anything: loading
@@ -302,4 +311,154 @@ TEST_F(SaveLoadTest, WithoutTheHeroinesModelsTheSkinIsSkippedAndSavedAsZero)
     const std::string shown = Show(SavePath(1, "sav"));
     EXPECT_EQ(shown.find("scene 10100\nskin 0\nobjects 2: 1 4\nflags set: 1 31 71\nposition 50 430\n"), 0u)
         << shown;
+}
+
+// A downloaded game that ships its save slot, its picture and its options file
+// as links to files outside: saving and leaving the options screen replace the
+// links themselves, and the files they pointed at keep their bytes.
+TEST_F(SaveLoadTest, PlantedLinksNeverLeadAWriteOutside)
+{
+    const std::string outside = root + "/outside/";
+    std::filesystem::create_directories(outside);
+    const std::map<std::string, std::string> victims = {
+        {"victim.sav", "the player's own file\n"}, {"victim.bmp", "another of them\n"}, {"victim.ini", "a third\n"}};
+    for (const auto& victim : victims)
+        std::ofstream(outside + victim.first, std::ios::binary) << victim.second;
+    std::filesystem::create_directories(dataDir + "SAVE");
+    std::filesystem::create_symlink(outside + "victim.sav", SavePath(0, "sav"));
+    std::filesystem::create_symlink(outside + "victim.bmp", SavePath(0, "bmp"));
+    std::filesystem::remove(dataDir + "Options.ini");
+    std::filesystem::create_symlink(outside + "victim.ini", dataDir + "Options.ini");
+
+    // Saved on the jetty; then the options screen, its left-handed box and back.
+    GameRunResult run = Run(ToTheJetty() + SaveIn(0) + kMenu + "tap 48 39\nwait 5\ntap 229 168\nwait 2\n"
+                            "tap 288 210\nwait 2\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.errorText;
+    for (const auto& victim : victims)
+        EXPECT_TRUE(ReadWholeFile(outside + victim.first) == victim.second) << victim.first << " was written through";
+    for (const std::string& written : {SavePath(0, "sav"), SavePath(0, "bmp"), dataDir + "Options.ini"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(written))) << written;
+    EXPECT_EQ(Show(SavePath(0, "sav")).find("scene 10100\n"), 0u);
+    EXPECT_EQ(ReadWholeFile(SavePath(0, "bmp")).substr(0, 2), "BM");
+    EXPECT_EQ(ReadWholeFile(dataDir + "Options.ini"), "SoundVolume = 64\r\nMusicVolume = 64\r\nLeftWriter = 1\r\n");
+}
+
+// A SAVE that is a link to a folder elsewhere is not the game's: its pictures
+// are not shown, its saves not loaded, and a save there fails as on a full
+// disk (the player stays on the screen). It is told once.
+TEST_F(SaveLoadTest, ASaveDirectoryThatIsALinkIsNeitherReadNorWritten)
+{
+    const std::string elsewhere = root + "/elsewhere/";
+    std::filesystem::create_directories(elsewhere);
+    const float heroine[8] = {50.0f, 430.0f, 0, 0, 0, 0, 0, 0};
+    std::ofstream(elsewhere + "000.sav", std::ios::binary) << SavedGame(10200, 0, {1}, {1, 71}, heroine);
+    Picture picture;
+    LoadPackagePicture("back_10100.png", &picture);
+    ASSERT_EQ(SurfaceSaveBmp(&picture.surface, (elsewhere + "000.bmp").c_str()), 0);
+    const std::string savedBefore = ReadWholeFile(elsewhere + "000.sav");
+    std::filesystem::remove_all(dataDir + "SAVE");
+    std::filesystem::create_directory_symlink(elsewhere, dataDir + "SAVE");
+
+    GameRunResult run = Run(ToTheJetty() + kMenu + "tap 222 150\nwait 5\nshot load.png\n" + SlotTap(0) +
+                            "wait 30\nshot stays.png\ntap 288 210\nwait 3\ntap 121 112\nwait 5\n" + SlotTap(1) +
+                            "wait 30\nshot saving.png\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.errorText;
+    Picture load, save;
+    ScreenWith("back_SaveLoadMenu_Load.png", {}, &load);
+    ScreenWith("back_SaveLoadMenu_Save.png", {}, &save);
+    ExpectShotIs("load.png", load.surface);
+    ExpectShotIs("stays.png", load.surface);
+    ExpectShotIs("saving.png", save.surface);
+    EXPECT_TRUE(ReadWholeFile(elsewhere + "000.sav") == savedBefore) << "the save elsewhere was written";
+    EXPECT_FALSE(std::filesystem::exists(elsewhere + "001.sav"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dataDir + "SAVE"));
+    const std::string line = "korvane2: SAVE: a symbolic link, which is not followed here\n";
+    EXPECT_NE(run.errorText.find(line), std::string::npos) << run.errorText;
+    EXPECT_EQ(run.errorText.find(line), run.errorText.rfind(line)) << run.errorText;
+}
+
+// A FIFO as a slot picture is refused without blocking: the game starts, and
+// says once what it refused.
+TEST_F(SaveLoadTest, AFifoAsASlotPictureDoesNotHoldTheStartUp)
+{
+    std::filesystem::create_directories(dataDir + "SAVE");
+    ASSERT_EQ(mkfifo(SavePath(0, "bmp").c_str(), 0644), 0);
+    FifoUnblocker unblocker(SavePath(0, "bmp"));
+    GameRunResult run =
+        Run("wait " + std::to_string(kFirstMenuFrame) + "\ntap 222 150\nwait 5\nshot load.png\nquit\n");
+    EXPECT_FALSE(unblocker.Blocked()) << "the start-up waited for a writer";
+    ASSERT_EQ(run.status, 0) << run.errorText;
+    Picture load;
+    ScreenWith("back_SaveLoadMenu_Load.png", {}, &load);
+    ExpectShotIs("load.png", load.surface);
+    EXPECT_EQ(run.errorText, "korvane2: SAVE/000.bmp: not a regular file (a FIFO)\n");
+}
+
+// What a save killed between its two steps left in SAVE/ is removed at the
+// next start; files that only look alike stay.
+TEST_F(SaveLoadTest, LeftoverTemporariesAreRemovedAtTheStart)
+{
+    std::filesystem::create_directories(dataDir + "SAVE");
+    for (const char* name : {"000.sav.new-0123abcd", "000.bmp.new-89abcdef", "notes.txt", "000.sav.new-xyz"})
+        std::ofstream(dataDir + "SAVE/" + name) << "left";
+    GameRunResult run = Run("wait 10\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.errorText;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir + "SAVE"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"000.sav.new-xyz", "notes.txt"}));
+}
+
+// A disk that fills while the game saves changes neither the slot's save nor
+// its picture: both are written whole before either is put in place. Here the
+// save's 1 KiB fits and the picture's 225 KiB does not.
+TEST_F(SaveLoadTest, AFullDiskChangesNeitherTheSaveNorItsPicture)
+{
+    const float heroine[8] = {75.0f, 570.0f, 0, 0, 0, 0, 0, 0};
+    const std::string oldSave = SavedGame(10300, 1, {1}, {1, 11, 13}, heroine);
+    const std::string oldPicture = "BM an older picture";
+    std::filesystem::create_directories(dataDir + "SAVE");
+    std::ofstream(SavePath(0, "sav"), std::ios::binary) << oldSave;
+    std::ofstream(SavePath(0, "bmp"), std::ios::binary) << oldPicture;
+    fileSizeLimit = 64 * 1024;
+    GameRunResult run = Run(ToTheJetty() + SaveIn(0) + "quit\n");
+    ASSERT_EQ(run.status, 0) << run.errorText;
+    EXPECT_TRUE(ReadWholeFile(SavePath(0, "sav")) == oldSave) << "the save changed";
+    EXPECT_TRUE(ReadWholeFile(SavePath(0, "bmp")) == oldPicture) << "the picture changed";
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir + "SAVE"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"000.bmp", "000.sav"}));
+}
+
+// A player with no home directory anywhere and a read-only game: the game says
+// once that it has nowhere to keep saves, a save fails visibly (the player
+// stays on the screen), the options stay in memory, and nothing is written
+// anywhere, least of all under /.local/share.
+TEST_F(SaveLoadTest, WithNowhereToKeepSavesTheGamePlaysWithoutSaving)
+{
+    if (!StrangerRunsAvailable())
+        GTEST_SKIP() << "only the superuser can run the game as a user the database does not know";
+    std::filesystem::permissions(root, std::filesystem::perms(0755));
+    std::filesystem::permissions(shotDir, std::filesystem::perms(0777));
+    asStranger = true;
+    const bool rootHadLocal = std::filesystem::exists("/.local");
+    // The options screen before and after music -4; the save screen after a save.
+    GameRunResult run = Run(ToTheJetty() + SaveIn(0) + "shot stays.png\ntap 288 210\nwait 3\ntap 48 39\nwait 5\n"
+                            "shot before.png\ntap 156 70\nwait 2\ntap 288 210\nwait 3\ntap 48 39\nwait 5\n"
+                            "shot after.png\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.errorText;
+    EXPECT_EQ(run.errorText, "korvane2: nowhere to keep saved games and options (no XDG_DATA_HOME, no HOME and no "
+                             "home directory for this user): playing without saving\n");
+    Picture save;
+    ScreenWith("back_SaveLoadMenu_Save.png", {}, &save);
+    ExpectShotIs("stays.png", save.surface);
+    Picture before, after;
+    LoadShot("before.png", &before);
+    LoadShot("after.png", &after);
+    EXPECT_NE(PictureDifference(before.surface, after.surface), "") << "the music volume was not kept";
+    ExpectNothingWrittenOutside();
+    EXPECT_EQ(std::filesystem::exists("/.local"), rootHadLocal);
 }

@@ -7,11 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <functional>
-#include <thread>
 
 #include "game/game_fixture.h"
 #include "game/globals.h"
@@ -24,47 +21,9 @@
 #include "qecore/qestreamfile.h"
 #include "qerendererkit/qemeshkit.h"
 #include "sound/sample.h"
+#include "support/fifo.h"
 
 namespace {
-
-// While a loader runs, a FIFO gets a writer after two seconds if the loader is
-// still in there, so that a reader stuck in its open gets out again; Needed()
-// says whether that had to happen.
-class Unblocker {
-public:
-    explicit Unblocker(const std::string& fifo)
-        : thread_([this, fifo] {
-              for (int i = 0; !done_; ++i) {
-                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                  if (i < 200)
-                      continue;
-                  const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-                  if (fd >= 0) {
-                      needed_ = true;
-                      close(fd);
-                  }
-              }
-          })
-    {
-    }
-    ~Unblocker() { Stop(); }
-    bool Needed()
-    {
-        Stop();
-        return needed_;
-    }
-
-private:
-    void Stop()
-    {
-        done_ = true;
-        if (thread_.joinable())
-            thread_.join();
-    }
-    std::atomic<bool> done_{false};
-    std::atomic<bool> needed_{false};
-    std::thread thread_;
-};
 
 std::vector<std::string>& Told()
 {
@@ -184,9 +143,9 @@ TEST_F(SpecialFilesTest, EveryLoaderRefusesSpecialFilesWithoutBlockingAndTellsIt
             special.make(dir + relative);
             Told().clear();
             KitForgetRefusals();
-            Unblocker unblocker(dir + relative);
+            FifoUnblocker unblocker(dir + relative);
             EXPECT_FALSE(loader.load(dir, relative));
-            EXPECT_FALSE(unblocker.Needed()) << "the open blocked";
+            EXPECT_FALSE(unblocker.Blocked()) << "the open blocked";
             EXPECT_EQ(Told(), std::vector<std::string>{"korvane2: " + relative + ": " + special.reason});
         }
     }

@@ -156,6 +156,20 @@ TEST_F(ToolTest, AddCreatesReplacesAndRefuses)
     EXPECT_FALSE(fs::exists(dir / "other.epk"));
 }
 
+// What a write of the package killed half-way left beside it (its kit
+// temporary, PKG.new-XXXXXXXX) goes before the next write; look-alikes stay.
+TEST_F(ToolTest, AddRemovesWhatAKilledWriteOfThePackageLeft)
+{
+    WriteText(dir / "one.txt", "1");
+    ASSERT_EQ(Tool({"add", "p.epk", "one.txt"}).status, 0);
+    for (const char* name : {"p.epk.new-0123abcd", "p.epk.new-0123ABCD", "q.epk.new-0123abcd"})
+        WriteText(dir / name, "left");
+    ASSERT_EQ(Tool({"add", "p.epk", "one.txt", "--name", "two.txt"}).status, 0);
+    EXPECT_FALSE(fs::exists(dir / "p.epk.new-0123abcd"));
+    EXPECT_TRUE(fs::exists(dir / "p.epk.new-0123ABCD"));
+    EXPECT_TRUE(fs::exists(dir / "q.epk.new-0123abcd"));
+}
+
 TEST_F(ToolTest, AddUpgradesAVersion100Package)
 {
     // "EPCK", tag 7, count 1 at offset 16; one record: name, data offset, sizes, method 0.

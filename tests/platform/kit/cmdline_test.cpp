@@ -231,6 +231,10 @@ TEST_F(KitDataDirectory, TheEntryPointExitStatuses)
         {{"--version"}, 0, "korvane2 "},
         {{"--bogus"}, 2, "korvane2: unknown option '--bogus'"},
         {{"--headless", "--script", "/nonexistent/s.txt"}, 2, "cannot read script"},
+        // A recording that could never be kept is refused before the play.
+        {{"--record", "/tmp"}, 2, "korvane2: cannot record to '/tmp': it is a directory"},
+        {{"--record", "/tmp/"}, 2, "korvane2: cannot record to '/tmp/': it is a directory"},
+        {{"--record", "/nonexistent/play.txt"}, 2, "korvane2: cannot record to '/nonexistent/play.txt'"},
         {{"--data", "/nonexistent/game"}, 1, "data directory '/nonexistent/game' does not exist"},
     };
     for (const Case& c : cases) {

@@ -2,12 +2,16 @@
 // to the pixel every time.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/app.h"
@@ -333,6 +337,99 @@ TEST(KitHeadless, ABadScriptStopsBeforeTheRunWithStatusTwo)
     EXPECT_EQ(RunMain({"--data", data, "--headless", "--script", TempPath("absent.txt")}), 2);
     message = testing::internal::GetCapturedStderr();
     EXPECT_NE(message.find("cannot read script"), std::string::npos) << message;
+}
+
+// Counts the frames it runs.
+class FrameCounter : public KitApplication {
+public:
+    explicit FrameCounter(KitLaunchConfig& launch) : KitApplication(launch) {}
+    int OnFrame(KitDisplay*, uint32_t) override
+    {
+        ++frames;
+        return 0;
+    }
+    static int64_t frames;
+};
+int64_t FrameCounter::frames = 0;
+
+KitApplication* CreateFrameCounter(KitLaunchConfig& launch)
+{
+    KitApplication* app = new FrameCounter(launch);
+    app->AppRun();
+    return app;
+}
+
+// The script is read once, so whatever it comes from runs the text that was
+// checked: a pipe (as /dev/stdin or <(...) hand it over) and a FIFO, which
+// cannot be read twice, run their script in full. A second open of the FIFO
+// would wait for a writer for ever; the writer here then gives it an empty
+// script after a while, so that such a run ends having done nothing.
+TEST(KitHeadless, TheScriptIsReadOnceFromAPipeOrAFifo)
+{
+    const std::string data = MakeDataDirectory();
+    const std::string script = "wait 5\ntap 10 10\nwait 3\n";   // 10 frames
+    for (bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a pipe");
+        std::string path;
+        int fds[2] = {-1, -1};
+        const std::string fifoPath = TempPath("script.fifo");
+        if (fifo) {
+            unlink(fifoPath.c_str());
+            ASSERT_EQ(mkfifo(fifoPath.c_str(), 0600), 0);
+            path = fifoPath;
+        } else {
+            ASSERT_EQ(pipe(fds), 0);
+            path = "/dev/fd/" + std::to_string(fds[0]);
+        }
+        std::atomic<bool> done{false};
+        std::thread writer([&] {
+            const int out = fifo ? open(fifoPath.c_str(), O_WRONLY) : fds[1];
+            if (out >= 0) {
+                EXPECT_EQ(write(out, script.data(), script.size()), ssize_t(script.size()));
+                close(out);
+            }
+            for (int i = 0; fifo && !done; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                const int again = i > 200 ? open(fifoPath.c_str(), O_WRONLY | O_NONBLOCK) : -1;
+                if (again >= 0)
+                    close(again);
+            }
+        });
+        FrameCounter::frames = 0;
+        EXPECT_EQ(RunMain({"--data", data, "--headless", "--script", path}, CreateFrameCounter), 0);
+        done = true;
+        writer.join();
+        if (fds[0] >= 0)
+            close(fds[0]);
+        EXPECT_EQ(FrameCounter::frames, 10);
+    }
+}
+
+// A script longer than the limit is refused before the run, as a bad one is;
+// one exactly that long runs.
+TEST(KitHeadless, AScriptLongerThanTheLimitIsRefused)
+{
+    const std::string data = MakeDataDirectory();
+    for (size_t size : {KIT_SCRIPT_MAX_BYTES, KIT_SCRIPT_MAX_BYTES + 1}) {
+        SCOPED_TRACE(size);
+        const std::string path = TempPath("long.txt");
+        std::string text = "wait 2\n#";
+        text.resize(size, 'x');
+        WriteFile(path, text);
+        FrameCounter::frames = 0;
+        testing::internal::CaptureStderr();
+        const int status = RunMain({"--data", data, "--headless", "--script", path}, CreateFrameCounter);
+        const std::string message = testing::internal::GetCapturedStderr();
+        unlink(path.c_str());
+        if (size == KIT_SCRIPT_MAX_BYTES) {
+            EXPECT_EQ(status, 0) << message;
+            EXPECT_EQ(FrameCounter::frames, 2);
+        } else {
+            EXPECT_EQ(status, 2);
+            EXPECT_EQ(message, "korvane2: script '" + path + "' is longer than 16 MiB\n");
+            EXPECT_EQ(FrameCounter::frames, 0);
+        }
+    }
 }
 
 TEST(KitHeadless, AShotThatCannotBeWrittenEndsTheRunWithStatusOne)
