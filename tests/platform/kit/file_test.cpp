@@ -2,10 +2,13 @@
 // writing, and directory listings.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "kit/file.h"
+#include "kit/refusal.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -173,6 +176,62 @@ TEST_F(FileFindTest, NamesAreCutToTheBuffer)
     FileFindClose(&find);
     FileFindClose(&find);
     EXPECT_FALSE(FileFindNextA(&find, name, sizeof name));
+}
+
+// The game's own files are read as their directory holds them: a file that is
+// a link (wherever it leads) or a directory on the way that is one is not
+// read, and is told once; what is there is found in any letter case.
+TEST(FileOpenIn, ReadsOnlyWhatTheDirectoryItselfHolds)
+{
+    TempDir outside, dir;
+    outside.Write("victim.sav", "outside");
+    outside.Write("000.bmp", "outside");
+    dir.Write("SAVE/000.sav", "inside");
+    dir.Write("real/000.bmp", "inside too");
+    std::filesystem::create_symlink(outside / "victim.sav", dir / "SAVE/001.sav");
+    std::filesystem::create_symlink("000.sav", dir / "SAVE/002.sav");
+    std::filesystem::create_directory_symlink(outside.Path(), dir / "LINKED");
+    std::filesystem::create_directory_symlink("real", dir / "BESIDE");
+    std::vector<std::string> told;
+    KitSetRefusalSink([](const char* line, void* user) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
+                      &told);
+    KitForgetRefusals();
+    KitSetAppDirectory(dir.Path().c_str());
+    const struct {
+        const char* name;
+        const char* bytes;   // null: refused
+        const char* told;    // the line told, or ""
+    } cases[] = {
+        {"SAVE/000.sav", "inside", ""},
+        {"save\\000.SAV", "inside", ""},
+        {"SAVE/001.sav", nullptr, "korvane2: SAVE/001.sav: a symbolic link, which is not followed here"},
+        {"SAVE/002.sav", nullptr, "korvane2: SAVE/002.sav: a symbolic link, which is not followed here"},
+        {"LINKED/000.bmp", nullptr, "korvane2: LINKED: a symbolic link, which is not followed here"},
+        {"BESIDE/000.bmp", nullptr, "korvane2: BESIDE: a symbolic link, which is not followed here"},
+        {"SAVE/../real/000.bmp", nullptr, ""},
+        {"SAVE/missing.sav", nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        KitFile file;
+        const int status = FileOpenIn(&file, dir.Path().c_str(), c.name, KIT_FILE_READ);
+        EXPECT_EQ(status, c.bytes ? 0 : 1);
+        if (status == 0) {
+            char buffer[32] = {};
+            EXPECT_EQ(std::string(buffer, FileRead(&file, buffer, sizeof buffer)), c.bytes);
+        }
+        FileClose(&file);
+        EXPECT_EQ(told, std::string(c.told).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
+    }
+    // A listing of a directory that is a link lists nothing.
+    KitFileFind find;
+    char name[64];
+    EXPECT_TRUE(FileFindFirstIn(&find, dir.Path().c_str(), "SAVE", name, sizeof name));
+    FileFindClose(&find);
+    EXPECT_FALSE(FileFindFirstIn(&find, dir.Path().c_str(), "LINKED", name, sizeof name));
+    KitSetRefusalSink(nullptr, nullptr);
+    KitForgetRefusals();
 }
 
 TEST(MemBlocks, AllocateAndFree)
