@@ -96,6 +96,16 @@ public:
         return dataDir + name;
     }
 
+    // The names in the copy's SAVE/, sorted.
+    std::vector<std::string> SaveNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir + "SAVE"))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     // What `korvane2-tool save show` prints for a file.
     std::string Show(const std::string& path)
     {
@@ -403,11 +413,7 @@ TEST_F(SaveLoadTest, LeftoverTemporariesAreRemovedAtTheStart)
         std::ofstream(dataDir + "SAVE/" + name) << "left";
     GameRunResult run = Run("wait 10\nquit\n");
     ASSERT_EQ(run.status, 0) << run.errorText;
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dataDir + "SAVE"))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"000.sav.new-xyz", "notes.txt"}));
+    EXPECT_EQ(SaveNames(), (std::vector<std::string>{"000.sav.new-xyz", "notes.txt"}));
 }
 
 // A disk that fills while the game saves changes neither the slot's save nor
@@ -426,11 +432,7 @@ TEST_F(SaveLoadTest, AFullDiskChangesNeitherTheSaveNorItsPicture)
     ASSERT_EQ(run.status, 0) << run.errorText;
     EXPECT_TRUE(ReadWholeFile(SavePath(0, "sav")) == oldSave) << "the save changed";
     EXPECT_TRUE(ReadWholeFile(SavePath(0, "bmp")) == oldPicture) << "the picture changed";
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dataDir + "SAVE"))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"000.bmp", "000.sav"}));
+    EXPECT_EQ(SaveNames(), (std::vector<std::string>{"000.bmp", "000.sav"}));
 }
 
 // A player with no home directory anywhere and a read-only game: the game says

@@ -48,6 +48,19 @@ public:
     }
 
     std::string SavePath(uint32_t slot) const { return SaveSlotPath(slot, "sav"); }
+    // The names in SAVE/, sorted.
+    std::vector<std::string> SaveNames() const
+    {
+        std::vector<std::string> names;
+        KitFileFind find;
+        char name[256];
+        for (bool more = FileFindFirst(&find, (dir + "SAVE").c_str(), name, sizeof name); more;
+             more = FileFindNextA(&find, name, sizeof name))
+            names.push_back(name);
+        FileFindClose(&find);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     Globals* globals = nullptr;
     Inventory* inventory = nullptr;
@@ -197,15 +210,7 @@ TEST_F(SavedGameTest, AWriteFailingAtEveryCallKeepsTheOldFile)
         EXPECT_EQ(ReadWholeFile(SavePath(3)), old);
     }
     // No temporary file is left in the directory: only the two saves.
-    std::vector<std::string> names;
-    KitFileFind find;
-    char name[256];
-    for (bool more = FileFindFirst(&find, (dir + "SAVE").c_str(), name, sizeof name); more;
-         more = FileFindNextA(&find, name, sizeof name))
-        names.push_back(name);
-    FileFindClose(&find);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"003.sav", "005.sav"}));
+    EXPECT_EQ(SaveNames(), (std::vector<std::string>{"003.sav", "005.sav"}));
 }
 
 // The save and its picture are both written in full before either is put in
@@ -235,15 +240,7 @@ TEST_F(SavedGameTest, TheSaveAndItsPictureChangeTogetherOrNotAtAll)
         // Only the save's own rename, the very last step, comes after the picture.
         EXPECT_EQ(ReadWholeFile(SaveSlotPath(3, "bmp")), n == calls ? newPicture : oldPicture);
     }
-    std::vector<std::string> names;
-    KitFileFind find;
-    char name[256];
-    for (bool more = FileFindFirst(&find, (dir + "SAVE").c_str(), name, sizeof name); more;
-         more = FileFindNextA(&find, name, sizeof name))
-        names.push_back(name);
-    FileFindClose(&find);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"003.bmp", "003.sav", "005.bmp", "005.sav"}));
+    EXPECT_EQ(SaveNames(), (std::vector<std::string>{"003.bmp", "003.sav", "005.bmp", "005.sav"}));
 }
 
 TEST_F(SavedGameTest, AReadOnlySaveDirectoryKeepsTheOldFile)

@@ -17,24 +17,13 @@
 #include "kit/file.h"
 #include "kit/ini.h"
 #include "kit/path.h"
-#include "kit/refusal.h"
 #include "qecore/qestreamfile.h"
 #include "qerendererkit/qemeshkit.h"
 #include "sound/sample.h"
 #include "support/fifo.h"
+#include "support/refusals.h"
 
 namespace {
-
-std::vector<std::string>& Told()
-{
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-void Collect(const char* line, void*)
-{
-    Told().push_back(line);
-}
 
 class SpecialFilesTest : public GameFixture {
 public:
@@ -42,15 +31,13 @@ public:
     {
         GameFixture::SetUp();
         KitSetAppDirectory(dir.c_str());
-        KitSetRefusalSink(Collect, nullptr);
     }
     void TearDown() override
     {
-        KitSetRefusalSink(nullptr, nullptr);
-        KitForgetRefusals();
         KitSetAppDirectory(nullptr);
         GameFixture::TearDown();
     }
+    RefusalLines told;
 };
 
 struct Loader {
@@ -141,12 +128,11 @@ TEST_F(SpecialFilesTest, EveryLoaderRefusesSpecialFilesWithoutBlockingAndTellsIt
             std::filesystem::remove_all(dir + relative);
             std::filesystem::create_directories(dir + "DATA");
             special.make(dir + relative);
-            Told().clear();
-            KitForgetRefusals();
+            told.Clear();
             FifoUnblocker unblocker(dir + relative);
             EXPECT_FALSE(loader.load(dir, relative));
             EXPECT_FALSE(unblocker.Blocked()) << "the open blocked";
-            EXPECT_EQ(Told(), std::vector<std::string>{"korvane2: " + relative + ": " + special.reason});
+            EXPECT_TRUE(told.Are("korvane2: " + relative + ": " + special.reason)) << testing::PrintToString(told.lines);
         }
     }
 }

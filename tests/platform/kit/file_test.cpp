@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kit/file.h"
-#include "kit/refusal.h"
+#include "support/refusals.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -192,10 +192,7 @@ TEST(FileOpenIn, ReadsOnlyWhatTheDirectoryItselfHolds)
     std::filesystem::create_symlink("000.sav", dir / "SAVE/002.sav");
     std::filesystem::create_directory_symlink(outside.Path(), dir / "LINKED");
     std::filesystem::create_directory_symlink("real", dir / "BESIDE");
-    std::vector<std::string> told;
-    KitSetRefusalSink([](const char* line, void* user) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
-                      &told);
-    KitForgetRefusals();
+    RefusalLines told;
     KitSetAppDirectory(dir.Path().c_str());
     const struct {
         const char* name;
@@ -213,7 +210,7 @@ TEST(FileOpenIn, ReadsOnlyWhatTheDirectoryItselfHolds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        told.clear();
+        told.Clear();
         KitFile file;
         const int status = FileOpenIn(&file, dir.Path().c_str(), c.name, KIT_FILE_READ);
         EXPECT_EQ(status, c.bytes ? 0 : 1);
@@ -222,7 +219,7 @@ TEST(FileOpenIn, ReadsOnlyWhatTheDirectoryItselfHolds)
             EXPECT_EQ(std::string(buffer, FileRead(&file, buffer, sizeof buffer)), c.bytes);
         }
         FileClose(&file);
-        EXPECT_EQ(told, std::string(c.told).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
+        EXPECT_TRUE(told.Are(c.told)) << testing::PrintToString(told.lines);
     }
     // A listing of a directory that is a link lists nothing.
     KitFileFind find;
@@ -230,8 +227,6 @@ TEST(FileOpenIn, ReadsOnlyWhatTheDirectoryItselfHolds)
     EXPECT_TRUE(FileFindFirstIn(&find, dir.Path().c_str(), "SAVE", name, sizeof name));
     FileFindClose(&find);
     EXPECT_FALSE(FileFindFirstIn(&find, dir.Path().c_str(), "LINKED", name, sizeof name));
-    KitSetRefusalSink(nullptr, nullptr);
-    KitForgetRefusals();
 }
 
 TEST(MemBlocks, AllocateAndFree)

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "kit/filereplace.h"
-#include "kit/refusal.h"
+#include "support/refusals.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -92,10 +92,7 @@ TEST(FileReplace, WritesBelowADirectoryFollowNothingInIt)
     TempDir outside, dir;
     outside.MakeDir("saves");
     dir.MakeDir("real");
-    std::vector<std::string> told;
-    KitSetRefusalSink([](const char* line, void* user) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
-                      &told);
-    KitForgetRefusals();
+    RefusalLines told;
     KitSetAppDirectory(dir.Path().c_str());
     const struct {
         const char* name;
@@ -126,10 +123,9 @@ TEST(FileReplace, WritesBelowADirectoryFollowNothingInIt)
         for (const char* entry : {"SAVE", "save"})
             std::filesystem::remove_all(dir / entry);
         c.plant();
-        told.clear();
-        KitForgetRefusals();
+        told.Clear();
         EXPECT_EQ(FileReplaceWholeIn(dir.Path().c_str(), c.file, "new", 3, c.flags), c.status);
-        EXPECT_EQ(told, std::string(c.told).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
+        EXPECT_TRUE(told.Are(c.told)) << testing::PrintToString(told.lines);
         EXPECT_TRUE(Names(outside / "saves").empty());
         EXPECT_TRUE(Names(dir / "real").empty());
         if (c.status == 0) {
@@ -138,8 +134,6 @@ TEST(FileReplace, WritesBelowADirectoryFollowNothingInIt)
         }
     }
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"SAVE", "real"}));
-    KitSetRefusalSink(nullptr, nullptr);
-    KitForgetRefusals();
 }
 
 // What a writer killed between its two steps leaves (NAME.new-XXXXXXXX) goes
