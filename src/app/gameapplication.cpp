@@ -14,6 +14,7 @@
 #include "game/scene/scenegame.h"
 #include "game/sound.h"
 #include "kit/display.h"
+#include "kit/framestats.h"
 #include "qecore/qeallocator.h"
 #include "qecore/qecore.h"
 #include "qerendererkit/qemeshkit.h"
@@ -420,6 +421,7 @@ void GameApplication::ShowLoadingIcon(bool present)
 
 CScene* GameApplication::BuildScene(uint32_t number)
 {
+    KitFrameNoteLoad(KitLoadKind::Scene, std::to_string(number).c_str());
     KitIniReader reader;
     return CreateScene(number, &reader, renderer, Models());
 }

@@ -7,6 +7,7 @@
 #include "epk/package.h"
 #include "kit/display.h"
 #include "kit/font.h"
+#include "kit/framestats.h"
 #include "kit/path.h"
 #include "qecore/qeallocator.h"
 #include "qecore/qecore.h"
@@ -121,6 +122,8 @@ bool Globals::LoadEntry(const char* name, int slot)
     uint32_t size = 0;
     if (PackageReadEntry(&package.file, &data, &size, name) != 0)
         return false;
+    if (slot == GLOBALS_SLOT_GRAPHICS)
+        KitFrameNoteLoad(KitLoadKind::Picture, name);
     package.data = data;
     package.size = size;
     return true;

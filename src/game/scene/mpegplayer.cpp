@@ -17,6 +17,8 @@ extern "C" {
 #include <mpeg2convert.h>
 }
 
+#include "kit/framestats.h"
+
 namespace {
 
 // The sequence-end code, fed once to a stream whose file ran out without one.
@@ -184,6 +186,7 @@ bool MpegPlayer::Open(const wchar_t* path)
         Close();
         return false;
     }
+    KitFrameNoteLoad(KitLoadKind::Video, path);
     playing = true;
     return true;
 }

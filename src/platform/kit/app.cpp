@@ -5,6 +5,7 @@
 
 #include "kit/clock.h"
 #include "kit/driver.h"
+#include "kit/framestats.h"
 
 // The state of one running loop; lives on AppRun's stack.
 struct KitLoop {
@@ -178,15 +179,27 @@ int KitApplication::AppRun()
         driver->Shutdown(&error);
         return m_launch->resultCode = 1;
     }
+    if (!FrameStatsStart(m_launch->options.frameStats, &error)) {
+        Report(error);
+        DisplayClose(&loop.display);
+        driver->Shutdown(&error);
+        return m_launch->resultCode = 1;
+    }
     loop.driver = driver.get();
     loop.clockRate = 1000;
     KitClockSetRate(1000);
     m_loop = &loop;
     g_runningLoop = &loop;
 
-    if (OnInit() == 0 && OnDisplayReady(0, &loop.display) == 0)
+    // The start-up is frame 0 of the frame statistics.
+    bool started = OnInit() == 0 && OnDisplayReady(0, &loop.display) == 0;
+    FrameStatsEndFrame();
+    if (started)
         RunFrames(loop);
     OnQuit();
+    bool statsWritten = FrameStatsFinish(&error);
+    if (!statsWritten)
+        Report(error);
 
     g_runningLoop = nullptr;
     m_loop = nullptr;
@@ -195,6 +208,8 @@ int KitApplication::AppRun()
     status = driver->Shutdown(&error);
     if (status != 0)
         Report(error);
+    else if (!statsWritten)
+        status = 1;
     return m_launch->resultCode = status;
 }
 
@@ -217,6 +232,7 @@ void KitApplication::RunFrames(KitLoop& loop)
         loop.lastFrameMs = now;
         OnFrame(&loop.display, elapsed > UINT32_MAX ? UINT32_MAX : uint32_t(elapsed));
         DisplayPresent(&loop.display);
+        FrameStatsEndFrame();
     }
     loop.queue.events.clear();
 }

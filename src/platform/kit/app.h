@@ -113,8 +113,9 @@ public:
 
     // Runs the loop described above and returns its status, also stored in the
     // launch configuration's resultCode: 0 after a normal end, 1 when OnConfigure
-    // aborts or the display cannot open or a screenshot cannot be written, 2 for
-    // an unreadable or malformed headless script. Messages go to stderr.
+    // aborts or the display cannot open or a screenshot or the --frame-stats file
+    // (kit/framestats.h) cannot be written, 2 for an unreadable or malformed
+    // headless script. Messages go to stderr.
     int AppRun();
 
     // Ends the loop after the current callback (the frame in progress is finished

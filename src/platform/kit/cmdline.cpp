@@ -13,7 +13,7 @@
 namespace {
 
 const char kUsage[] =
-    "usage: korvane2 [--data DIR] [--scale N] [--fullscreen] [--overlay]\n"
+    "usage: korvane2 [--data DIR] [--scale N] [--fullscreen] [--overlay] [--frame-stats FILE]\n"
     "                [--record FILE [--frame-ms MS] [--audio-out FILE.wav]]\n"
     "                [--headless [--script FILE] [--frames N] [--frame-ms MS]\n"
     "                 [--screenshot FILE] [--audio-out FILE.wav]] [--help] [--version]\n"
@@ -25,6 +25,8 @@ const char kUsage[] =
     "                     (the window then runs on the --frame-ms frame time)\n"
     "  --overlay          draw the author's view over the game: zones, walk graph,\n"
     "                     exits and the heroine's route (F2 in the window toggles it)\n"
+    "  --frame-stats FILE write each frame's CPU time in microseconds and what it\n"
+    "                     loaded (scene, pictures, sounds, videos) to FILE as CSV\n"
     "  --headless         run without a window, on a virtual clock\n"
     "  --script FILE      headless input script\n"
     "  --frames N         end the headless run after N frames\n"
@@ -89,7 +91,7 @@ bool KitParseCommandLine(int argc, const char* const* argv, KitOptions* options,
 
         bool takesValue = name == "--data" || name == "--scale" || name == "--script" ||
                           name == "--frames" || name == "--frame-ms" || name == "--screenshot" ||
-                          name == "--audio-out" || name == "--record";
+                          name == "--audio-out" || name == "--record" || name == "--frame-stats";
         bool isFlag = name == "--fullscreen" || name == "--headless" || name == "--help" ||
                       name == "--version" || name == "--overlay";
         if (!takesValue && !isFlag) {
@@ -118,6 +120,8 @@ bool KitParseCommandLine(int argc, const char* const* argv, KitOptions* options,
             options->dataDirectory = value;
         } else if (name == "--record") {
             options->record = value;
+        } else if (name == "--frame-stats") {
+            options->frameStats = value;
         } else if (name == "--scale") {
             if (!StrToWholeNumber(value.c_str(), 1, 16, &number)) {
                 *error = "--scale takes a whole number from 1 to 16, not '" + value + "'";

@@ -1,7 +1,7 @@
 #pragma once
 // The kit's command line and the choice of the data directory.
 //
-//   korvane2 [--data DIR] [--scale N] [--fullscreen] [--overlay]
+//   korvane2 [--data DIR] [--scale N] [--fullscreen] [--overlay] [--frame-stats FILE]
 //            [--record FILE [--frame-ms MS] [--audio-out FILE.wav]]
 //            [--headless [--script FILE] [--frames N] [--frame-ms MS] [--screenshot FILE]
 //             [--audio-out FILE.wav]] [--help] [--version]
@@ -19,6 +19,7 @@ struct KitOptions {
     // script and runs on the fixed frame time (frameMs) meanwhile; empty: no recording.
     std::string record;
     bool overlay = false;        // --overlay: the author's view starts shown (F2 toggles it)
+    std::string frameStats;      // --frame-stats: CSV of each frame's CPU time and loads (kit/framestats.h)
     bool headless = false;
     std::string script;          // --script: headless input script; empty: none
     int64_t frames = -1;         // --frames: frame periods (suspended ones too) before the run ends; -1: none

@@ -1,9 +1,11 @@
 // DisplayLoadSurface and friends: pictures from memory and from files onto the
 // display. A file is read whole with kit/file.h and then loaded from memory.
 #include <cstdlib>
+#include <string>
 
 #include "kit/display.h"
 #include "kit/file.h"
+#include "kit/framestats.h"
 #include "kit/image.h"
 
 // PNG or BMP by the first bytes.
@@ -54,7 +56,10 @@ template <typename Char>
 static int LoadFile(KitDisplay* display, KitSurface* surface, const Char* path)
 {
     return LoadRead(display, surface, [path](void** data, uint32_t* size) {
-        return path ? FileReadWhole(path, KIT_MAX_PICTURE_FILE_BYTES, data, size) : 1;
+        const int status = path ? FileReadWhole(path, KIT_MAX_PICTURE_FILE_BYTES, data, size) : 1;
+        if (status == 0)
+            KitFrameNoteLoad(KitLoadKind::Picture, path);
+        return status;
     });
 }
 
@@ -76,6 +81,8 @@ int DisplayLoadSurfaceFileIn(KitDisplay* display, KitSurface* surface, const cha
             return 1;
         const int status = FileReadAll(&file, KIT_MAX_PICTURE_FILE_BYTES, data, size);
         FileClose(&file);
+        if (status == 0 && KitFrameStatsActive())
+            KitFrameNoteLoad(KitLoadKind::Picture, (std::string(directory) + "/" + name).c_str());
         return status;
     });
 }

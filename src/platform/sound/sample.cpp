@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "kit/file.h"
+#include "kit/framestats.h"
 #include "sound/device.h"
 
 namespace {
@@ -227,6 +228,7 @@ int LoadFile(KitSample* sample, const Char* path)
     KitFile file;
     if (FileOpen(&file, path, KIT_FILE_READ) != 0)
         return -1;
+    KitFrameNoteLoad(KitLoadKind::Sound, path);
     int status = LoadOpenFile(sample, &file);
     FileClose(&file);
     return status;

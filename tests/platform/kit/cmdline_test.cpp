@@ -67,6 +67,12 @@ TEST(KitCommandLine, AcceptsEveryOption)
     ASSERT_TRUE(Parse({"--overlay"}, &o, &error)) << error;
     EXPECT_TRUE(o.overlay);
 
+    // So do the frame statistics.
+    ASSERT_TRUE(Parse({"--frame-stats", "frames.csv"}, &o, &error)) << error;
+    EXPECT_EQ(o.frameStats, "frames.csv");
+    ASSERT_TRUE(Parse({"--headless", "--frame-stats=f.csv"}, &o, &error)) << error;
+    EXPECT_EQ(o.frameStats, "f.csv");
+
     ASSERT_TRUE(Parse({"--help", "--version"}, &o, &error));
     EXPECT_TRUE(o.help);
     EXPECT_TRUE(o.version);
@@ -99,6 +105,7 @@ TEST(KitCommandLine, RejectsBadArgumentsWithAClearMessage)
         {{"--screenshot", "a.png", "--record", "p.txt"}, "option '--screenshot' needs --headless"},
         {{"--frame-ms", "20"}, "option '--frame-ms' needs --headless or --record"},
         {{"--record"}, "option '--record' needs a value"},
+        {{"--frame-stats"}, "option '--frame-stats' needs a value"},
         {{"--headless", "--record", "p.txt"}, "--record records a play in the window; it cannot go with --headless"},
     };
     for (const Case& c : cases) {
