@@ -215,8 +215,10 @@ void GameApplication::GameStartup()
     MainMenuInit();
     OptionsInit();
     SaveLoadInit();
-    if (DivineEye* eye = DivineEye::Instance())
-        eye->LoadCursors(renderer);
+    if (!frontEndLoaded)
+        if (DivineEye* eye = DivineEye::Instance())
+            eye->LoadCursors(renderer);
+    frontEndLoaded = true;
 }
 
 // --- Dispatch --------------------------------------------------------------------

@@ -111,7 +111,8 @@ public:
     void ReadOptions();
     bool WriteOptions();
 
-    // Front-end screens (frontend/). Each Init loads its pictures onto `display`.
+    // Front-end screens (frontend/). Each Init resets its screen and, unless
+    // frontEndLoaded, loads its pictures onto `display`.
     void MainMenuInit();
     void MainMenuFrame();
     void MainMenuPenDown(int32_t x, int32_t y);
@@ -157,6 +158,11 @@ public:
     bool restartDone = false;
     bool sceneChangeArmed = false;
     bool startedOnce = false;            // packages, language table and models are loaded
+    // The front-end pictures (menus, options, save/load with its slot pictures,
+    // the divine eye's cursors) are decoded: the start-ups after the first keep
+    // them. Whatever reloads the game's data clears it, so that the next
+    // start-up decodes them again.
+    bool frontEndLoaded = false;
     bool displayReady = false;           // GameStartup has run at least once
 
     // Pictures.

@@ -1,10 +1,13 @@
 // Start-up, the end of the intro and the main menu's buttons, seen as the player
 // sees them: each shot is compared with the pictures of the graphics package
 // drawn where the menu draws them.
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "e2e/e2e_fixture.h"
 #include "kit/display.h"
+#include "support/files.h"
 
 namespace {
 
@@ -152,5 +155,52 @@ TEST_F(MenuTest, ExitShowsItsPictureAndEndsTheRun)
     Picture pressed;
     MenuWith("button_down_exit.png", 110, 189, &pressed);
     ExpectShotIs("last.png", pressed.surface);
+    ExpectNothingWrittenOutside();
+}
+
+TEST_F(MenuTest, TheFrontEndPicturesAreDecodedOnceARun)
+{
+    // The intro, New game, the jetty, back to the menu through the bag's menu
+    // corner, and New game again, with the frame statistics written.
+    std::ostringstream script;
+    script << UntilMenu() << "tap 170 62\nwait 1546\n"
+           << "tap 310 10\nwait 5\ntap 10 8\nwait 5\nshot menu.png\n"
+           << "tap 170 62\nwait 30\n";
+    const std::string stats = shotDir + "frames.csv";
+    GameRunResult run = Run(script.str(), {"--frame-stats", stats});
+    ASSERT_EQ(run.status, 0) << run.errorText;
+    ExpectShotIsPackagePicture("menu.png", "back_MainMenuBackground.png");
+
+    // The frames each picture was decoded in, and the frames that built 90500.
+    std::map<std::string, std::set<int64_t>> decoded;
+    std::vector<int64_t> newGames;
+    std::istringstream lines(ReadWholeFile(stats));
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line, "frame,cpu_us,scene,pictures,sounds,videos");
+    while (std::getline(lines, line)) {
+        std::vector<std::string> fields;
+        std::istringstream in(line);
+        for (std::string field; std::getline(in, field, ',');)
+            fields.push_back(field);
+        fields.resize(6);
+        const int64_t frame = std::stoll(fields[0]);
+        if (fields[2] == "90500")
+            newGames.push_back(frame);
+        std::istringstream pictures(fields[3]);
+        for (std::string name; std::getline(pictures, name, ';');)
+            decoded[name].insert(frame);
+    }
+    EXPECT_EQ(newGames.size(), 2u);
+    const char* const frontEnd[] = {
+        "back_MainMenuBackground.png", "back_MainMenuBackground2.png", "back_MainMenuBackground3.png",
+        "back_CreditBackground.png", "button_down_new.png", "button_down_return.png", "button_down_save.png",
+        "button_down_load.png", "button_down_credit.png", "button_down_exit.png", "button_down_option.png",
+        "button_down_help.png", "OptionsBackground.png", "OptionSlider.png", "button_check.png",
+        "message_reboot.png", "back_SaveLoadMenu_Save.png", "back_SaveLoadMenu_Load.png",
+        "inv_cursor_eye.png", "inv_cursor_exit.png", "inv_cursor_hand.png", "inv_cursor_diag.png",
+    };
+    for (const char* name : frontEnd)
+        EXPECT_EQ(decoded[name], std::set<int64_t>{0}) << name << " is decoded at start-up only";
     ExpectNothingWrittenOutside();
 }

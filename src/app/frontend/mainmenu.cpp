@@ -60,6 +60,8 @@ void ResetTiming()
 void GameApplication::MainMenuInit()
 {
     creditsShown = false;
+    if (frontEndLoaded)
+        return;
     for (int i = 0; i < 3; ++i)
         LoadGraphicsPicture(display, kBackgrounds[i], &menuBackgrounds[i]);
     LoadGraphicsPicture(display, "back_CreditBackground.png", &creditsPicture);

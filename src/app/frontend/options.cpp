@@ -156,10 +156,12 @@ bool GameApplication::WriteOptions()
 
 void GameApplication::OptionsInit()
 {
-    LoadGraphicsPicture(display, "OptionsBackground.png", &optionsBackground);
-    LoadGraphicsPicture(display, "OptionSlider.png", &sliderKnob);
-    LoadGraphicsPicture(display, "button_check.png", &checkPicture);
-    LoadGraphicsPicture(display, "message_reboot.png", &rebootPicture);
+    if (!frontEndLoaded) {
+        LoadGraphicsPicture(display, "OptionsBackground.png", &optionsBackground);
+        LoadGraphicsPicture(display, "OptionSlider.png", &sliderKnob);
+        LoadGraphicsPicture(display, "button_check.png", &checkPicture);
+        LoadGraphicsPicture(display, "message_reboot.png", &rebootPicture);
+    }
     if (QeSound* sound = QeSound::Instance()) {
         sound->SetTestSound(FromBase(L"\\MUSIC\\TestSound.wav").c_str());
         sound->SetTestMusic(FromBase(L"\\MUSIC\\TestMusic.wav").c_str());

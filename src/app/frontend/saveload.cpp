@@ -84,6 +84,9 @@ int SlotOfName(const std::string& name)
 // one, is not read (and told once).
 void GameApplication::SaveLoadInit()
 {
+    // Saving keeps the slot pictures up to date (SaveSlot), so they are read once.
+    if (frontEndLoaded)
+        return;
     LoadGraphicsPicture(display, "back_SaveLoadMenu_Save.png", &saveBackground);
     LoadGraphicsPicture(display, "back_SaveLoadMenu_Load.png", &loadBackground);
 
