@@ -288,14 +288,21 @@ void QeSound::PlayClick()
 
 bool QeSound::SetTestSound(const wchar_t* path)
 {
-    testSoundPath = path ? path : L"";
-    return EffectsOn() && LoadSlot(SLOT_EFFECTS_TEST, testSoundPath.c_str());
+    return SetKeptSound(SLOT_EFFECTS_TEST, &testSoundPath, path);
 }
 
 bool QeSound::SetTestMusic(const wchar_t* path)
 {
-    testMusicPath = path ? path : L"";
-    return EffectsOn() && LoadSlot(SLOT_MUSIC_TEST, testMusicPath.c_str());
+    return SetKeptSound(SLOT_MUSIC_TEST, &testMusicPath, path);
+}
+
+bool QeSound::SetKeptSound(int slot, std::wstring* kept, const wchar_t* path)
+{
+    const std::wstring wanted = path ? path : L"";
+    // The slot holds what the path last loaded, or nothing.
+    const bool loaded = samples[slot].data && *kept == wanted;
+    *kept = wanted;
+    return EffectsOn() && (loaded || LoadSlot(slot, kept->c_str()));
 }
 
 void QeSound::PlayEffectsTest()

@@ -94,6 +94,8 @@ public:
     // Stores the path and, when effects are on, loads it; whether it loaded.
     bool SetClickSound(const wchar_t* path);
     void PlayClick();
+    // The same for the test sounds, which every start-up sets: a test sound
+    // already loaded from the same path is kept as it is.
     bool SetTestSound(const wchar_t* path);
     bool SetTestMusic(const wchar_t* path);
     // Need effects on: stop every channel, start the test sound (or music) from
@@ -149,6 +151,9 @@ private:
     void CloseOutput();
     // Loads a file into a slot; false (slot empty) when it cannot be loaded.
     bool LoadSlot(int slot, const wchar_t* path);
+    // Stores path in *kept and, when effects are on, loads it into slot unless
+    // the slot holds it already; whether the slot holds it.
+    bool SetKeptSound(int slot, std::wstring* kept, const wchar_t* path);
     // Plays a slot; the channel, or -1 when it did not start.
     int32_t PlaySlot(int slot);
     // The channel when it still plays the slot, else -1.

@@ -161,6 +161,28 @@ TEST_F(QeSoundTest, TheVideoSoundStopsEverythingAndPlaysOnce)
     EXPECT_FALSE(sound->PlayVideoSound(Path("\\MUSIC\\Jingle.wav").c_str()));
 }
 
+TEST_F(QeSoundTest, ATestSoundSetAgainFromItsPathIsKeptWithoutAReload)
+{
+    const std::wstring test = Path("\\MUSIC\\TestSound.wav");
+    ASSERT_TRUE(sound->SetTestSound(test.c_str()));
+    EXPECT_EQ(sound->samples[QeSound::SLOT_EFFECTS_TEST].frames, 44100u);
+    // Every start-up sets it again: the file is not read again...
+    dir.Write("MUSIC/TestSound.wav", wav::Constant16(700, 441));
+    EXPECT_TRUE(sound->SetTestSound(test.c_str()));
+    EXPECT_EQ(sound->samples[QeSound::SLOT_EFFECTS_TEST].frames, 44100u);
+    // ... unless another sound took its place, or its load failed.
+    EXPECT_TRUE(sound->SetTestSound(Path("\\MUSIC\\Jingle.wav").c_str()));
+    EXPECT_TRUE(sound->SetTestSound(test.c_str()));
+    EXPECT_EQ(sound->samples[QeSound::SLOT_EFFECTS_TEST].frames, 441u);
+    EXPECT_FALSE(sound->SetTestMusic(Path("\\MUSIC\\Later.wav").c_str()));
+    dir.Write("MUSIC/Later.wav", wav::Constant16(800, 4410));
+    EXPECT_TRUE(sound->SetTestMusic(Path("\\MUSIC\\Later.wav").c_str()));
+    EXPECT_EQ(sound->samples[QeSound::SLOT_MUSIC_TEST].frames, 4410u);
+    // With effects off nothing is loaded or kept.
+    sound->SetEffectsVolume(0);
+    EXPECT_FALSE(sound->SetTestSound(test.c_str()));
+}
+
 TEST_F(QeSoundTest, TestSoundsRestartAndSetTheMasterVolume)
 {
     ASSERT_TRUE(sound->SetTestSound(Path("\\MUSIC\\TestSound.wav").c_str()));
