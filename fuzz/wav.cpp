@@ -1,18 +1,24 @@
-// Fuzz target of the sound kit's WAV loading from memory: SDL's loader, the
-// checks around it and the conversion to the mix format; whatever loads is
-// then mixed for a while at a playback rate taken from the input, looping.
+// Fuzz target of the sound kit's WAV loading from memory: the chunk checks and
+// their reasons, SDL's loader and the readying for the mix format; whatever
+// loads is then mixed for a while (upsampled by the kit's filter when its rate
+// divides the output's) at a playback rate taken from the input, looping.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "sound/mixer.h"
 #include "sound/sample.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     KitSample sample;
-    if (SampleLoadMemory(&sample, data, size) != 0)
+    std::string reason;
+    if (SampleLoadMemory(&sample, data, size, &reason) != 0) {
+        Check(!reason.empty() && sample.data == nullptr);   // every refusal says why
         return 0;
+    }
     KitMixer mixer;
     mixer.sampleChannels = 2;
     SampleSetRate(&sample, size > 0 ? int32_t(data[size - 1]) * 4 : 128);

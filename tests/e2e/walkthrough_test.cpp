@@ -9,7 +9,7 @@ namespace {
 
 // The --audio-out of the walkthrough, as committed; a change in any scene's
 // sound or timing changes it.
-const char kWalkthroughAudioMd5[] = "58b4af6d9b31d6e47fc7144d8cd7102a";
+const char kWalkthroughAudioMd5[] = "eea95738a69b20c5ded1ae9d4bd54609";
 
 } // namespace
 

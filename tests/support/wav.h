@@ -2,6 +2,7 @@
 // Tiny WAV files made in the tests of every suite: PCM of given values, ADPCM blocks, and the
 // raw pieces (chunks, fmt fields) that damaged files are made of.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,58 @@ inline std::string Pcm8(const std::vector<uint8_t>& values, uint32_t rate = 4410
     f.bits = 8;
     f.rate = rate;
     return File(f, std::string(values.begin(), values.end()));
+}
+
+// Little-endian samples of `bytes` bytes each (8-bit ones unsigned, as PCM
+// stores them; 24-bit ones their low three bytes).
+inline std::string Samples(const std::vector<int64_t>& values, int bytes)
+{
+    std::string data;
+    for (int64_t v : values)
+        for (int i = 0; i < bytes; ++i)
+            data += char((uint64_t(v) >> (8 * i)) & 0xFF);
+    return data;
+}
+
+// IEEE float samples.
+inline std::string Floats(const std::vector<float>& values)
+{
+    std::string data;
+    for (float v : values) {
+        uint32_t bits;
+        static_assert(sizeof bits == sizeof v, "32-bit float");
+        memcpy(&bits, &v, sizeof bits);
+        Put32(data, bits);
+    }
+    return data;
+}
+
+// The fmt body of an extensible WAV (WAVE_FORMAT_EXTENSIBLE) whose sub-format is
+// the encoding `subTag`.
+inline Format Extensible(uint16_t subTag, uint16_t bits, uint16_t channels = 1)
+{
+    Format f;
+    f.tag = 0xFFFE;
+    f.bits = bits;
+    f.channels = channels;
+    Put16(f.extra, 22);
+    Put16(f.extra, bits);                        // valid bits
+    Put32(f.extra, channels == 1 ? 0x4 : 0x3);   // centre, or left and right
+    Put16(f.extra, subTag);
+    f.extra += std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+    return f;
+}
+
+// The file a writer that cannot seek back leaves (ffmpeg to a pipe): RIFF and
+// data sizes 0xFFFFFFFF, the data running to the end of the file.
+inline std::string Streamed(const std::string& file)
+{
+    std::string s = file;
+    const size_t data = s.find("data");
+    for (size_t at : {size_t(4), data + 4})
+        for (int i = 0; i < 4; ++i)
+            s[at + size_t(i)] = '\xFF';
+    return s;
 }
 
 // `frames` frames of one value.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "sound/sample.h"
+#include "sound/upsample.h"
 
 namespace {
 
@@ -17,10 +18,44 @@ inline int32_t Scale(int32_t value, int32_t gain)
     return value * gain / 4096;
 }
 
-// The fast path: the channel steps one frame per output frame and has the
-// output's layout, so its data adds straight onto the sum.
+KitUpsampleSource Source(const KitChannel& channel)
+{
+    KitUpsampleSource source;
+    source.data = channel.data;
+    source.frames = channel.dataFrames;
+    source.channels = channel.channels;
+    source.ratio = channel.ratio;
+    source.loop = channel.loop;
+    return source;
+}
+
+// Adds `count` frames of a channel's readied sound onto the sum: the same
+// layout straight, mono copied to both sides of a stereo output, stereo
+// averaged for a mono output.
+void Add(const int16_t* from, uint16_t channels, int32_t* to, uint16_t outChannels, uint32_t count, int32_t gain)
+{
+    if (channels == outChannels) {
+        const uint32_t values = count * outChannels;
+        for (uint32_t i = 0; i < values; ++i)
+            to[i] += Scale(from[i], gain);
+    } else if (channels == 1) {
+        for (uint32_t i = 0; i < count; ++i) {
+            const int32_t value = Scale(from[i], gain);
+            to[2 * i] += value;
+            to[2 * i + 1] += value;
+        }
+    } else {
+        for (uint32_t i = 0; i < count; ++i)
+            to[i] += Scale((int32_t(from[2 * i]) + int32_t(from[2 * i + 1])) / 2, gain);
+    }
+}
+
+// The fast path: the channel steps one readied frame per output frame, so
+// its frames are taken a run at a time (upsampled as a block when it is
+// upsampled).
 void MixStraight(KitChannel& channel, int32_t* sum, uint32_t frames, uint16_t outChannels, int32_t gain)
 {
+    int16_t readied[kChunkFrames * 2];
     uint32_t done = 0;
     while (done < frames && channel.sample) {
         uint32_t at = uint32_t(channel.position >> 16);
@@ -28,11 +63,12 @@ void MixStraight(KitChannel& channel, int32_t* sum, uint32_t frames, uint16_t ou
         if (count > frames - done)
             count = frames - done;
         if (gain != 0) {
-            const int16_t* from = channel.data + size_t(at) * outChannels;
-            int32_t* to = sum + size_t(done) * outChannels;
-            uint32_t values = count * outChannels;
-            for (uint32_t i = 0; i < values; ++i)
-                to[i] += Scale(from[i], gain);
+            const int16_t* from = channel.data + size_t(at) * channel.channels;
+            if (channel.ratio > 1) {
+                UpsampleRun(Source(channel), at, count, readied);
+                from = readied;
+            }
+            Add(from, channel.channels, sum + size_t(done) * outChannels, outChannels, count, gain);
         }
         done += count;
         at += count;
@@ -45,11 +81,12 @@ void MixStraight(KitChannel& channel, int32_t* sum, uint32_t frames, uint16_t ou
     }
 }
 
-// The general path: any step, any layout (mono data is copied to both sides of
-// a stereo output; stereo data is averaged for a mono output).
+// The general path: any step, one output frame at a time.
 void MixStepped(KitChannel& channel, int32_t* sum, uint32_t frames, uint16_t outChannels, int32_t gain)
 {
     const uint64_t end = uint64_t(channel.frames) << 16;
+    const KitUpsampleSource source = Source(channel);
+    int16_t frame[2];
     for (uint32_t i = 0; i < frames; ++i) {
         if (channel.position >= end) {
             if (!channel.loop) {
@@ -58,18 +95,8 @@ void MixStepped(KitChannel& channel, int32_t* sum, uint32_t frames, uint16_t out
             }
             channel.position %= end;
         }
-        const int16_t* frame = channel.data + size_t(channel.position >> 16) * channel.channels;
-        int32_t* to = sum + size_t(i) * outChannels;
-        if (channel.channels == outChannels) {
-            for (uint16_t c = 0; c < outChannels; ++c)
-                to[c] += Scale(frame[c], gain);
-        } else if (channel.channels == 1) {
-            int32_t value = Scale(frame[0], gain);
-            to[0] += value;
-            to[1] += value;
-        } else {
-            to[0] += Scale((int32_t(frame[0]) + int32_t(frame[1])) / 2, gain);
-        }
+        UpsampleFrame(source, channel.position >> 16, frame);
+        Add(frame, channel.channels, sum + size_t(i) * outChannels, outChannels, 1, gain);
         channel.position += channel.step;
     }
     if (channel.position >= end) {
@@ -92,14 +119,16 @@ void MixerStart(KitMixer* mixer, int32_t channel, const KitSample* sample)
     KitChannel& c = mixer->channels[channel];
     c.sample = sample;
     c.data = sample->data;
-    c.frames = sample->frames;
+    c.dataFrames = sample->frames;
+    c.ratio = sample->upsample >= 1 && sample->upsample <= uint32_t(kUpsampleMaxRatio) ? sample->upsample : 1;
+    c.frames = sample->frames * c.ratio;
     c.channels = sample->channels;
     c.position = 0;
     c.volume = sample->volume;
     c.loop = sample->loop;
-    // rate/128 of the sample's own speed, measured in output frames.
+    // rate/128 of the readied sound's speed, measured in output frames.
     uint64_t rate = sample->rate > 0 ? uint64_t(sample->rate) : 0;
-    c.step = (uint64_t(sample->frequency) * rate * kOne) / (uint64_t(128) * mixer->rate);
+    c.step = (uint64_t(sample->frequency) * c.ratio * rate * kOne) / (uint64_t(128) * mixer->rate);
 }
 
 bool MixerIdle(const KitMixer* mixer)
@@ -123,7 +152,7 @@ void MixerRender(KitMixer* mixer, int16_t* out, uint32_t frames)
             if (!channel.sample || channel.step == 0)
                 continue;
             int32_t gain = channel.volume * mixer->master;
-            if (channel.step == kOne && channel.channels == outChannels && (channel.position & (kOne - 1)) == 0)
+            if (channel.step == kOne && (channel.position & (kOne - 1)) == 0)
                 MixStraight(channel, sum, count, outChannels, gain);
             else
                 MixStepped(channel, sum, count, outChannels, gain);

@@ -11,12 +11,18 @@
 struct KitSample;
 
 // One playback channel. Free when sample is null.
+//
+// A channel plays the sample as readied for the output: its data, upsampled
+// by `ratio` through the kit's filter (sound/upsample.h) when that is above 1.
+// Positions and lengths count frames of that readied sound.
 struct KitChannel {
     const KitSample* sample = nullptr;   // what it plays; not owned
     const int16_t* data = nullptr;       // the sample's data when it started
-    uint32_t frames = 0;
+    uint32_t dataFrames = 0;             // frames of data
+    uint32_t ratio = 1;                  // readied frames per data frame
+    uint32_t frames = 0;                 // readied frames: dataFrames x ratio
     uint16_t channels = 1;
-    uint64_t position = 0;               // in frames, 16.16 fixed point
+    uint64_t position = 0;               // in readied frames, 16.16 fixed point
     uint64_t step = 0;                   // position increment per output frame, 16.16
     int32_t volume = 64;
     bool loop = false;

@@ -1,63 +1,58 @@
-// Samples: WAV data decoded by SDL's loader and converted once, by SDL's audio
-// stream, to the signed 16-bit layout the mixer adds up.
+// Samples: WAV data checked from its chunks (sound/wavinfo.h), decoded by SDL's
+// loader and readied for the mixer: kept at its own rate when the mixer
+// upsamples it, else converted once by SDL's audio stream.
 #include "sound/sample.h"
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "kit/file.h"
 #include "kit/framestats.h"
 #include "sound/device.h"
+#include "sound/upsample.h"
+#include "sound/wavinfo.h"
 
 namespace {
-
-// Rates and channel counts outside these are not sound the kit plays.
-constexpr int kMinFrequency = 1000;
-constexpr int kMaxFrequency = 192000;
-constexpr int kMaxChannels = 8;
-
-// The largest file the kit reads into memory to load.
-constexpr uint32_t kMaxFileBytes = 256u << 20;
 
 int32_t Clamp(int32_t value, int32_t low, int32_t high)
 {
     return value < low ? low : value > high ? high : value;
 }
 
-// At most how many frames of converted data `bytes` of decoded data give.
-uint64_t ConvertedFrames(const SDL_AudioSpec& audio, uint32_t bytes, uint32_t rate)
+int Fail(std::string* reason, int status, const std::string& why)
 {
-    uint32_t frameBytes = uint32_t(SDL_AUDIO_BITSIZE(audio.format) / 8) * audio.channels;
-    uint64_t frames = bytes / frameBytes;
-    // Rounded up, plus what the resampler may add at the end.
-    return (frames * rate + uint64_t(audio.freq) - 1) / uint64_t(audio.freq) + 64;
+    if (reason)
+        *reason = why;
+    return status;
 }
 
-// Converts SDL's decoded buffer into *data (malloc'd); frames out. Status as
-// SampleLoadMemory's.
+// Converts SDL's decoded buffer to `rate` and `channels` into *data (SDL's
+// allocator); frames out. Status as SampleLoadMemory's.
 //
 // The stream takes the data in pieces of at most 128 frames of output and is
 // drained after each: SDL's stream loses frames when one put resamples into
 // more than a few kilobytes.
-int Convert(const SDL_AudioSpec& audio, const Uint8* buffer, Uint32 length, uint32_t rate, uint16_t channels,
-            int16_t** data, uint32_t* frames)
+int Resample(const SDL_AudioSpec& audio, const Uint8* buffer, Uint32 length, uint32_t rate, uint16_t channels,
+             int16_t** data, uint32_t* frames)
 {
     const uint32_t frameBytes = uint32_t(sizeof(int16_t)) * channels;
-    const uint64_t capacity = ConvertedFrames(audio, length, rate) * frameBytes;
-    if (capacity > KIT_SAMPLE_MAX_BYTES)
-        return -2;
+    const uint32_t sourceFrameBytes = uint32_t(SDL_AUDIO_BITSIZE(audio.format) / 8) * audio.channels;
+    // Rounded up, plus what the resampler may add at the end.
+    const uint64_t capacity =
+        ((uint64_t(length / sourceFrameBytes) * rate + uint64_t(audio.freq) - 1) / uint64_t(audio.freq) + 64) *
+        frameBytes;
     SDL_AudioStream* stream = SDL_NewAudioStream(audio.format, audio.channels, audio.freq, AUDIO_S16SYS,
                                                  Uint8(channels), int(rate));
     if (!stream)
         return -3;
-    Uint8* out = static_cast<Uint8*>(malloc(size_t(capacity)));
+    Uint8* out = static_cast<Uint8*>(SDL_malloc(size_t(capacity)));
     if (!out) {
         SDL_FreeAudioStream(stream);
         return -2;
     }
-    const uint32_t sourceFrameBytes = uint32_t(SDL_AUDIO_BITSIZE(audio.format) / 8) * audio.channels;
     uint64_t piece = uint64_t(128) * uint64_t(audio.freq) / rate;
     const uint32_t pieceBytes = uint32_t(piece < 1 ? 1 : piece > 128 ? 128 : piece) * sourceFrameBytes;
     uint64_t got = 0;
@@ -87,170 +82,291 @@ int Convert(const SDL_AudioSpec& audio, const Uint8* buffer, Uint32 length, uint
     if (status == 0 && got < frameBytes)
         status = -3;
     if (status != 0) {
-        free(out);
+        SDL_free(out);
         return status;
     }
     *frames = uint32_t(got / frameBytes);
-    void* shrunk = realloc(out, size_t(*frames) * frameBytes);
+    void* shrunk = SDL_realloc(out, size_t(*frames) * frameBytes);
     *data = static_cast<int16_t*>(shrunk ? shrunk : out);
     return 0;
 }
 
-uint32_t Le32(const uint8_t* p)
+// Writes SDL's decoded values as signed 16 bits into `to`, at their own rate
+// and channel count; `to` may be `from` itself for values of 16 bits or more
+// (each lands at or before its own bytes). SDL's loader gives unsigned 8 bits (PCM 8), signed 16 bits
+// (PCM 16, A-law, µ-law, ADPCM), signed 32 bits (PCM 24 and 32) or 32-bit
+// float. The kit's own rules are exact, so that a file gives the same samples
+// whatever its length or alignment (SDL's converter rounds its vector and scalar
+// parts differently) and no buffer is needed beyond the result (SDL's converter
+// goes through floats, four times the size of 8-bit data):
+//   8 bits: (v - 128) x 256;  32 bits: v / 65536, rounded down;
+//   float: v x 32767 rounded to nearest, clamped to -32768..32767, NaN as 0.
+// Status 0, or -3 for a layout SDL's loader does not give.
+int Narrow(SDL_AudioFormat format, const Uint8* from, uint32_t values, int16_t* to)
 {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-// Whether the bytes are a RIFF WAVE file whose chunks each fit in what follows
-// their header. SDL's loader allocates a chunk's declared size before reading
-// it, so a damaged size must be refused before it is called.
-bool ChunksFit(const uint8_t* bytes, size_t size)
-{
-    if (size < 12 || memcmp(bytes, "RIFF", 4) != 0 || memcmp(bytes + 8, "WAVE", 4) != 0)
-        return false;
-    size_t at = 12;
-    while (size - at >= 8) {
-        uint32_t length = Le32(bytes + at + 4);
-        at += 8;
-        if (length > size - at)
-            return false;
-        at += length;
-        if ((length & 1) && at < size)
-            ++at;   // the pad byte after an odd-sized chunk
+    switch (format) {
+    case AUDIO_S16SYS:
+        memmove(to, from, size_t(values) * sizeof(int16_t));
+        return 0;
+    case AUDIO_U8:
+        for (uint32_t i = 0; i < values; ++i)
+            to[i] = int16_t((int32_t(from[i]) - 128) * 256);
+        return 0;
+    case AUDIO_S32SYS:
+        for (uint32_t i = 0; i < values; ++i) {
+            int32_t wide;
+            memcpy(&wide, from + size_t(i) * 4, 4);
+            to[i] = int16_t(wide >> 16);   // an arithmetic shift: rounded down
+        }
+        return 0;
+    case AUDIO_F32SYS:
+        for (uint32_t i = 0; i < values; ++i) {
+            float wide;
+            memcpy(&wide, from + size_t(i) * 4, 4);
+            const double scaled = std::nearbyint(double(wide) * 32767.0);
+            int32_t value = 0;
+            if (scaled >= 32767.0)
+                value = 32767;
+            else if (scaled <= -32768.0)
+                value = -32768;
+            else if (scaled == scaled)
+                value = int32_t(scaled);
+            to[i] = int16_t(value);
+        }
+        return 0;
+    default:
+        return -3;
     }
-    return true;
 }
 
-// Puts new data in place of the old, stopping the channels that play the old.
-void Replace(KitSample* sample, int16_t* data, uint32_t frames, uint16_t channels, uint32_t frequency)
+// Puts the new data into the sample (whose old data the load has taken out).
+void Set(KitSample* sample, int16_t* data, uint32_t frames, uint16_t channels, uint32_t frequency,
+         uint32_t upsample)
 {
-    SoundDetachSample(sample);
-    free(sample->data);
     sample->data = data;
     sample->frames = frames;
     sample->channels = channels;
     sample->frequency = frequency;
+    sample->upsample = upsample;
 }
 
-// Decodes a whole WAV file into SDL's own buffer (freed with SDL_FreeWAV). Status
-// as SampleLoadMemory's.
-int DecodeWav(const void* bytes, size_t size, SDL_AudioSpec* audio, Uint8** buffer, Uint32* length)
-{
-    // Complete chunks only: a data chunk that claims more than the file holds is
-    // a damaged file, not a short sound.
-    if (!ChunksFit(static_cast<const uint8_t*>(bytes), size))
-        return -3;
-    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
-    SDL_RWops* source = SDL_RWFromConstMem(bytes, int(size));
-    if (!source)
-        return -2;
-    if (!SDL_LoadWAV_RW(source, 1, audio, buffer, length))
-        return -3;
-    if (audio->channels < 1 || audio->channels > kMaxChannels || audio->freq < kMinFrequency ||
-        audio->freq > kMaxFrequency) {
-        SDL_FreeWAV(*buffer);
-        return -3;
-    }
-    return 0;
-}
-
-// Converts SDL's decoded buffer to the mix format into the sample and frees the
-// buffer. Status as SampleLoadMemory's.
-int ConvertInto(KitSample* sample, const SDL_AudioSpec& audio, Uint8* buffer, Uint32 length)
+// Readies SDL's decoded buffer (which it takes) for the mix format. Data that
+// stays at its own rate keeps SDL's block, narrowed in place, or for 8-bit data,
+// widens into `spare` (the sample's old data, which this takes; null: none):
+// growing or shrinking a block keeps the pages it has, and fresh pages cost a
+// load more than the values written into them. Status as SampleLoadMemory's.
+int Ready(KitSample* sample, int16_t* spare, const SDL_AudioSpec& audio, Uint8* buffer, Uint32 length,
+          std::string* reason)
 {
     uint32_t rate = 0;
     uint16_t channels = 0;
     SoundMixFormat(&rate, &channels);
+    const uint32_t ratio = rate % uint32_t(audio.freq) == 0 ? rate / uint32_t(audio.freq) : 0;
     int16_t* data = nullptr;
     uint32_t frames = 0;
-    int status = Convert(audio, buffer, length, rate, channels, &data, &frames);
-    SDL_FreeWAV(buffer);
-    if (status == 0)
-        Replace(sample, data, frames, channels, rate);
-    return status;
-}
-
-} // namespace
-
-int SampleLoadMemory(KitSample* sample, const void* bytes, size_t size)
-{
-    if (!sample)
-        return -4;
-    SampleFree(sample);
-    sample->rate = 128;
-    if (!bytes && size > 0)
-        return -4;
-    if (size == 0)
-        return -3;
-    if (size > kMaxFileBytes)
-        return -2;
-    SDL_AudioSpec audio;
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    int status = DecodeWav(bytes, size, &audio, &buffer, &length);
-    return status != 0 ? status : ConvertInto(sample, audio, buffer, length);
-}
-
-namespace {
-
-// Reads the whole of an open file and loads it. The file's bytes are freed once
-// SDL has decoded them, before the converted copy is made: a long piece of music
-// is held twice at most while it loads, not three times.
-int LoadOpenFile(KitSample* sample, KitFile* file)
-{
-    uint64_t size = FileSize(file);
-    if (size == 0)
-        return -3;
-    if (size > kMaxFileBytes)
-        return -2;
-    void* bytes = malloc(size_t(size));
-    if (!bytes)
-        return -2;
-    if (FileSeek(file, 0, KIT_SEEK_SET) != 0 || FileRead(file, bytes, uint32_t(size)) != uint32_t(size)) {
-        free(bytes);
-        return -1;
+    int status = 0;
+    if (ratio >= 1 && ratio <= uint32_t(kUpsampleMaxRatio)) {
+        const uint32_t width = uint32_t(SDL_AUDIO_BITSIZE(audio.format) / 8);
+        const uint32_t values = length / width;
+        frames = values / audio.channels;
+        if (frames == 0) {
+            status = -3;
+        } else if (width == 1) {
+            // 8-bit data widens into the sample's old block.
+            data = static_cast<int16_t*>(SDL_realloc(spare, size_t(values) * sizeof(int16_t)));
+            if (data)
+                spare = nullptr;
+            status = data ? Narrow(audio.format, buffer, values, data) : -2;
+        } else {
+            // SDL's block becomes the data, narrowed in place.
+            data = reinterpret_cast<int16_t*>(buffer);
+            buffer = nullptr;
+            status = Narrow(audio.format, reinterpret_cast<const Uint8*>(data), values, data);
+            if (status == 0 && width > 2)
+                if (int16_t* shrunk = static_cast<int16_t*>(SDL_realloc(data, size_t(values) * sizeof(int16_t))))
+                    data = shrunk;
+        }
+        if (status == 0)
+            Set(sample, data, frames, audio.channels, uint32_t(audio.freq), ratio);
+    } else {
+        status = Resample(audio, buffer, length, rate, channels, &data, &frames);
+        if (status == 0)
+            Set(sample, data, frames, channels, rate, 1);
     }
+    SDL_free(buffer);
+    SDL_free(spare);
+    if (status == 0)
+        return 0;
+    if (data != sample->data)
+        SDL_free(data);
+    if (status == -2)
+        return Fail(reason, status, "out of memory");
+    return Fail(reason, status, "cannot be decoded: no sound comes out of its data");
+}
+
+// The bytes of the files read to load them, kept between loads so that their
+// pages are mapped already (fresh ones cost a load more than reading into them),
+// resized to each file in place. Loads run on the loop's thread only. A buffer
+// above kKeptScratchBytes is released after its load.
+constexpr size_t kKeptScratchBytes = size_t(4) << 20;
+uint8_t* g_scratch = nullptr;
+
+uint8_t* Scratch(size_t bytes)
+{
+    uint8_t* grown = static_cast<uint8_t*>(realloc(g_scratch, bytes ? bytes : 1));
+    if (grown)
+        g_scratch = grown;
+    return grown;
+}
+
+void TrimScratch(size_t used)
+{
+    if (used > kKeptScratchBytes) {
+        free(g_scratch);
+        g_scratch = nullptr;
+    }
+}
+
+// Checks and decodes `size` bytes of a WAV file. `writable` is the same bytes
+// when the caller lets them be changed (a file read into memory), else null.
+// On success SDL's decoded buffer is the caller's. Status as SampleLoadMemory's.
+int Decode(const uint8_t* bytes, uint8_t* writable, size_t size, SDL_AudioSpec* audio, Uint8** buffer,
+           Uint32* length, std::string* reason)
+{
+    WavInfo info;
+    int status = WavInspect(bytes, size, &info, reason);
+    if (status != 0)
+        return status;
+    // A streamed file's sizes are filled in on the bytes SDL reads: these ones,
+    // or a copy of bytes the caller keeps as they are.
+    if ((info.riffSizeField || info.dataSizeField) && !writable) {
+        writable = Scratch(size);
+        if (!writable)
+            return Fail(reason, -2, "out of memory");
+        memcpy(writable, bytes, size);
+    }
+    if (writable) {
+        WavFillStreamedSizes(writable, size, info);
+        bytes = writable;
+    }
+    // Complete chunks only: a data chunk that claims more than the file holds is
+    // a damaged file (already refused), not a short sound.
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+    SDL_RWops* source = SDL_RWFromConstMem(bytes, int(size));
+    bool decoded = source && SDL_LoadWAV_RW(source, 1, audio, buffer, length);
+    if (!source)
+        return Fail(reason, -2, "out of memory");
+    if (!decoded)
+        return Fail(reason, -3, std::string("cannot be decoded: ") + SDL_GetError());
+    if (audio->channels < 1 || audio->channels > 2 || *length == 0) {
+        SDL_FreeWAV(*buffer);
+        return Fail(reason, -3, "cannot be decoded: no sound comes out of its data");
+    }
+    return 0;
+}
+
+// Checks, decodes and readies the bytes of a WAV file into the sample, which
+// the load has emptied (its old data is `spare`, which this takes). `writable`
+// is the same bytes when they may be changed (the scratch buffer), else null.
+// Status as SampleLoadMemory's.
+int LoadBytes(KitSample* sample, int16_t* spare, const uint8_t* bytes, uint8_t* writable, size_t size,
+              std::string* reason)
+{
     SDL_AudioSpec audio;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    int status = DecodeWav(bytes, size_t(size), &audio, &buffer, &length);
-    free(bytes);
-    return status != 0 ? status : ConvertInto(sample, audio, buffer, length);
+    int status = Decode(bytes, writable, size, &audio, &buffer, &length, reason);
+    TrimScratch(size);   // decoded: the file's bytes are not needed while the data is readied
+    if (status != 0) {
+        SDL_free(spare);
+        return status;
+    }
+    return Ready(sample, spare, audio, buffer, length, reason);
+}
+
+std::string TooLarge(uint64_t size)
+{
+    return std::to_string(size) + " bytes, more than the " + std::to_string(KIT_SOUND_MAX_FILE_BYTES) +
+           " bytes the sound kit reads (ten minutes of the largest WAV that plays)";
+}
+
+// Empties the sample for a load (its channels stopped, its rate reset) and
+// hands its old data to *spare; false for bad arguments.
+bool Begin(KitSample* sample, std::string* reason, int16_t** spare)
+{
+    *spare = nullptr;
+    if (reason)
+        reason->clear();
+    if (!sample)
+        return false;
+    SoundDetachSample(sample);
+    *spare = sample->data;
+    Set(sample, nullptr, 0, 0, 0, 1);
+    sample->rate = 128;
+    return true;
 }
 
 template <class Char>
-int LoadFile(KitSample* sample, const Char* path)
+int LoadFile(KitSample* sample, const Char* path, std::string* reason)
 {
-    if (!sample || !path)
-        return -4;
-    SampleFree(sample);
-    sample->rate = 128;
+    int16_t* spare = nullptr;
+    if (!Begin(sample, reason, &spare) || !path)
+        return Fail(reason, -4, "no sample or no file name");
     KitFile file;
-    if (FileOpen(&file, path, KIT_FILE_READ) != 0)
-        return -1;
-    KitFrameNoteLoad(KitLoadKind::Sound, path);
-    int status = LoadOpenFile(sample, &file);
-    FileClose(&file);
-    return status;
+    int status = FileOpen(&file, path, KIT_FILE_READ) != 0 ? Fail(reason, -1, "cannot be opened") : 0;
+    uint64_t size = 0;
+    uint8_t* bytes = nullptr;
+    if (status == 0) {
+        KitFrameNoteLoad(KitLoadKind::Sound, path);
+        size = FileSize(&file);
+        if (size > KIT_SOUND_MAX_FILE_BYTES)
+            status = Fail(reason, -2, TooLarge(size));
+        else if (!(bytes = Scratch(size_t(size))))
+            status = Fail(reason, -2, "out of memory");
+        else if (FileSeek(&file, 0, KIT_SEEK_SET) != 0 || FileRead(&file, bytes, uint32_t(size)) != size)
+            status = Fail(reason, -1, "cannot be read");
+        FileClose(&file);
+    }
+    if (status != 0) {
+        SDL_free(spare);
+        TrimScratch(size_t(size));
+        return status;
+    }
+    return LoadBytes(sample, spare, bytes, bytes, size_t(size), reason);
 }
 
 } // namespace
 
-int SampleLoadFile(KitSample* sample, const char* path)
+int SampleLoadMemory(KitSample* sample, const void* bytes, size_t size, std::string* reason)
 {
-    return LoadFile(sample, path);
+    int16_t* spare = nullptr;
+    int status = !Begin(sample, reason, &spare) || (!bytes && size > 0) ? Fail(reason, -4, "no sample or no bytes")
+                 : size > KIT_SOUND_MAX_FILE_BYTES                     ? Fail(reason, -2, TooLarge(size))
+                                                                       : 0;
+    if (status != 0) {
+        SDL_free(spare);
+        return status;
+    }
+    return LoadBytes(sample, spare, static_cast<const uint8_t*>(bytes), nullptr, size, reason);
 }
 
-int SampleLoadFile(KitSample* sample, const wchar_t* path)
+int SampleLoadFile(KitSample* sample, const char* path, std::string* reason)
 {
-    return LoadFile(sample, path);
+    return LoadFile(sample, path, reason);
+}
+
+int SampleLoadFile(KitSample* sample, const wchar_t* path, std::string* reason)
+{
+    return LoadFile(sample, path, reason);
 }
 
 void SampleFree(KitSample* sample)
 {
     if (!sample || !sample->data)
         return;
-    Replace(sample, nullptr, 0, 0, 0);
+    SoundDetachSample(sample);
+    SDL_free(sample->data);
+    Set(sample, nullptr, 0, 0, 0, 1);
 }
 
 void SampleSetVolume(KitSample* sample, int32_t volume)

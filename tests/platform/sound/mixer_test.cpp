@@ -107,12 +107,12 @@ TEST(SoundMixer, MixesChannelsAsTheTableSays)
              SamplePlay(&k.s[0]);
          },
          {0, 0, 0}},
-        {"8-bit data is widened (as SDL's converter rounds it)",
+        {"8-bit data is widened: (v - 128) x 256",
          [](Samples& k) {
              Load(&k.s[0], wav::Pcm8({192, 64, 128, 255}));
              SamplePlay(&k.s[0]);
          },
-         {16383, -16383, 0, 32511, 0}},
+         {16384, -16384, 0, 32512, 0}},
         {"a stopped channel falls silent",
          [](Samples& k) {
              Load(&k.s[0], wav::Pcm16({7, 7, 7}));
@@ -163,19 +163,14 @@ TEST(SoundMixer, StereoOutputKeepsBothSides)
     HeadlessSound sound(44100, 16, true);
     ASSERT_EQ(sound.OpenStatus(), 0);
     Samples k;
-    // Stereo data as it is; mono data converted to both sides at load.
+    // Stereo data as it is; mono data on both sides.
     Load(&k.s[0], wav::Pcm16({1000, -1000, 2000, -2000}, 2));
     Load(&k.s[1], wav::Pcm16({0, 4000}));
     ASSERT_EQ(k.s[0].channels, 2);
-    ASSERT_EQ(k.s[1].channels, 2);
-    ASSERT_EQ(k.s[1].frames, 2u);
-    int16_t side = k.s[1].data[2];
-    EXPECT_EQ(k.s[1].data[3], side);
-    EXPECT_NEAR(side, 4000, 1);
     SamplePlay(&k.s[0]);
     SamplePlay(&k.s[1]);
     sound.Advance(3);
-    EXPECT_EQ(sound.Output(), (std::vector<int32_t>{1000, -1000, 2000 + side, -2000 + side, 0, 0}));
+    EXPECT_EQ(sound.Output(), (std::vector<int32_t>{1000, -1000, 6000, 2000, 0, 0}));
 }
 
 TEST(SoundMixer, StereoDataOnAMonoOutputIsAveraged)
@@ -193,19 +188,71 @@ TEST(SoundMixer, StereoDataOnAMonoOutputIsAveraged)
     EXPECT_EQ(sound.Output(), (std::vector<int32_t>{2000, -2000, 0}));
 }
 
-TEST(SoundMixer, OtherRatesAreConvertedToTheOutputRate)
+TEST(SoundMixer, DataAtAnIntegerRatioIsUpsampledAsItPlays)
+{
+    // 22 050 and 11 025 Hz data stays at its rate; the mixer plays each data
+    // frame on the output frame it falls on and the kit's filter between them,
+    // so one value plays back as exactly that value away from the edges.
+    struct Case {
+        uint32_t rate;
+        uint32_t ratio;
+    } cases[] = {{22050, 2}, {11025, 4}, {44100, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        HeadlessSound sound;
+        Samples k;
+        const uint32_t length = 11024;   // output frames
+        Load(&k.s[0], wav::Constant16(8000, length / c.ratio, c.rate));
+        EXPECT_EQ(k.s[0].frequency, c.rate);
+        EXPECT_EQ(k.s[0].upsample, c.ratio);
+        EXPECT_EQ(k.s[0].frames, length / c.ratio);
+        const int32_t channel = SamplePlay(&k.s[0]);
+        EXPECT_EQ(ChannelGetLength(channel), length);
+        sound.Advance(length + 5);
+        std::vector<int32_t> out = sound.Output();
+        ASSERT_EQ(out.size(), length + 5u);
+        for (size_t i = 40; i < length - 40; ++i)
+            ASSERT_EQ(out[i], 8000) << i;
+        for (size_t i = length; i < out.size(); ++i)
+            EXPECT_EQ(out[i], 0) << "past the end, at " << i;
+    }
+
+    // The data frames themselves fall on every other output frame (22 050 Hz),
+    // at any playback rate; the ones between are filtered, not repeated.
+    HeadlessSound sound;
+    Samples k;
+    Load(&k.s[0], wav::Pcm16({1000, 2000, 3000, -4000}, 1, 22050));
+    Load(&k.s[1], wav::Pcm16({1000, 2000, 3000, -4000}, 1, 22050));
+    SamplePlay(&k.s[0]);
+    sound.Advance(8);
+    SoundStopAll();
+    SampleSetRate(&k.s[1], 64);   // half speed: each output frame twice
+    SamplePlay(&k.s[1]);
+    sound.Advance(16);
+    std::vector<int32_t> out = sound.Output();
+    ASSERT_EQ(out.size(), 24u);
+    const int32_t data[] = {1000, 2000, 3000, -4000};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(out[2 * i], data[i]) << i;
+        EXPECT_EQ(out[8 + 4 * i], out[2 * i]) << i;
+        EXPECT_EQ(out[8 + 4 * i + 1], out[2 * i]) << i;
+        EXPECT_EQ(out[8 + 4 * i + 2], out[2 * i + 1]) << i;
+        EXPECT_EQ(out[8 + 4 * i + 3], out[2 * i + 1]) << i;
+    }
+    EXPECT_NE(out[1], 1000);
+    EXPECT_NE(out[1], 2000);
+}
+
+TEST(SoundMixer, OtherRatesAreConvertedToTheOutputRateWhenLoaded)
 {
     HeadlessSound sound;
     Samples k;
-    // A quarter second at 22 050 Hz of one value, and at 11 025 Hz of 8-bit data.
-    Load(&k.s[0], wav::Constant16(8000, 5512, 22050));
-    Load(&k.s[1], wav::Pcm8(std::vector<uint8_t>(2756, 160), 11025));
-    for (const KitSample& s : k.s) {
-        if (!s.data)
-            continue;
-        EXPECT_EQ(s.frequency, 44100u);
-        EXPECT_NEAR(double(s.frames), 11025.0, 30.0);
-    }
+    // A quarter second at 32 000 Hz of one value: SDL's converter makes it
+    // 44 100 Hz data.
+    Load(&k.s[0], wav::Constant16(8000, 8000, 32000));
+    EXPECT_EQ(k.s[0].frequency, 44100u);
+    EXPECT_EQ(k.s[0].upsample, 1u);
+    EXPECT_NEAR(double(k.s[0].frames), 11025.0, 30.0);
     SamplePlay(&k.s[0]);
     sound.Advance(11025);
     std::vector<int32_t> out = sound.Output();

@@ -3,6 +3,8 @@
 // data, which must fail without reading outside its buffer.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -55,7 +57,9 @@ TEST(SoundSample, LoadsFromAFileByGamePath)
     KitSample sample;
     EXPECT_EQ(SampleLoadFile(&sample, L"music\\tune.WAV"), 0);
     EXPECT_EQ(sample.frames, 4u);
-    EXPECT_EQ(SampleLoadFile(&sample, L"MUSIC\\missing.wav"), -1);
+    std::string reason;
+    EXPECT_EQ(SampleLoadFile(&sample, L"MUSIC\\missing.wav", &reason), -1);
+    EXPECT_EQ(reason, "cannot be opened");
     EXPECT_EQ(sample.data, nullptr);
     dir.Write("MUSIC/empty.wav", "");
     EXPECT_EQ(SampleLoadFile(&sample, "MUSIC/empty.wav"), -3);
@@ -136,7 +140,75 @@ TEST(SoundSample, LoadingOrFreeingAPlayingSampleStopsItsChannels)
     SampleFree(&playing);
 }
 
-TEST(SoundSample, DamagedWavDataFails)
+// Every encoding that plays, in small files as tools write them, played on a
+// 44 100 Hz mono output: the first output values are the decoded ones.
+TEST(SoundSample, EveryFormatThatPlaysPlays)
+{
+    auto file = [](uint16_t tag, uint16_t bits, const std::string& data, uint16_t channels = 1) {
+        wav::Format f;
+        f.tag = tag;
+        f.bits = bits;
+        f.channels = channels;
+        return wav::File(f, data);
+    };
+    auto extensible = [](uint16_t tag, uint16_t bits, const std::string& data) {
+        return wav::File(wav::Extensible(tag, bits), data);
+    };
+    const std::string pcm16 = wav::Samples({1000, -1000, 7}, 2);
+    const std::string fmt = wav::Chunk("fmt ", wav::FmtBody(wav::Format()));
+    std::string oddTail = wav::Pcm16({1000, -1000, 7});
+    oddTail += '\x55';   // half a frame more
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<int32_t> played;   // the first output values
+    } cases[] = {
+        {"PCM 8-bit", wav::Pcm8({192, 64, 128, 255, 0}), {16384, -16384, 0, 32512, -32768}},
+        {"PCM 16-bit", wav::Pcm16({1000, -1000, 7}), {1000, -1000, 7}},
+        {"PCM 24-bit", file(1, 24, wav::Samples({0x400000, -0x400000, 0x7FFFFF, -0x800000, -1}, 3)),
+         {16384, -16384, 32767, -32768, -1}},
+        {"PCM 32-bit", file(1, 32, wav::Samples({0x40000000, -0x40000000, 0x7FFFFFFF, 0x10000, 0xFFFF}, 4)),
+         {16384, -16384, 32767, 1, 0}},
+        {"32-bit float", file(3, 32, wav::Floats({0.5f, -0.25f, 0.0f, 1.5f, -2.0f, 1.0f})),
+         {16384, -8192, 0, 32767, -32768, 32767}},
+        {"A-law", file(6, 8, std::string("\xAA\x2A\xD5", 3)), {32256, -32256, 8}},
+        {"mu-law", file(7, 8, std::string("\x80\x00\xFF", 3)), {32124, -32124, 0}},
+        {"IMA ADPCM", wav::ImaAdpcm(1200, 1), {1200, 1200, 1200}},
+        {"MS ADPCM", wav::MsAdpcm(-300, 900, 1), {-300, 900, 900}},
+        {"extensible PCM 16-bit", extensible(1, 16, pcm16), {1000, -1000, 7}},
+        {"extensible PCM 24-bit", extensible(1, 24, wav::Samples({0x400000, 0, 0}, 3)), {16384, 0, 0}},
+        {"extensible float", extensible(3, 32, wav::Floats({0.5f, 0.0f, 0.0f})), {16384, 0, 0}},
+        {"stereo, averaged for mono", wav::Pcm16({1000, 3000, -1000, -3001, 0, 0}, 2), {2000, -2000, 0}},
+        {"a LIST chunk before fmt",
+         wav::Riff(wav::Chunk("LIST", std::string("INFOISFT\x04\0\0\0sox", 15)) + fmt + wav::Chunk("data", pcm16)),
+         {1000, -1000, 7}},
+        {"fact and an odd-sized chunk before data, one after",
+         wav::Riff(fmt + wav::Chunk("fact", std::string("\x03\0\0\0", 4)) + wav::Chunk("junk", "odd") +
+                   wav::Chunk("data", pcm16) + wav::Chunk("id3 ", "tag")),
+         {1000, -1000, 7}},
+        {"streamed to a pipe (sizes 0xFFFFFFFF)", wav::Streamed(wav::Pcm16({1000, -1000, 7})), {1000, -1000, 7, 0}},
+        {"streamed, ending in half a frame", wav::Streamed(oddTail), {1000, -1000, 7, 0}},
+        {"streamed 8-bit", wav::Streamed(wav::Pcm8({192, 64})), {16384, -16384, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessSound sound;
+        KitSample sample;
+        std::string reason = "left over";
+        std::vector<uint8_t> bytes(c.bytes.begin(), c.bytes.end());
+        ASSERT_EQ(SampleLoadMemory(&sample, bytes.data(), bytes.size(), &reason), 0) << reason;
+        EXPECT_EQ(reason, "");
+        ASSERT_GT(SamplePlay(&sample), 0);
+        sound.Advance(c.played.size());
+        EXPECT_EQ(sound.Output(), c.played);
+        SampleFree(&sample);
+    }
+}
+
+// Files the kit does not play: each is refused, leaves the sample empty, and
+// says why, in a phrase that names the real reason (and, for an encoding or a
+// sample size, every format that plays).
+TEST(SoundSample, AWavThatDoesNotPlayIsRefusedWithItsReason)
 {
     const std::string good = wav::Pcm16({1, 2, 3, 4});
     auto withFormat = [](void (*change)(wav::Format&)) {
@@ -160,42 +232,119 @@ TEST(SoundSample, DamagedWavDataFails)
     std::string imaBadBlock = wav::ImaAdpcm(100, 1);
     imaBadBlock[wav::Riff("").size() + 8 + 12] = 0;   // block align 0
     imaBadBlock[wav::Riff("").size() + 8 + 13] = 0;
+    wav::Format mp3 = wav::Extensible(0x55, 16);
+    wav::Format ambisonic = wav::Extensible(1, 16);
+    ambisonic.extra[ambisonic.extra.size() - 1] = '\0';   // a GUID that is no WAVE encoding
+    wav::Format floats = wav::Format();
+    floats.tag = 3;
+    floats.bits = 64;
+    // A thousand frames a second, 8-bit: ten minutes and one second.
+    wav::Format slow = wav::Format();
+    slow.rate = 1000;
+    slow.bits = 8;
+    const std::string plays = "; the sound kit plays " KIT_SOUND_FORMATS;
 
     struct Case {
         const char* name;
         std::string bytes;
+        int status;
+        std::string reason;   // the whole reason, or its start when it ends in "..."
     } cases[] = {
-        {"empty", ""},
-        {"truncated header", good.substr(0, 20)},
-        {"header without the data chunk", noData},
-        {"data chunk size past the end", dataPastEnd},
-        {"data chunk claiming 2 GiB", dataOf2GiB},
-        {"fmt chunk size past the end", fmtPastEnd},
-        {"data cut short", good.substr(0, good.size() - 3)},
-        {"not RIFF", "RIFX" + good.substr(4)},
-        {"not WAVE", good.substr(0, 8) + "AVI " + good.substr(12)},
-        {"zero channels", withFormat([](wav::Format& f) { f.channels = 0; f.blockAlign = 2; })},
-        {"rate 0", withFormat([](wav::Format& f) { f.rate = 0; })},
-        {"rate 5 Hz", withFormat([](wav::Format& f) { f.rate = 5; })},
-        {"rate 4 GHz", withFormat([](wav::Format& f) { f.rate = 4000000000u; })},
-        {"rate 1 MHz", withFormat([](wav::Format& f) { f.rate = 1000000; })},
-        {"zero bits", withFormat([](wav::Format& f) { f.bits = 0; f.blockAlign = 2; })},
-        {"12 bits", withFormat([](wav::Format& f) { f.bits = 12; f.blockAlign = 2; })},
-        {"unknown encoding", withFormat([](wav::Format& f) { f.tag = 0x55; })},
-        {"ADPCM with block align 0", imaBadBlock},
+        {"empty", "", -3, "not a WAV file (no RIFF WAVE header)" + plays},
+        {"not RIFF", "RIFX" + good.substr(4), -3, "not a WAV file (no RIFF WAVE header)" + plays},
+        {"not WAVE", good.substr(0, 8) + "AVI " + good.substr(12), -3, "not a WAV file (no RIFF WAVE header)" + plays},
+        {"truncated header", good.substr(0, 20), -3, "cut short: its 'fmt ' chunk declares 16 bytes, 0 follow"},
+        {"header without the data chunk", noData, -3, "damaged: it has no data chunk"},
+        {"no fmt chunk", wav::Riff(wav::Chunk("data", "ab")), -3, "damaged: it has no fmt chunk"},
+        {"fmt chunk of 12 bytes", wav::Riff(wav::Chunk("fmt ", std::string(12, '\1')) + wav::Chunk("data", "ab")), -3,
+         "damaged: its fmt chunk is 12 bytes, too short"},
+        {"data chunk size past the end", dataPastEnd, -3, "cut short: its 'data' chunk declares 4000 bytes, 8 follow"},
+        {"data chunk claiming 2 GiB", dataOf2GiB, -3, "cut short: its 'data' chunk declares 2164260368 bytes, 8 follow"},
+        {"fmt chunk size past the end", fmtPastEnd, -3, "cut short: its 'fmt ' chunk declares 1000 bytes, 16 follow"},
+        {"data cut short", good.substr(0, good.size() - 3), -3, "cut short: its 'data' chunk declares 8 bytes, 5 follow"},
+        {"no whole frame", wav::File(wav::Format(), "a"), -3, "no sound in it (its data chunk holds no whole frame)"},
+        {"zero channels", withFormat([](wav::Format& f) { f.channels = 0; f.blockAlign = 2; }), -3,
+         "damaged: it declares no channels"},
+        {"six channels", withFormat([](wav::Format& f) { f.channels = 6; }), -3,
+         "6 channels do not play; the sound kit plays mono or stereo"},
+        {"rate 0", withFormat([](wav::Format& f) { f.rate = 0; }), -3,
+         "a rate of 0 Hz does not play; the sound kit plays 1000 to 96000 Hz"},
+        {"rate 5 Hz", withFormat([](wav::Format& f) { f.rate = 5; }), -3, "a rate of 5 Hz does not play..."},
+        {"rate 192 kHz", withFormat([](wav::Format& f) { f.rate = 192000; }), -3, "a rate of 192000 Hz does not play..."},
+        {"rate 4 GHz", withFormat([](wav::Format& f) { f.rate = 4000000000u; }), -3,
+         "a rate of 4000000000 Hz does not play..."},
+        {"zero bits", withFormat([](wav::Format& f) { f.bits = 0; f.blockAlign = 2; }), -3,
+         "PCM of 0 bits a sample does not play" + plays},
+        {"12 bits", withFormat([](wav::Format& f) { f.bits = 12; f.blockAlign = 2; }), -3,
+         "PCM of 12 bits a sample does not play" + plays},
+        {"64-bit float", wav::File(floats, std::string(16, '\0')), -3, "float of 64 bits a sample does not play" + plays},
+        {"MP3 in a WAV", withFormat([](wav::Format& f) { f.tag = 0x55; }), -3,
+         "encoding 0x0055 (MPEG layer 3) does not play" + plays},
+        {"GSM in a WAV", withFormat([](wav::Format& f) { f.tag = 0x31; }), -3,
+         "encoding 0x0031 (GSM 6.10) does not play" + plays},
+        {"an encoding nobody knows", withFormat([](wav::Format& f) { f.tag = 0x4321; }), -3,
+         "encoding 0x4321 (not one the sound kit knows) does not play" + plays},
+        {"extensible MP3", wav::File(mp3, std::string(8, '\0')), -3,
+         "extensible WAV of encoding 0x0055 (MPEG layer 3) does not play" + plays},
+        {"extensible, not a WAVE encoding", wav::File(ambisonic, std::string(8, '\0')), -3,
+         "an extensible WAV of a sub-format that is not a WAVE encoding" + plays},
+        {"PCM block align 4 for mono 16-bit", withFormat([](wav::Format& f) { f.blockAlign = 4; }), -3,
+         "damaged: a block of 4 bytes does not fit 1 channel of 16 bits"},
+        {"ADPCM with block align 0", imaBadBlock, -3, "damaged: a block of 0 bytes does not fit 1 channel of 4 bits"},
+        {"ten minutes and a second", wav::File(slow, std::string(601000, '\x80')), -2,
+         "lasts 10 min 1 s; the sound kit plays at most ten minutes"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         KitSample sample;
+        std::string reason;
         // An exact-size copy, so that a read past the end is caught by the sanitizer.
         std::vector<uint8_t> bytes(c.bytes.begin(), c.bytes.end());
-        int status = SampleLoadMemory(&sample, bytes.empty() ? nullptr : bytes.data(), bytes.size());
-        EXPECT_LT(status, 0) << c.name;
-        EXPECT_EQ(sample.data, nullptr) << c.name;
+        int status = SampleLoadMemory(&sample, bytes.empty() ? nullptr : bytes.data(), bytes.size(), &reason);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(sample.data, nullptr);
+        const size_t dots = c.reason.size() >= 3 && c.reason.compare(c.reason.size() - 3, 3, "...") == 0 ? 3 : 0;
+        if (dots)
+            EXPECT_EQ(reason.substr(0, c.reason.size() - dots), c.reason.substr(0, c.reason.size() - dots));
+        else
+            EXPECT_EQ(reason, c.reason);
         SampleFree(&sample);
     }
     KitSample sample;
-    EXPECT_EQ(SampleLoadMemory(&sample, nullptr, 10), -4);
+    std::string reason;
+    EXPECT_EQ(SampleLoadMemory(&sample, nullptr, 10, &reason), -4);
     EXPECT_EQ(SampleLoadMemory(nullptr, good.data(), good.size()), -4);
+}
+
+// Ten minutes is the limit: a sound of exactly ten minutes plays; a file larger
+// than ten minutes of the largest format that plays is refused before it is
+// read (from memory, before a byte is touched; from a file, before anything is
+// allocated).
+TEST(SoundSample, TenMinutesIsTheLimit)
+{
+    wav::Format f;
+    f.rate = 11025;
+    f.bits = 8;
+    const std::string tenMinutes = wav::File(f, std::string(size_t(11025) * 600, '\xC0'));
+    KitSample sample;
+    std::string reason;
+    ASSERT_EQ(SampleLoadMemory(&sample, tenMinutes.data(), tenMinutes.size(), &reason), 0) << reason;
+    EXPECT_EQ(uint64_t(sample.frames) * sample.upsample, uint64_t(44100) * 600);
+
+    const uint8_t byte = 0;
+    EXPECT_EQ(SampleLoadMemory(&sample, &byte, KIT_SOUND_MAX_FILE_BYTES + 1, &reason), -2);
+    EXPECT_EQ(reason, std::to_string(KIT_SOUND_MAX_FILE_BYTES + 1) + " bytes, more than the " +
+                          std::to_string(KIT_SOUND_MAX_FILE_BYTES) +
+                          " bytes the sound kit reads (ten minutes of the largest WAV that plays)");
+    EXPECT_EQ(sample.data, nullptr);
+
+    TempDir dir;
+    KitSetAppDirectory(dir.Path().c_str());
+    dir.Write("MUSIC/huge.wav", tenMinutes);
+    ASSERT_EQ(truncate((dir / "MUSIC/huge.wav").c_str(), off_t(KIT_SOUND_MAX_FILE_BYTES) + 1), 0);   // sparse
+    EXPECT_EQ(SampleLoadFile(&sample, "MUSIC/huge.wav", &reason), -2);
+    EXPECT_EQ(reason.substr(0, reason.find(' ')), std::to_string(KIT_SOUND_MAX_FILE_BYTES + 1));
+    SampleFree(&sample);
 }
 
 } // namespace
