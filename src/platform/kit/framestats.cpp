@@ -34,8 +34,9 @@ uint64_t CpuNanos()
     return uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
 }
 
-// A name relative to the data directory: game separators turned into '/',
-// repeated ones collapsed, the data directory's prefix taken off.
+// A name relative to the data directory: game separators turned into '/' and
+// repeated ones collapsed, without looking at the disk (that would cost the
+// frame being measured), then named as the refusals name files.
 std::string DataName(const char* name)
 {
     std::string out;
@@ -45,10 +46,7 @@ std::string DataName(const char* name)
             continue;
         out += c;
     }
-    const std::string& base = KitGetAppDirectory();
-    if (!base.empty() && out.compare(0, base.size(), base) == 0)
-        out.erase(0, base.size());
-    return out;
+    return KitDataRelativeName(out);
 }
 
 // A CSV field: quoted when it holds a comma or a quote.

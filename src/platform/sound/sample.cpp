@@ -313,7 +313,9 @@ int LoadFile(KitSample* sample, const Char* path, std::string* reason)
     if (!Begin(sample, reason, &spare) || !path)
         return Fail(reason, -4, "no sample or no file name");
     KitFile file;
-    int status = FileOpen(&file, path, KIT_FILE_READ) != 0 ? Fail(reason, -1, "cannot be opened") : 0;
+    int status = 0;
+    if (FileOpen(&file, path, KIT_FILE_READ) != 0)
+        status = Fail(reason, -1, file.refusal ? file.refusal : "cannot be opened");
     uint64_t size = 0;
     uint8_t* bytes = nullptr;
     if (status == 0) {
