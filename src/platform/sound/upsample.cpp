@@ -39,8 +39,9 @@ inline int32_t At(const KitUpsampleSource& source, int64_t j, uint16_t c)
 
 // UpsampleRun for count <= kBlockFrames output frames at ratio 2 or more: each
 // phase is computed for every data frame the block spans, then the block is
-// taken from the phases in order.
-void Block(const KitUpsampleSource& source, uint64_t v, uint32_t count, int16_t* out)
+// taken from the phases in order. Built for AVX2 as well, taken where the
+// processor has it: the same integers either way.
+__attribute__((target_clones("avx2", "default"))) void Block(const KitUpsampleSource& source, uint64_t v, uint32_t count, int16_t* out)
 {
     const uint32_t ratio = source.ratio;
     const uint16_t channels = source.channels;
@@ -53,12 +54,17 @@ void Block(const KitUpsampleSource& source, uint64_t v, uint32_t count, int16_t*
     int16_t pad[kBlockSpan + kUpsampleTaps];
     int32_t sum[kBlockSpan];
     int16_t phases[kUpsampleMaxRatio][kBlockSpan];
+    int16_t ordered[kBlockSpan * kUpsampleMaxRatio];
     for (uint16_t c = 0; c < channels; ++c) {
         // pad[j] is data frame start + j.
         if (start >= 0 && uint64_t(start) + padCount <= source.frames) {
             const int16_t* from = source.data + size_t(start) * channels + c;
-            for (uint32_t j = 0; j < padCount; ++j)
-                pad[j] = from[size_t(j) * channels];
+            if (channels == 1) {
+                memcpy(pad, from, padCount * sizeof(int16_t));
+            } else {
+                for (uint32_t j = 0; j < padCount; ++j)
+                    pad[j] = from[size_t(j) * channels];
+            }
         } else {
             for (uint32_t j = 0; j < padCount; ++j)
                 pad[j] = int16_t(At(source, start + int64_t(j), c));
@@ -77,13 +83,24 @@ void Block(const KitUpsampleSource& source, uint64_t v, uint32_t count, int16_t*
             for (uint32_t i = 0; i < span; ++i)
                 phases[p][i] = Saturate(sum[i] >> kUpsampleShift);
         }
-        uint32_t i = 0, p = firstPhase;
-        for (uint32_t f = 0; f < count; ++f) {
-            out[size_t(f) * channels + c] = phases[p][i];
-            if (++p == ratio) {
-                p = 0;
-                ++i;
+        // The frames in order, phase p of data frame i being frame i x ratio + p;
+        // the block starts at its first frame's phase.
+        if (ratio == 2) {
+            for (uint32_t i = 0; i < span; ++i) {
+                ordered[2 * i] = phases[0][i];
+                ordered[2 * i + 1] = phases[1][i];
             }
+        } else {
+            for (uint32_t i = 0; i < span; ++i)
+                for (uint32_t p = 0; p < ratio; ++p)
+                    ordered[i * ratio + p] = phases[p][i];
+        }
+        const int16_t* frames = ordered + firstPhase;
+        if (channels == 1) {
+            memcpy(out, frames, count * sizeof(int16_t));
+        } else {
+            for (uint32_t f = 0; f < count; ++f)
+                out[size_t(f) * channels + c] = frames[f];
         }
     }
 }
