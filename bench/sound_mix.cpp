@@ -77,19 +77,26 @@ void RenderSecond(KitMixer* mixer, std::vector<int16_t>& out)
     }
 }
 
-void BM_KitMixerEightChannels(benchmark::State& state)
+// The kit's mixer playing `count` looping sounds of one second at `frequency`,
+// upsampled by `upsample`, one second of output per iteration.
+void MixSeconds(benchmark::State& state, int count, uint32_t frequency, uint32_t upsample)
 {
-    auto sounds = Sounds(kChannels, kRate);
-    std::vector<KitSample> samples = Samples(sounds, kRate, 1);
+    auto sounds = Sounds(count, frequency);
+    std::vector<KitSample> samples = Samples(sounds, frequency, upsample);
     KitMixer mixer;
-    mixer.sampleChannels = kChannels;
-    for (int i = 0; i < kChannels; ++i)
+    mixer.sampleChannels = count;
+    for (int i = 0; i < count; ++i)
         MixerStart(&mixer, i + 1, &samples[size_t(i)]);
     std::vector<int16_t> out(kBufferFrames);
     for (auto _ : state)
         RenderSecond(&mixer, out);
     state.SetItemsProcessed(state.iterations() * kRate);
     Release(samples);
+}
+
+void BM_KitMixerEightChannels(benchmark::State& state)
+{
+    MixSeconds(state, kChannels, kRate, 1);
 }
 BENCHMARK(BM_KitMixerEightChannels)->Unit(benchmark::kMicrosecond);
 
@@ -118,17 +125,7 @@ BENCHMARK(BM_ReferenceSdlMixAudioFormat)->Unit(benchmark::kMicrosecond);
 
 void BM_KitMixerUpsamplingTwoChannels(benchmark::State& state)
 {
-    auto sounds = Sounds(2, kRate / 2);
-    std::vector<KitSample> samples = Samples(sounds, kRate / 2, 2);
-    KitMixer mixer;
-    mixer.sampleChannels = 2;
-    for (int i = 0; i < 2; ++i)
-        MixerStart(&mixer, i + 1, &samples[size_t(i)]);
-    std::vector<int16_t> out(kBufferFrames);
-    for (auto _ : state)
-        RenderSecond(&mixer, out);
-    state.SetItemsProcessed(state.iterations() * kRate);
-    Release(samples);
+    MixSeconds(state, 2, kRate / 2, 2);
 }
 BENCHMARK(BM_KitMixerUpsamplingTwoChannels)->Unit(benchmark::kMicrosecond);
 

@@ -70,6 +70,17 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
+// A headless run of `frames` frames, writing the frame statistics to `stats`
+// (empty: none).
+KitLaunchConfig HeadlessRun(int64_t frames, const std::string& stats)
+{
+    KitLaunchConfig launch;
+    launch.options.headless = true;
+    launch.options.frames = frames;
+    launch.options.frameStats = stats;
+    return launch;
+}
+
 // The frame number and CPU time of a line, and what follows them.
 void Split(const std::string& line, int64_t* frame, uint64_t* micros, std::string* loads)
 {
@@ -84,10 +95,7 @@ TEST(KitFrameStats, WritesOneLinePerFrameWithItsLoadsAndCpuTime)
 {
     TempDir dir;
     KitSetAppDirectory(dir.Path().c_str());
-    KitLaunchConfig launch;
-    launch.options.headless = true;
-    launch.options.frames = 4;
-    launch.options.frameStats = dir / "frames.csv";
+    KitLaunchConfig launch = HeadlessRun(4, dir / "frames.csv");
     Loader app(launch);
     ASSERT_EQ(app.AppRun(), 0);
 
@@ -131,9 +139,7 @@ TEST(KitFrameStats, WritesOneLinePerFrameWithItsLoadsAndCpuTime)
 
 TEST(KitFrameStats, TheHistoryKeepsTheLastFramesWithoutTheOption)
 {
-    KitLaunchConfig launch;
-    launch.options.headless = true;
-    launch.options.frames = int64_t(KIT_FRAME_HISTORY) + 10;
+    KitLaunchConfig launch = HeadlessRun(int64_t(KIT_FRAME_HISTORY) + 10, "");
     Loader app(launch);
     ASSERT_EQ(app.AppRun(), 0);
     std::vector<KitFrameRecord> records(KIT_FRAME_HISTORY + 5);
@@ -149,10 +155,7 @@ TEST(KitFrameStats, TheHistoryKeepsTheLastFramesWithoutTheOption)
 TEST(KitFrameStats, AFileThatCannotBeWrittenEndsTheRunBeforeItStarts)
 {
     TempDir dir;
-    KitLaunchConfig launch;
-    launch.options.headless = true;
-    launch.options.frames = 3;
-    launch.options.frameStats = dir / "missing/frames.csv";
+    KitLaunchConfig launch = HeadlessRun(3, dir / "missing/frames.csv");
     Loader app(launch);
     EXPECT_EQ(app.AppRun(), 1);
     EXPECT_EQ(app.frames, 0);
