@@ -93,9 +93,9 @@ int Resample(const SDL_AudioSpec& audio, const Uint8* buffer, Uint32 length, uin
 
 // Writes SDL's decoded values as signed 16 bits into `to`, at their own rate
 // and channel count; `to` may be `from` itself for values of 16 bits or more
-// (each lands at or before its own bytes). SDL's loader gives unsigned 8 bits (PCM 8), signed 16 bits
-// (PCM 16, A-law, µ-law, ADPCM), signed 32 bits (PCM 24 and 32) or 32-bit
-// float. The kit's own rules are exact, so that a file gives the same samples
+// (each lands at or before its own bytes). SDL's loader gives unsigned 8 bits
+// (PCM 8), signed 16 bits (PCM 16, A-law, µ-law, ADPCM), signed 32 bits (PCM 24
+// and 32) or 32-bit float. The kit's own rules are exact, so that a file gives the same samples
 // whatever its length or alignment (SDL's converter rounds its vector and scalar
 // parts differently) and no buffer is needed beyond the result (SDL's converter
 // goes through floats, four times the size of 8-bit data):
@@ -228,7 +228,7 @@ void TrimScratch(size_t used)
 }
 
 // Checks and decodes `size` bytes of a WAV file. `writable` is the same bytes
-// when the caller lets them be changed (a file read into memory), else null.
+// when they may be changed (a file read into the scratch buffer), else null.
 // On success SDL's decoded buffer is the caller's. Status as SampleLoadMemory's.
 int Decode(const uint8_t* bytes, uint8_t* writable, size_t size, SDL_AudioSpec* audio, Uint8** buffer,
            Uint32* length, std::string* reason)
@@ -310,8 +310,10 @@ template <class Char>
 int LoadFile(KitSample* sample, const Char* path, std::string* reason)
 {
     int16_t* spare = nullptr;
-    if (!Begin(sample, reason, &spare) || !path)
+    if (!Begin(sample, reason, &spare) || !path) {
+        SDL_free(spare);
         return Fail(reason, -4, "no sample or no file name");
+    }
     KitFile file;
     int status = 0;
     if (FileOpen(&file, path, KIT_FILE_READ) != 0)

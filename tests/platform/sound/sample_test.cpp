@@ -63,7 +63,13 @@ TEST(SoundSample, LoadsFromAFileByGamePath)
     EXPECT_EQ(sample.data, nullptr);
     dir.Write("MUSIC/empty.wav", "");
     EXPECT_EQ(SampleLoadFile(&sample, "MUSIC/empty.wav"), -3);
-    EXPECT_EQ(SampleLoadFile(&sample, static_cast<const char*>(nullptr)), -4);
+    // A load that fails releases what the sample held (the leak checker sees it).
+    for (int status : {-1, -3, -4}) {
+        ASSERT_EQ(SampleLoadFile(&sample, L"music\\tune.WAV"), 0);
+        const char* path = status == -1 ? "MUSIC/missing.wav" : status == -3 ? "MUSIC/empty.wav" : nullptr;
+        EXPECT_EQ(SampleLoadFile(&sample, path), status);
+        EXPECT_EQ(sample.data, nullptr);
+    }
     SampleFree(&sample);
 }
 
