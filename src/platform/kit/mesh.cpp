@@ -3,6 +3,7 @@
 #include "kit/mesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -24,11 +25,20 @@ constexpr uint32_t kLeft = 1, kRight = 2, kAbove = 4, kBelow = 8, kBehind = 16;
 struct KitMeshWork {
     RasterVertex* vertices;   // vertexCount
     uint64_t* order;          // faceCount sort keys: depth above, face index in the low bits
+    uint64_t* spare;          // faceCount, the sorted keys
+    uint32_t* buckets;        // faceCount + 1, the sort's bucket bounds
 };
 
 static constexpr int32_t kMaxSide = 4096;   // the largest picture the kit makes
 static constexpr int kIndexBits = 21;   // face indices below kKitMeshMaxCount fit
 static_assert((int64_t(1) << kIndexBits) > kKitMeshMaxCount, "face index bits");
+
+// The shared source of KitMesh::revision.
+static uint64_t NextRevision()
+{
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
 
 int DisplayCreateMesh(KitDisplay* display, KitMesh* mesh, int32_t vertexCount, int32_t faceCount)
 {
@@ -43,18 +53,24 @@ int DisplayCreateMesh(KitDisplay* display, KitMesh* mesh, int32_t vertexCount, i
     KitMeshWork* work = static_cast<KitMeshWork*>(calloc(1, sizeof(KitMeshWork)));
     RasterVertex* workVertices = static_cast<RasterVertex*>(calloc(size_t(vertexCount) + 1, sizeof(RasterVertex)));
     uint64_t* order = static_cast<uint64_t*>(calloc(size_t(faceCount) + 1, sizeof(uint64_t)));
-    if (!vertices || !faces || !work || !workVertices || !order) {
+    uint64_t* spare = static_cast<uint64_t*>(calloc(size_t(faceCount) + 1, sizeof(uint64_t)));
+    uint32_t* buckets = static_cast<uint32_t*>(calloc(size_t(faceCount) + 1, sizeof(uint32_t)));
+    if (!vertices || !faces || !work || !workVertices || !order || !spare || !buckets) {
         free(vertices);
         free(faces);
         free(work);
         free(workVertices);
         free(order);
+        free(spare);
+        free(buckets);
         return 2;
     }
     for (int32_t i = 0; i < faceCount; i++)
         faces[i].color = 0xFFFFFF;
     work->vertices = workVertices;
     work->order = order;
+    work->spare = spare;
+    work->buckets = buckets;
     mesh->vertices = vertices;
     mesh->faces = faces;
     mesh->vertexCount = vertexCount;
@@ -62,6 +78,7 @@ int DisplayCreateMesh(KitDisplay* display, KitMesh* mesh, int32_t vertexCount, i
     mesh->work = work;
     if (display && display->backBuffer.pixels)
         mesh->focalSide = std::min(display->backBuffer.width, display->backBuffer.height);
+    mesh->revision = NextRevision();
     return 0;
 }
 
@@ -74,9 +91,12 @@ void MeshFree(KitMesh* mesh)
     if (mesh->work) {
         free(mesh->work->vertices);
         free(mesh->work->order);
+        free(mesh->work->spare);
+        free(mesh->work->buckets);
         free(mesh->work);
     }
     *mesh = KitMesh();
+    mesh->revision = NextRevision();
 }
 
 static bool CoordInRange(int32_t c)
@@ -90,6 +110,7 @@ int MeshSetVertex(KitMesh* mesh, int32_t index, int32_t x, int32_t y, int32_t z)
         !CoordInRange(z))
         return 4;
     mesh->vertices[index] = {x, y, z};
+    mesh->revision = NextRevision();
     return 0;
 }
 
@@ -105,6 +126,7 @@ int MeshSetFace(KitMesh* mesh, int32_t face, int32_t v0, int32_t v1, int32_t v2,
     f.index[1] = v1;
     f.index[2] = v2;
     f.color = color & 0xFFFFFF;
+    mesh->revision = NextRevision();
     return 0;
 }
 
@@ -117,6 +139,7 @@ int MeshSetFaceTexture(KitMesh* mesh, int32_t face, const KitSurface* texture,
     f.texture = texture;
     const int32_t uv[6] = {u0, v0, u1, v1, u2, v2};
     std::copy(uv, uv + 6, f.uv);
+    mesh->revision = NextRevision();
     return 0;
 }
 
@@ -125,6 +148,7 @@ int MeshBeginUpdate(KitMesh* mesh)
     if (!mesh)
         return 4;
     mesh->updateDepth++;
+    mesh->revision = NextRevision();
     return 0;
 }
 
@@ -133,6 +157,7 @@ int MeshEndUpdate(KitMesh* mesh)
     if (!mesh || mesh->updateDepth <= 0)
         return 4;
     mesh->updateDepth--;
+    mesh->revision = NextRevision();
     return 0;
 }
 
@@ -272,15 +297,58 @@ static void PrepareVertices(KitMesh* mesh, const RasterView& view)
     }
 }
 
-// Sort keys of the faces that may show: farther faces (larger depth sums) first,
-// equal depths in face order. Returns how many.
-static int32_t CollectFaces(const KitMesh* mesh)
+// Sorts count unique face keys whose depths (the bits above the index) lie within
+// nearest .. farthest, into spare, and returns it. Keys are spread over count
+// buckets by depth, each bucket a run of depths in order, and the buckets are
+// sorted in place (insertion sort for the usual few keys): a mesh's faces take
+// about a pass each to spread and gather, and no spread of depths can make it
+// slower than one std::sort.
+static uint64_t* SortKeys(const uint64_t* keys, uint64_t* spare, uint32_t* buckets, int32_t count, uint64_t nearest,
+                          uint64_t farthest)
+{
+    // bucket(depth) = ((depth - nearest) * scale) >> 32 never falls as the depth
+    // grows and stays below count: (range * scale) < count * 2^32 < 2^53.
+    const uint64_t range = farthest - nearest;
+    const uint64_t scale = (uint64_t(count) << 32) / (range + 1);
+    auto bucket = [&](uint64_t key) { return uint32_t((((key >> kIndexBits) - nearest) * scale) >> 32); };
+    std::fill(buckets, buckets + count + 1, 0u);
+    for (int32_t i = 0; i < count; i++)
+        buckets[bucket(keys[i]) + 1]++;
+    for (int32_t b = 0; b < count; b++)
+        buckets[b + 1] += buckets[b];
+    // buckets[b] is where bucket b starts; it moves to where b + 1 starts.
+    for (int32_t i = 0; i < count; i++)
+        spare[buckets[bucket(keys[i])]++] = keys[i];
+    uint32_t start = 0;
+    for (int32_t b = 0; b < count; b++) {
+        const uint32_t end = buckets[b];
+        if (end - start > 16) {
+            std::sort(spare + start, spare + end);
+        } else {
+            for (uint32_t i = start + 1; i < end; i++) {
+                const uint64_t key = spare[i];
+                uint32_t j = i;
+                for (; j > start && spare[j - 1] > key; j--)
+                    spare[j] = spare[j - 1];
+                spare[j] = key;
+            }
+        }
+        start = end;
+    }
+    return spare;
+}
+
+// Sort keys of the faces that may show, farther faces (larger depth sums) first,
+// equal depths in face order, sorted. Returns how many, and in *sorted the
+// buffer that holds them.
+static int32_t CollectFaces(const KitMesh* mesh, const uint64_t** sorted)
 {
     const RasterVertex* vertices = mesh->work->vertices;
     uint64_t* order = mesh->work->order;
     // Depth sums lie within +-2^41; the key keeps 42 bits of depth above the index.
     const int64_t depthBias = int64_t(1) << 41;
     int32_t count = 0;
+    uint64_t nearest = UINT64_MAX, farthest = 0;
     for (int32_t f = 0; f < mesh->faceCount; f++) {
         const KitMeshFace& face = mesh->faces[f];
         const RasterVertex& a = vertices[face.index[0]];
@@ -295,26 +363,31 @@ static int32_t CollectFaces(const KitMesh* mesh)
         }
         const int64_t depth = a.z + b.z + c.z;
         const uint64_t farness = uint64_t((depthBias - 1) - depth);
+        nearest = std::min(nearest, farness);
+        farthest = std::max(farness, farthest);
         order[count++] = (farness << kIndexBits) | uint64_t(f);
     }
-    std::sort(order, order + count);
+    *sorted = order;
+    if (count > 1)
+        *sorted = SortKeys(order, mesh->work->spare, mesh->work->buckets, count, nearest, farthest);
     return count;
 }
 
 static RasterPaint FacePaint(const KitMeshFace& face, bool textured)
 {
-    RasterPaint paint = {KitColorTo565(face.color), nullptr, 0, 0, 0};
     const KitSurface* texture = face.texture;
-    if (textured && texture && texture->pixels && texture->width > 0 && texture->height > 0) {
-        paint.texels = texture->pixels;
-        paint.width = texture->width;
-        paint.height = texture->height;
-        paint.pitch = texture->pitch;
-    }
-    return paint;
+    if (textured && texture && texture->pixels && texture->width > 0 && texture->height > 0)
+        return {0, texture->pixels, texture->width, texture->height, texture->pitch};
+    return {KitColorTo565(face.color), nullptr, 0, 0, 0};
 }
 
 int SurfaceRenderMesh(KitSurface* target, KitMesh* mesh, int32_t offsetX, int32_t offsetY, uint32_t flags)
+{
+    return SurfaceRenderMeshCoverage(target, mesh, offsetX, offsetY, flags, nullptr);
+}
+
+int SurfaceRenderMeshCoverage(KitSurface* target, KitMesh* mesh, int32_t offsetX, int32_t offsetY, uint32_t flags,
+                              uint8_t* coverage)
 {
     if (!target || !mesh)
         return 4;
@@ -332,12 +405,14 @@ int SurfaceRenderMesh(KitSurface* target, KitMesh* mesh, int32_t offsetX, int32_
     view.offsetX = int64_t(offsetX) * 1024;
     view.offsetY = int64_t(offsetY) * 1024;
     PrepareVertices(mesh, view);
-    const int32_t count = CollectFaces(mesh);
+    const uint64_t* order = nullptr;
+    const int32_t count = CollectFaces(mesh, &order);
     const bool textured = (flags & KIT_MESH_TEXTURED) != 0;
     const RasterVertex* vertices = mesh->work->vertices;
     for (int32_t n = 0; n < count; n++) {
-        const KitMeshFace& face = mesh->faces[mesh->work->order[n] & ((uint64_t(1) << kIndexBits) - 1)];
-        const RasterPaint paint = FacePaint(face, textured);
+        const KitMeshFace& face = mesh->faces[order[n] & ((uint64_t(1) << kIndexBits) - 1)];
+        RasterPaint paint = FacePaint(face, textured);
+        paint.coverage = coverage;
         const RasterVertex* corner[3] = {&vertices[face.index[0]], &vertices[face.index[1]],
                                          &vertices[face.index[2]]};
         double u[3] = {0, 0, 0}, v[3] = {0, 0, 0};
@@ -358,5 +433,48 @@ int SurfaceRenderMesh(KitSurface* target, KitMesh* mesh, int32_t offsetX, int32_
             RasterClippedFace(target, view, camera, paint);
         }
     }
+    return 0;
+}
+
+int SurfaceCutOut(const KitSurface* source, const uint8_t* coverage, KitAlphaSurface* out, KitRect* box)
+{
+    if (!source || !coverage || !out || !box)
+        return 4;
+    AlphaSurfaceFree(out);
+    *box = {0, 0, 0, 0};
+    const int32_t width = source->pixels ? source->width : 0, height = source->pixels ? source->height : 0;
+    KitRect found = {width, height, 0, 0};
+    for (int32_t y = 0; y < height; y++) {
+        const uint8_t* row = coverage + size_t(y) * size_t(width);
+        int32_t left = 0, right = width;
+        while (left < right && !row[left])
+            left++;
+        if (left == right)
+            continue;
+        while (!row[right - 1])
+            right--;
+        found = {std::min(found.left, left), std::min(found.top, y), std::max(found.right, right), y + 1};
+    }
+    if (found.left >= found.right)
+        return 0;
+    const int32_t w = found.right - found.left, h = found.bottom - found.top;
+    uint8_t* alpha = static_cast<uint8_t*>(malloc(size_t(w) * size_t(h)));
+    if (!alpha || SurfaceCreate(&out->color, w, h) != 0) {
+        free(alpha);
+        return 2;
+    }
+    out->alpha = alpha;
+    for (int32_t y = 0; y < h; y++) {
+        const size_t at = size_t(found.top + y) * size_t(width) + size_t(found.left);
+        const uint16_t* from = source->pixels + size_t(found.top + y) * size_t(source->pitch) + size_t(found.left);
+        uint16_t* to = out->color.pixels + size_t(y) * size_t(out->color.pitch);
+        uint8_t* a = alpha + size_t(y) * size_t(w);
+        for (int32_t x = 0; x < w; x++) {
+            const bool marked = coverage[at + size_t(x)] != 0;
+            to[x] = marked ? from[x] : 0;
+            a[x] = marked ? 255 : 0;
+        }
+    }
+    *box = found;
     return 0;
 }

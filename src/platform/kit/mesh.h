@@ -85,6 +85,13 @@ struct KitMesh {
 
     int32_t updateDepth = 0;             // open MeshBeginUpdate calls
     KitMeshWork* work = nullptr;         // owned scratch space of the renderer
+
+    // A new value (from one counter shared by all meshes, never repeated) each
+    // time DisplayCreateMesh, MeshFree, a setter or an update call changes the
+    // vertices, faces or textures or whether the mesh can be drawn; the
+    // transform does not count. A drawing kept from the mesh is
+    // stale when this differs. Writes straight into the arrays are not seen.
+    uint64_t revision = 0;
 };
 
 // DisplayCreateMesh (kit/display.h) allocates the arrays: vertices at (0, 0, 0),
@@ -125,3 +132,18 @@ int MeshTranslate(KitMesh* mesh, int32_t tx, int32_t ty, int32_t tz);
 // update is open; 4 for a null target or mesh, or a target wider or taller than
 // 4096 pixels.
 int SurfaceRenderMesh(KitSurface* target, KitMesh* mesh, int32_t offsetX, int32_t offsetY, uint32_t flags);
+
+// SurfaceRenderMesh that also marks every pixel it draws with 255 in coverage
+// (null: none), the target's width x height bytes row after row without padding;
+// other bytes are left as they are.
+int SurfaceRenderMeshCoverage(KitSurface* target, KitMesh* mesh, int32_t offsetX, int32_t offsetY, uint32_t flags,
+                              uint8_t* coverage);
+
+// Cuts out of source the pixels that coverage marks (non-zero bytes; source's
+// width x height of them, row after row without padding): out becomes a picture
+// the size of their bounding box holding them, with alpha 255 where marked and 0
+// elsewhere, and *box that box in source's coordinates. SurfaceBltAlpha of out at
+// (box->left, box->top) then puts exactly the marked pixels back, onto any
+// surface. Nothing marked: out is emptied and *box is empty. Status 0, 2 out of
+// memory (out emptied), 4 bad arguments.
+int SurfaceCutOut(const KitSurface* source, const uint8_t* coverage, KitAlphaSurface* out, KitRect* box);

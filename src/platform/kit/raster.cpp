@@ -5,22 +5,28 @@
 // pixel is drawn when its centre lies inside all three edges of a clockwise
 // triangle, or on an edge that is a top edge (horizontal, the triangle below it) or
 // a left edge (running upwards): of two faces sharing an edge exactly one owns it.
+//
+// No row divides: a narrow triangle tests the centres of its box, a wide one steps
+// each edge's bound from row to row as quotient and remainder. A span's first
+// texel comes from the triangle's texture plane in double precision and the
+// others step from it in 1/65536 texel, so that every pixel and texel is the one
+// the exact rule and that plane give, whichever way the row was found.
 #include "kit/raster.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
-void RasterProject(int64_t x, int64_t y, int64_t z, int32_t width, int32_t height, int32_t focal,
-                   int64_t* sx, int64_t* sy)
+// floor(a / 1024) and ceil(a / 1024) for any a (the shift is arithmetic).
+static int64_t FloorDiv1024(int64_t a)
 {
-    // Callers keep z + 2^19 at kRasterNearDepth or more (or the coordinates small),
-    // which bounds every product below well within 64 bits.
-    int64_t divisor = z + (int64_t(1) << 19);
-    if (divisor == 0)
-        divisor = 1;
-    const int64_t k = (int64_t(focal) * ((int64_t(1) << 27) / divisor)) >> 5;
-    *sx = (int64_t(width) * 32768 + k * (x >> 5)) >> 6;
-    *sy = (int64_t(height) * 32768 + k * (y >> 5)) >> 6;
+    return a >> 10;
+}
+
+static int64_t CeilDiv1024(int64_t a)
+{
+    return -((-a) >> 10);
 }
 
 static int64_t FloorDiv(int64_t a, int64_t b)   // b > 0
@@ -31,54 +37,219 @@ static int64_t FloorDiv(int64_t a, int64_t b)   // b > 0
     return q;
 }
 
-static int64_t CeilDiv(int64_t a, int64_t b)    // b > 0
-{
-    return -FloorDiv(-a, b);
-}
-
-// A double in 1/65536 as an integer, held within +-2^62 so that the conversion is defined.
+// A double in 1/65536 as an integer, rounded down and held within +-2^62 so that
+// the conversion is defined.
 static int64_t ToFixed16(double value)
 {
-    const double limit = 4611686018427387904.0;   // 2^62
     const double scaled = value * 65536.0;
+    // Below 2^51 the sum with 1.5 * 2^52 rounds the value to an integer n held in
+    // the low bits of the sum, and n - 1 is the floor where n lies above the value.
+    const double magic = 6755399441055744.0;   // 2^52 + 2^51
+    if (std::fabs(scaled) < 2251799813685248.0) {   // 2^51; NaN goes below
+        const double biased = scaled + magic;
+        int64_t bits;
+        std::memcpy(&bits, &biased, sizeof bits);
+        const int64_t nearest = bits - int64_t(0x4338000000000000);
+        return nearest - (biased - magic > scaled ? 1 : 0);
+    }
+    const double limit = 4611686018427387904.0;   // 2^62
     if (!(scaled > -limit))
         return -(int64_t(1) << 62);
     if (!(scaled < limit))
         return int64_t(1) << 62;
-    return int64_t(std::floor(scaled));
+    // The truncated value is exact in a double, so one comparison makes it the floor.
+    const int64_t truncated = int64_t(scaled);
+    return truncated - (double(truncated) > scaled ? 1 : 0);
 }
 
 namespace {
 
+// An edge from corner a to corner b. A pixel centre (px, cy) is inside it when
+// dx (cy - ay) - dy (px - ax) >= bias; bias is 0 on a top or left edge (its
+// centres are inside), 1 otherwise.
 struct Edge {
     int64_t dx, dy, ox, oy;
-    int64_t bias;   // 0 on a top or left edge (its centres are inside), 1 otherwise
+    int64_t bias;
+};
+
+// floor(s / d) of a numerator that grows by a fixed step from one row to the
+// next, kept as quotient and remainder (s = q d + r, 0 <= r < d): two divisions
+// when it is set up, none per row.
+struct FloorStepper {
+    int64_t q, r, d, dq, dr;
+    void Start(int64_t s, int64_t step, int64_t divisor)
+    {
+        d = divisor;
+        q = FloorDiv(s, d);
+        r = s - q * d;
+        dq = FloorDiv(step, d);
+        dr = step - dq * d;
+    }
+    void Next()
+    {
+        q += dq;
+        r += dr;
+        if (r >= d) {
+            r -= d;
+            q++;
+        }
+    }
 };
 
 // Texture position across the triangle: u(x, y) = u0 + gux (x - x0) + guy (y - y0)
-// with x, y in 1/1024 pixel and u in texels; likewise v.
+// with x, y in 1/1024 pixel and u in texels; likewise v. du, dv: the step of one
+// pixel along a row in 1/65536 texel.
 struct TexturePlane {
     double u0, v0;
     int64_t x0, y0;
     double gux, guy, gvx, gvy;
+    int64_t du, dv;
 };
+
+// Paints the spans of one triangle: flat, or textured from a plane that is set up
+// on the first span (most of a mesh's small faces have none).
+class SpanPainter {
+public:
+    SpanPainter(KitSurface* target, const RasterScreenCorner* c, int64_t area, const RasterPaint& paint)
+        : target_(target), c_(c), area_(area), paint_(paint)
+    {
+    }
+
+    // Pixels lo .. hi - 1 of row j (0 <= lo < hi <= the target's width).
+    void Span(int64_t j, int64_t lo, int64_t hi)
+    {
+        uint16_t* row = target_->pixels + j * target_->pitch;
+        if (paint_.coverage)
+            std::fill(paint_.coverage + j * target_->width + lo, paint_.coverage + j * target_->width + hi,
+                      uint8_t(255));
+        if (!paint_.texels) {
+            std::fill(row + lo, row + hi, paint_.color);
+            return;
+        }
+        if (!planeReady_)
+            SetUpPlane();
+        Textured(row, lo, hi, 1024 * j + 512);
+    }
+
+private:
+    void SetUpPlane()
+    {
+        const RasterScreenCorner* c = c_;
+        const double x1 = double(c[1].x - c[0].x), y1 = double(c[1].y - c[0].y);
+        const double x2 = double(c[2].x - c[0].x), y2 = double(c[2].y - c[0].y);
+        const double u1 = c[1].u - c[0].u, u2 = c[2].u - c[0].u;
+        const double v1 = c[1].v - c[0].v, v2 = c[2].v - c[0].v;
+        const double a = double(area_);
+        plane_ = {c[0].u, c[0].v, c[0].x, c[0].y,
+                  (u1 * y2 - u2 * y1) / a, (u2 * x1 - u1 * x2) / a,
+                  (v1 * y2 - v2 * y1) / a, (v2 * x1 - v1 * x2) / a, 0, 0};
+        plane_.du = ToFixed16(plane_.gux * 1024.0);
+        plane_.dv = ToFixed16(plane_.gvx * 1024.0);
+        planeReady_ = true;
+    }
+
+    // The span's first pixel takes its texture position from the plane; the others
+    // step from it in 1/65536 texel, clamped to the texture's edge texels.
+    void Textured(uint16_t* row, int64_t lo, int64_t hi, int64_t cy)
+    {
+        const TexturePlane& p = plane_;
+        const double px = double(1024 * lo + 512 - p.x0), py = double(cy - p.y0);
+        const int64_t u = ToFixed16(p.u0 + p.gux * px + p.guy * py);
+        const int64_t v = ToFixed16(p.v0 + p.gvx * px + p.gvy * py);
+        const int64_t maxU = paint_.width - 1, maxV = paint_.height - 1;
+        const int64_t pitch = paint_.pitch;
+        const uint16_t* texels = paint_.texels;
+        // Stepped in unsigned arithmetic: far outside the texture the positions may
+        // wrap, and they are clamped all the same.
+        uint64_t su = uint64_t(u), sv = uint64_t(v);
+        for (int64_t i = lo; i < hi; i++) {
+            const int64_t tu = std::clamp<int64_t>(int64_t(su) >> 16, 0, maxU);
+            const int64_t tv = std::clamp<int64_t>(int64_t(sv) >> 16, 0, maxV);
+            row[i] = texels[tv * pitch + tu];
+            su += uint64_t(p.du);
+            sv += uint64_t(p.dv);
+        }
+    }
+
+    KitSurface* target_;
+    const RasterScreenCorner* c_;
+    int64_t area_;
+    const RasterPaint& paint_;
+    TexturePlane plane_ = {};
+    bool planeReady_ = false;
+};
+
+// Triangles at most this many pixel columns wide are filled by testing every
+// pixel centre of their box against the edges; wider ones step each edge's
+// bound from row to row.
+constexpr int64_t kNarrowColumns = 8;
 
 }  // namespace
 
-static void FillSpanTextured(uint16_t* row, int64_t lo, int64_t hi, int64_t cy, const TexturePlane& plane,
-                             const RasterPaint& paint)
+// Narrow triangles: per row, the edge values at the box's first centre, stepped
+// along the row into a mask of the centres inside; they form one run.
+static void FillNarrow(SpanPainter& painter, const Edge edges[3], int64_t firstRow, int64_t lastRow, int64_t firstCol,
+                       int64_t lastCol)
 {
-    const double px = double(1024 * lo + 512 - plane.x0), py = double(cy - plane.y0);
-    int64_t u = ToFixed16(plane.u0 + plane.gux * px + plane.guy * py);
-    int64_t v = ToFixed16(plane.v0 + plane.gvx * px + plane.gvy * py);
-    const int64_t du = ToFixed16(plane.gux * 1024.0), dv = ToFixed16(plane.gvx * 1024.0);
-    const int64_t maxU = paint.width - 1, maxV = paint.height - 1;
-    for (int64_t i = lo; i < hi; i++) {
-        const int64_t tu = std::clamp<int64_t>(u >> 16, 0, maxU);
-        const int64_t tv = std::clamp<int64_t>(v >> 16, 0, maxV);
-        row[i] = paint.texels[tv * paint.pitch + tu];
-        u += du;
-        v += dv;
+    const int64_t px = 1024 * firstCol + 512;
+    const int64_t cy = 1024 * firstRow + 512;
+    int64_t value[3], along[3], down[3];
+    for (int i = 0; i < 3; i++) {
+        const Edge& e = edges[i];
+        value[i] = e.dx * (cy - e.oy) - e.dy * (px - e.ox) - e.bias;
+        along[i] = -1024 * e.dy;
+        down[i] = 1024 * e.dx;
+    }
+    const int columns = int(lastCol - firstCol) + 1;
+    for (int64_t j = firstRow; j <= lastRow; j++) {
+        int64_t e0 = value[0], e1 = value[1], e2 = value[2];
+        uint32_t inside = 0;
+        for (int i = 0; i < columns; i++) {
+            inside |= uint32_t((e0 | e1 | e2) >= 0) << i;
+            e0 += along[0];
+            e1 += along[1];
+            e2 += along[2];
+        }
+        if (inside)
+            painter.Span(j, firstCol + __builtin_ctz(inside), firstCol + 32 - __builtin_clz(inside));
+        for (int k = 0; k < 3; k++)
+            value[k] += down[k];
+    }
+}
+
+// Wider triangles: a pixel is inside a non-horizontal edge when, with
+// s = dx (cy - oy) - bias + dy (ox - 512) and d = 1024 |dy|, its column is at least
+// -floor(s / d) (dy < 0, a left bound) or below floor(s / d) + 1 (dy > 0, a right
+// bound); s grows by 1024 dx a row. A horizontal edge keeps the whole row or none.
+static void FillWide(SpanPainter& painter, const Edge edges[3], int64_t firstRow, int64_t lastRow, int64_t width)
+{
+    FloorStepper bound[3];
+    bool horizontal[3];
+    const int64_t cy = 1024 * firstRow + 512;
+    for (int i = 0; i < 3; i++) {
+        const Edge& e = edges[i];
+        horizontal[i] = e.dy == 0;
+        if (!horizontal[i])
+            bound[i].Start(e.dx * (cy - e.oy) - e.bias + e.dy * (e.ox - 512), 1024 * e.dx, 1024 * std::abs(e.dy));
+    }
+    for (int64_t j = firstRow; j <= lastRow; j++) {
+        const int64_t rowCentre = 1024 * j + 512;
+        int64_t lo = 0, hi = width;
+        for (int i = 0; i < 3; i++) {
+            const Edge& e = edges[i];
+            if (horizontal[i]) {
+                if (e.dx * (rowCentre - e.oy) < e.bias)
+                    hi = 0;
+            } else {
+                if (e.dy < 0)
+                    lo = std::max(lo, -bound[i].q);
+                else
+                    hi = std::min(hi, bound[i].q + 1);
+                bound[i].Next();
+            }
+        }
+        if (lo < hi)
+            painter.Span(j, lo, hi);
     }
 }
 
@@ -86,6 +257,19 @@ void RasterFillTriangle(KitSurface* target, const RasterScreenCorner c[3], const
 {
     const int64_t area = (c[1].x - c[0].x) * (c[2].y - c[0].y) - (c[1].y - c[0].y) * (c[2].x - c[0].x);
     if (area <= 0)
+        return;
+    // Only the centres within the triangle's box can be inside it.
+    const int64_t yMin = std::min({c[0].y, c[1].y, c[2].y});
+    const int64_t yMax = std::max({c[0].y, c[1].y, c[2].y});
+    const int64_t firstRow = std::max<int64_t>(0, CeilDiv1024(yMin - 512));
+    const int64_t lastRow = std::min<int64_t>(target->height - 1, FloorDiv1024(yMax - 512));
+    if (firstRow > lastRow)
+        return;
+    const int64_t xMin = std::min({c[0].x, c[1].x, c[2].x});
+    const int64_t xMax = std::max({c[0].x, c[1].x, c[2].x});
+    const int64_t firstCol = std::max<int64_t>(0, CeilDiv1024(xMin - 512));
+    const int64_t lastCol = std::min<int64_t>(target->width - 1, FloorDiv1024(xMax - 512));
+    if (firstCol > lastCol)
         return;
     Edge edges[3];
     for (int i = 0; i < 3; i++) {
@@ -98,49 +282,11 @@ void RasterFillTriangle(KitSurface* target, const RasterScreenCorner c[3], const
         e.oy = a.y;
         e.bias = (e.dy < 0 || (e.dy == 0 && e.dx > 0)) ? 0 : 1;
     }
-    const int64_t yMin = std::min({c[0].y, c[1].y, c[2].y});
-    const int64_t yMax = std::max({c[0].y, c[1].y, c[2].y});
-    const int64_t firstRow = std::max<int64_t>(0, CeilDiv(yMin - 512, 1024));
-    const int64_t lastRow = std::min<int64_t>(target->height - 1, FloorDiv(yMax - 512, 1024));
-    if (firstRow > lastRow)
-        return;
-
-    TexturePlane plane = {};
-    if (paint.texels) {
-        const double x1 = double(c[1].x - c[0].x), y1 = double(c[1].y - c[0].y);
-        const double x2 = double(c[2].x - c[0].x), y2 = double(c[2].y - c[0].y);
-        const double u1 = c[1].u - c[0].u, u2 = c[2].u - c[0].u;
-        const double v1 = c[1].v - c[0].v, v2 = c[2].v - c[0].v;
-        const double a = double(area);
-        plane = {c[0].u, c[0].v, c[0].x, c[0].y,
-                 (u1 * y2 - u2 * y1) / a, (u2 * x1 - u1 * x2) / a,
-                 (v1 * y2 - v2 * y1) / a, (v2 * x1 - v1 * x2) / a};
-    }
-
-    const uint16_t color = paint.color;
-    for (int64_t j = firstRow; j <= lastRow; j++) {
-        const int64_t cy = 1024 * j + 512;
-        int64_t lo = 0, hi = target->width;
-        for (const Edge& e : edges) {
-            // Inside: dx (cy - oy) - dy (px - ox) >= bias at the centre px = 1024 i + 512.
-            if (e.dy == 0) {
-                if (e.dx * (cy - e.oy) < e.bias)
-                    hi = 0;
-            } else if (e.dy < 0) {
-                const int64_t m = -e.dy;
-                lo = std::max(lo, CeilDiv(e.bias - e.dx * (cy - e.oy) + m * (e.ox - 512), 1024 * m));
-            } else {
-                hi = std::min(hi, FloorDiv(e.dx * (cy - e.oy) - e.bias - e.dy * (512 - e.ox), 1024 * e.dy) + 1);
-            }
-        }
-        if (lo >= hi)
-            continue;
-        uint16_t* row = target->pixels + j * target->pitch;
-        if (paint.texels)
-            FillSpanTextured(row, lo, hi, cy, plane, paint);
-        else
-            std::fill(row + lo, row + hi, color);
-    }
+    SpanPainter painter(target, c, area, paint);
+    if (lastCol - firstCol < kNarrowColumns)
+        FillNarrow(painter, edges, firstRow, lastRow, firstCol, lastCol);
+    else
+        FillWide(painter, edges, firstRow, lastRow, target->width);
 }
 
 static int64_t Lerp(int64_t from, int64_t to, double t)

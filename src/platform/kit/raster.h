@@ -27,14 +27,28 @@ void RasterTransformPoint(const RasterTransform& transform, const KitMeshVertex&
 
 // The projection of the camera-space point (x, y, z) onto a width x height target,
 // F = focal: the pixel position in 1/1024 pixel, before the render offset.
-void RasterProject(int64_t x, int64_t y, int64_t z, int32_t width, int32_t height, int32_t focal,
-                   int64_t* sx, int64_t* sy);
+// Callers keep z + 2^19 at kRasterNearDepth or more (or the coordinates small),
+// which bounds every product well within 64 bits. Inline: the render loop
+// projects every vertex of a mesh through it.
+inline void RasterProject(int64_t x, int64_t y, int64_t z, int32_t width, int32_t height, int32_t focal,
+                          int64_t* sx, int64_t* sy)
+{
+    int64_t divisor = z + (int64_t(1) << 19);
+    if (divisor == 0)
+        divisor = 1;
+    const int64_t k = (int64_t(focal) * ((int64_t(1) << 27) / divisor)) >> 5;
+    *sx = (int64_t(width) * 32768 + k * (x >> 5)) >> 6;
+    *sy = (int64_t(height) * 32768 + k * (y >> 5)) >> 6;
+}
 
 // How a face is painted: flat in color, or from the texture when texels is set.
+// When coverage is set (the target's width x height bytes, row after row without
+// padding), every pixel drawn is also marked 255 there.
 struct RasterPaint {
     uint16_t color;
     const uint16_t* texels;
     int32_t width, height, pitch;
+    uint8_t* coverage = nullptr;
 };
 
 // A projected corner: position in 1/1024 pixel within +-kRasterGuard, and the

@@ -1,15 +1,20 @@
 // The rasteriser: the projection formula, the fill rule against a per-pixel
-// reference, shared edges, and clipping at the near plane and the target's edges.
+// reference, shared edges, clipping at the near plane and the target's edges,
+// the picture to the pixel against the plain rasteriser kept in
+// raster_reference.h, and the coverage of a render and its cut-out.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "kit/display.h"
 #include "kit/mesh.h"
 #include "kit/raster.h"
 #include "kit/surface.h"
+#include "platform/kit/raster_reference.h"
+#include "support/golden.h"
 
 namespace {
 
@@ -305,6 +310,298 @@ TEST(RasterClip, ExtremeMeshesStayInsideTheTarget)
         EXPECT_TRUE(target.BorderIntact()) << "round " << round;
         MeshFree(&mesh);
     }
+}
+
+// --- The same pictures as the plain rasteriser -----------------------------------
+
+// A target of random size and random pixels, with a copy that the reference
+// draws into, and a texture of random size, pitch and pixels.
+struct TwinTargets {
+    TwinTargets(std::mt19937& random, int32_t width, int32_t height) : kit(width, height), reference(width, height)
+    {
+        for (int32_t y = 0; y < height; y++)
+            for (int32_t x = 0; x < width; x++)
+                kit.surface.pixels[y * kit.surface.pitch + x] = reference.surface.pixels[y * reference.surface.pitch + x] =
+                    uint16_t(random());
+    }
+    std::string Difference() const { return PictureDifference(kit.surface, reference.surface); }
+    GuardedTarget kit, reference;
+};
+
+struct RandomTexture {
+    RandomTexture(std::mt19937& random, int32_t width, int32_t height, int32_t pitch)
+        : texels(size_t(pitch) * size_t(height))
+    {
+        for (uint16_t& t : texels)
+            t = uint16_t(random());
+        paint = {0, texels.data(), width, height, pitch};
+    }
+    std::vector<uint16_t> texels;
+    RasterPaint paint;
+};
+
+// Corners are drawn around a centre within the target; kinds differ in how far
+// they spread (1/1024 pixel), how they snap and how they are placed.
+enum class Shape { Spread, Degenerate, Huge };
+struct TriangleKind {
+    const char* name;
+    Shape shape;
+    int64_t spreadX, spreadY;   // corners within +-spread of the centre
+    int64_t snap;               // corners on multiples of this
+    int64_t margin;             // the centre lies within this beyond the target's sides
+};
+
+const TriangleKind kTriangleKinds[] = {
+    {"within a pixel", Shape::Spread, 1400, 1400, 1, 0},
+    {"a few pixels", Shape::Spread, 6000, 6000, 1, 0},
+    {"narrow and tall", Shape::Spread, 3000, 60000, 1, 0},
+    {"wide and flat", Shape::Spread, 60000, 3000, 1, 0},
+    {"tens of pixels", Shape::Spread, 50000, 50000, 1, 0},
+    {"a few pixels, on whole and half pixels", Shape::Spread, 4000, 4000, 512, 0},
+    {"on whole and half pixels", Shape::Spread, 12000, 12000, 512, 0},
+    {"on whole pixels", Shape::Spread, 30000, 30000, 1024, 0},
+    {"across the target's sides", Shape::Spread, 20000, 20000, 1, 16 * 1024},
+    {"far beyond every side", Shape::Spread, 400000, 400000, 1, 0},
+    {"degenerate", Shape::Degenerate, 30000, 30000, 1, 0},
+    {"as large as the guard band", Shape::Huge, 0, 0, 1, 0},
+};
+
+TEST(RasterFillTriangle, SameAsThePlainRasteriserForEveryKindOfTriangle)
+{
+    std::mt19937 random(1234567);
+    auto any = [&](int64_t lo, int64_t hi) { return lo + int64_t(random() % uint64_t(hi - lo + 1)); };
+    for (const TriangleKind& kind : kTriangleKinds) {
+        for (int round = 0; round < 400; round++) {
+            const int32_t width = int32_t(any(1, 80)), height = int32_t(any(1, 60));
+            const int64_t centreX = any(-kind.margin, width * 1024 + kind.margin);
+            const int64_t centreY = any(-kind.margin, height * 1024 + kind.margin);
+            RasterScreenCorner c[3];
+            for (RasterScreenCorner& corner : c) {
+                if (kind.shape == Shape::Huge) {
+                    corner.x = any(-kRasterGuard, kRasterGuard);
+                    corner.y = any(-kRasterGuard, kRasterGuard);
+                } else {
+                    corner.x = (centreX + any(-kind.spreadX, kind.spreadX)) / kind.snap * kind.snap;
+                    corner.y = (centreY + any(-kind.spreadY, kind.spreadY)) / kind.snap * kind.snap;
+                }
+            }
+            if (kind.shape == Shape::Degenerate) {
+                // The third corner on the line through the first two (or on one of them).
+                const int64_t t = any(-2, 3);
+                c[2].x = c[0].x + (c[1].x - c[0].x) * t;
+                c[2].y = c[0].y + (c[1].y - c[0].y) * t;
+                if (round % 3 == 0)
+                    c[1] = c[0];
+            }
+            // Texture positions as a mesh gives them: 1/256 of the side, some
+            // beyond the texture so that the edge texels are clamped to.
+            const int32_t tw = int32_t(any(1, 40)), th = int32_t(any(1, 30));
+            RandomTexture texture(random, tw, th, tw + int32_t(any(0, 5)));
+            for (RasterScreenCorner& corner : c) {
+                corner.u = double(any(-512, 768)) * tw / 256.0;
+                corner.v = double(any(-512, 768)) * th / 256.0;
+            }
+            const bool textured = round % 2 == 0;
+            const RasterPaint flat = {uint16_t(random()), nullptr, 0, 0, 0};
+            const RasterPaint& paint = textured ? texture.paint : flat;
+            raster_reference::ScreenCorner rc[3];
+            for (int i = 0; i < 3; i++)
+                rc[i] = {c[i].x, c[i].y, c[i].u, c[i].v};
+            const raster_reference::Paint rp = {paint.color, paint.texels, paint.width, paint.height, paint.pitch};
+
+            TwinTargets targets(random, width, height);
+            RasterFillTriangle(&targets.kit.surface, c, paint);
+            raster_reference::FillTriangle(&targets.reference.surface, rc, rp);
+            ASSERT_EQ(targets.Difference(), "") << kind.name << ", round " << round << ", corners (" << c[0].x << ", "
+                                                << c[0].y << ") (" << c[1].x << ", " << c[1].y << ") (" << c[2].x
+                                                << ", " << c[2].y << ")";
+            ASSERT_TRUE(targets.kit.BorderIntact()) << kind.name << ", round " << round;
+        }
+    }
+}
+
+// A random mesh: vertices within +-coord model units, faces among them, half of
+// them textured (from one of two textures), the rest flat in random colours.
+struct RandomMesh {
+    RandomMesh(std::mt19937& random, int32_t vertices, int32_t faces, int32_t coord)
+        : textures{RandomTexture(random, 16, 8, 19), RandomTexture(random, 5, 13, 5)}
+    {
+        auto any = [&](int64_t lo, int64_t hi) { return int32_t(lo + int64_t(random() % uint64_t(hi - lo + 1))); };
+        for (int i = 0; i < 2; i++) {
+            surfaces[i].pixels = textures[i].texels.data();
+            surfaces[i].width = textures[i].paint.width;
+            surfaces[i].height = textures[i].paint.height;
+            surfaces[i].pitch = textures[i].paint.pitch;
+        }
+        EXPECT_EQ(DisplayCreateMesh(nullptr, &mesh, vertices, faces), 0);
+        for (int32_t i = 0; i < vertices; i++)
+            MeshSetVertex(&mesh, i, any(-coord, coord), any(-coord, coord), any(-coord, coord));
+        for (int32_t f = 0; f < faces; f++) {
+            MeshSetFace(&mesh, f, any(0, vertices - 1), any(0, vertices - 1), any(0, vertices - 1),
+                        uint32_t(random()) & 0xFFFFFF);
+            if (f % 2 == 0)
+                MeshSetFaceTexture(&mesh, f, &surfaces[f % 4 / 2], any(-300, 556), any(-300, 556), any(-300, 556),
+                                   any(-300, 556), any(-300, 556), any(-300, 556));
+        }
+    }
+    ~RandomMesh() { MeshFree(&mesh); }
+    RandomTexture textures[2];
+    KitSurface surfaces[2];   // over the textures' texels, not owned
+    KitMesh mesh;
+};
+
+// Draws the mesh with the kit and with the reference onto the same random
+// background and says how the pictures differ.
+std::string CompareRender(std::mt19937& random, KitMesh* mesh, int32_t width, int32_t height, int32_t offsetX,
+                          int32_t offsetY, uint32_t flags)
+{
+    TwinTargets targets(random, width, height);
+    const int kit = SurfaceRenderMesh(&targets.kit.surface, mesh, offsetX, offsetY, flags);
+    const int reference = raster_reference::Render(&targets.reference.surface, mesh, offsetX, offsetY, flags);
+    if (kit != reference)
+        return "status " + std::to_string(kit) + " against " + std::to_string(reference);
+    if (!targets.kit.BorderIntact())
+        return "a write outside the target";
+    return targets.Difference();
+}
+
+TEST(SurfaceRenderMesh, SameAsThePlainRasteriserOnRandomMeshes)
+{
+    // Random meshes, transforms and offsets: in front of the camera, across the
+    // near plane and beyond the target's sides, into targets of random sizes.
+    std::mt19937 random(424242);
+    auto any = [&](int64_t lo, int64_t hi) { return int32_t(lo + int64_t(random() % uint64_t(hi - lo + 1))); };
+    for (int round = 0; round < 600; round++) {
+        RandomMesh m(random, 16, 40, round % 4 == 0 ? 20000 : 1500);
+        MeshScale(&m.mesh, any(1 << 14, 1 << 17), any(1 << 14, 1 << 17), any(-(1 << 17), 1 << 17));
+        MeshRotate(&m.mesh, any(0, 4095), any(0, 4095), any(0, 4095));
+        MeshTranslate(&m.mesh, any(-300000, 300000), any(-300000, 300000), any(-400000, 1000000));
+        const uint32_t flags = round % 3 == 0 ? 0u : uint32_t(KIT_MESH_TEXTURED);
+        ASSERT_EQ(CompareRender(random, &m.mesh, any(1, 200), any(1, 150), any(-30, 30), any(-30, 30), flags), "")
+            << "round " << round;
+    }
+}
+
+TEST(SurfaceRenderMesh, SameAsThePlainRasteriserWhateverTheSpreadOfDepths)
+{
+    // The faces are sorted back to front by their depth sums, equal sums in face
+    // order: all at one depth, all but one close together with one far away (one
+    // crowded run of depths), and a row of depths far apart.
+    struct Case {
+        const char* name;
+        int32_t nearZ, farZ;   // depth of the first faces and of the last one
+        bool spread;           // each face at its own depth between them
+    } cases[] = {
+        {"one depth", 500, 500, false},
+        {"one far face", 0, 900000, false},
+        {"far apart", -1000, 1000000, true},
+    };
+    std::mt19937 random(77);
+    for (const Case& c : cases) {
+        const int32_t faces = 60;
+        KitMesh mesh;
+        ASSERT_EQ(DisplayCreateMesh(nullptr, &mesh, faces * 3, faces), 0);
+        for (int32_t f = 0; f < faces; f++) {
+            const int32_t z = c.spread ? c.nearZ + (c.farZ - c.nearZ) / faces * f : f == faces - 1 ? c.farZ : c.nearZ;
+            // Overlapping triangles around the centre, each a little off the last.
+            const int32_t x = int32_t(random() % 200) - 100, y = int32_t(random() % 200) - 100;
+            MeshSetVertex(&mesh, 3 * f, x - 300, y - 200, z);
+            MeshSetVertex(&mesh, 3 * f + 1, x + 300, y - 100, z);
+            MeshSetVertex(&mesh, 3 * f + 2, x, y + 300, z);
+            MeshSetFace(&mesh, f, 3 * f, 3 * f + 1, 3 * f + 2, uint32_t(random()) & 0xFFFFFF);
+        }
+        EXPECT_EQ(CompareRender(random, &mesh, 160, 120, 0, 0, 0), "") << c.name;
+        MeshFree(&mesh);
+    }
+}
+
+// --- Coverage ---------------------------------------------------------------------
+
+TEST(SurfaceRenderMeshCoverage, MarksExactlyThePixelsDrawn)
+{
+    // Drawn over two different backgrounds, a pixel the render drew is the same in
+    // both pictures and an undrawn one differs; the coverage must tell them apart
+    // and leave the bytes of undrawn pixels as they were.
+    std::mt19937 random(5);
+    for (int round = 0; round < 100; round++) {
+        RandomMesh m(random, 12, 24, 1500);
+        MeshRotate(&m.mesh, int32_t(random() % 4096), int32_t(random() % 4096), 0);
+        MeshTranslate(&m.mesh, 0, 0, int32_t(random() % 400000));
+        const int32_t width = 64, height = 48;
+        GuardedTarget black(width, height), white(width, height);
+        SurfaceFillRect(&white.surface, nullptr, 0xFFFFFF);
+        std::vector<uint8_t> coverage(size_t(width * height), 7);
+        ASSERT_EQ(SurfaceRenderMeshCoverage(&black.surface, &m.mesh, 0, 0, KIT_MESH_TEXTURED, coverage.data()), 0);
+        ASSERT_EQ(SurfaceRenderMesh(&white.surface, &m.mesh, 0, 0, KIT_MESH_TEXTURED), 0);
+        for (int32_t y = 0; y < height; y++)
+            for (int32_t x = 0; x < width; x++) {
+                const bool drawn = black.At(x, y) == white.At(x, y);
+                ASSERT_EQ(coverage[size_t(y * width + x)], drawn ? 255 : 7)
+                    << "round " << round << ", pixel " << x << "," << y;
+            }
+    }
+}
+
+TEST(SurfaceCutOut, PutsBackExactlyTheMarkedPixelsOntoAnySurface)
+{
+    struct Case {
+        const char* name;
+        KitRect marked;   // a box of marked pixels, and one more pixel at (extraX, extraY)
+        int32_t extraX, extraY;
+        KitRect box;      // the cut-out's box
+    } cases[] = {
+        {"one pixel", {5, 4, 6, 5}, 5, 4, {5, 4, 6, 5}},
+        {"a box and a pixel apart", {2, 3, 7, 6}, 10, 8, {2, 3, 11, 9}},
+        {"the whole picture", {0, 0, 12, 10}, 0, 0, {0, 0, 12, 10}},
+        {"touching the last row and column", {9, 6, 12, 10}, 11, 9, {9, 6, 12, 10}},
+    };
+    std::mt19937 random(3);
+    for (const Case& c : cases) {
+        GuardedTarget source(12, 10), onto(12, 10);
+        std::vector<uint8_t> coverage(120, 0);
+        for (int32_t y = 0; y < 10; y++)
+            for (int32_t x = 0; x < 12; x++) {
+                source.surface.pixels[y * source.surface.pitch + x] = uint16_t(random());
+                onto.surface.pixels[y * onto.surface.pitch + x] = uint16_t(random());
+                const bool marked = (x >= c.marked.left && x < c.marked.right && y >= c.marked.top &&
+                                     y < c.marked.bottom) || (x == c.extraX && y == c.extraY);
+                coverage[size_t(y * 12 + x)] = marked ? uint8_t(1 + random() % 255) : 0;
+            }
+        std::vector<uint16_t> before(120);
+        for (int32_t i = 0; i < 120; i++)
+            before[size_t(i)] = onto.At(i % 12, i / 12);
+        KitAlphaSurface cut;
+        KitRect box;
+        ASSERT_EQ(SurfaceCutOut(&source.surface, coverage.data(), &cut, &box), 0) << c.name;
+        EXPECT_EQ(box.left, c.box.left) << c.name;
+        EXPECT_EQ(box.top, c.box.top) << c.name;
+        EXPECT_EQ(box.right, c.box.right) << c.name;
+        EXPECT_EQ(box.bottom, c.box.bottom) << c.name;
+        ASSERT_EQ(SurfaceBltAlpha(&onto.surface, box.left, box.top, &cut, nullptr), 0);
+        for (int32_t i = 0; i < 120; i++) {
+            const int32_t x = i % 12, y = i / 12;
+            EXPECT_EQ(onto.At(x, y), coverage[size_t(i)] ? source.At(x, y) : before[size_t(i)])
+                << c.name << ", pixel " << x << "," << y;
+        }
+        EXPECT_TRUE(onto.BorderIntact());
+        AlphaSurfaceFree(&cut);
+    }
+}
+
+TEST(SurfaceCutOut, NothingMarkedAndBadArguments)
+{
+    GuardedTarget source(8, 8);
+    std::vector<uint8_t> coverage(64, 0);
+    KitAlphaSurface cut;
+    ASSERT_EQ(SurfaceCreate(&cut.color, 3, 3), 0);   // emptied by the cut-out
+    KitRect box = {1, 2, 3, 4};
+    EXPECT_EQ(SurfaceCutOut(&source.surface, coverage.data(), &cut, &box), 0);
+    EXPECT_EQ(cut.color.pixels, nullptr);
+    EXPECT_EQ(box.right - box.left, 0);
+    EXPECT_EQ(SurfaceCutOut(nullptr, coverage.data(), &cut, &box), 4);
+    EXPECT_EQ(SurfaceCutOut(&source.surface, nullptr, &cut, &box), 4);
+    EXPECT_EQ(SurfaceCutOut(&source.surface, coverage.data(), nullptr, &box), 4);
+    EXPECT_EQ(SurfaceCutOut(&source.surface, coverage.data(), &cut, nullptr), 4);
 }
 
 }  // namespace
