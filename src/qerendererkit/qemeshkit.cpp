@@ -255,6 +255,7 @@ QeMeshKit::~QeMeshKit()
 
 void QeMeshKit::FreeSubMeshes()
 {
+    picture.Clear();
     FreeObjects(subMeshes, subMeshCount);
     subMeshes = nullptr;
     subMeshCount = 0;
@@ -341,10 +342,82 @@ bool QeMeshKit::BuildFrames(KitDisplay* display, const wchar_t* directory)
     return true;
 }
 
-void QeMeshKit::Draw(KitSurface* target, uint32_t frame)
+QeMeshPicture::~QeMeshPicture()
 {
-    if (!target)
-        return;
+    Clear();
+}
+
+void QeMeshPicture::Clear()
+{
+    QeDeleteArray(sources);
+    sources = nullptr;
+    sourceCount = 0;
+    AlphaSurfaceFree(&pixels);
+    known = kept = false;
+}
+
+bool QeMeshKit::SameAsPicture(const KitSurface* target, uint32_t frame)
+{
+    QeMeshPicture& p = picture;
+    bool same = p.known && p.sourceCount == subMeshCount && p.targetWidth == target->width &&
+                p.targetHeight == target->height && p.skin == skin;
+    for (int i = 0; i < 3; ++i)
+        same = same && p.scale[i] == scale[i] && p.rotation[i] == rotation[i] && p.position[i] == position[i];
+    if (same && subMeshCount > 0 && !p.sources)
+        same = false;
+    if (!same) {
+        AlphaSurfaceFree(&p.pixels);
+        p.kept = false;
+        if (p.sourceCount != subMeshCount) {
+            QeDeleteArray(p.sources);
+            p.sources = subMeshCount ? QeNewArray<QeMeshPictureSource>(subMeshCount) : nullptr;
+            p.sourceCount = p.sources ? subMeshCount : 0;
+        }
+        p.known = p.sourceCount == subMeshCount;
+        if (!p.known)
+            return false;
+        p.targetWidth = target->width;
+        p.targetHeight = target->height;
+        p.skin = skin;
+        for (int i = 0; i < 3; ++i) {
+            p.scale[i] = scale[i];
+            p.rotation[i] = rotation[i];
+            p.position[i] = position[i];
+        }
+    }
+    for (uint32_t k = 0; k < subMeshCount; ++k) {
+        const QeSubMesh& s = subMeshes[k];
+        QeMeshPictureSource now = {};
+        now.mesh = &s.frames[frame > s.frameCount - 1 ? s.frameCount - 1 : frame];
+        now.revision = now.mesh->revision;
+        const KitSurface* textures[2] = {&s.texture, &s.skinTexture};
+        for (int t = 0; t < 2; ++t) {
+            now.size[t][0] = textures[t]->width;
+            now.size[t][1] = textures[t]->height;
+            now.size[t][2] = textures[t]->pitch;
+        }
+        QeMeshPictureSource& was = p.sources[k];
+        if (same && memcmp(&was, &now, sizeof now) == 0)
+            continue;
+        if (same) {
+            same = false;
+            AlphaSurfaceFree(&p.pixels);
+            p.kept = false;
+        }
+        was = now;
+    }
+    return same;
+}
+
+void QeMeshKit::Render(KitSurface* target, uint32_t frame, bool keep)
+{
+    uint8_t* coverage = nullptr;
+    if (keep && target->pixels) {
+        const size_t bytes = size_t(target->width) * size_t(target->height);
+        coverage = QeNewArray<uint8_t>(bytes);
+        if (coverage)
+            memset(coverage, 0, bytes);
+    }
     for (uint32_t k = 0; k < subMeshCount; ++k) {
         QeSubMesh* s = &subMeshes[k];
         const uint32_t f = frame > s->frameCount - 1 ? s->frameCount - 1 : frame;
@@ -353,8 +426,26 @@ void QeMeshKit::Draw(KitSurface* target, uint32_t frame)
         MeshScale(mesh, scale[0], scale[1], scale[2]);
         MeshRotate(mesh, rotation[0], rotation[1], rotation[2]);
         MeshTranslate(mesh, position[0], position[1], position[2]);
-        SurfaceRenderMesh(target, mesh, 0, 0, KIT_MESH_TEXTURED);
+        SurfaceRenderMeshCoverage(target, mesh, 0, 0, KIT_MESH_TEXTURED, coverage);
     }
+    if (coverage) {
+        picture.kept = SurfaceCutOut(target, coverage, &picture.pixels, &picture.box) == 0;
+        QeDeleteArray(coverage);
+    }
+}
+
+void QeMeshKit::Draw(KitSurface* target, uint32_t frame)
+{
+    lastDrawBlitted = false;
+    if (!target)
+        return;
+    const bool same = SameAsPicture(target, frame);
+    if (same && picture.kept) {
+        SurfaceBltAlpha(target, picture.box.left, picture.box.top, &picture.pixels, nullptr);
+        lastDrawBlitted = true;
+        return;
+    }
+    Render(target, frame, same);
 }
 
 void QeMeshKit::SetSkin(int32_t value)

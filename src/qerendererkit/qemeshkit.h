@@ -96,6 +96,39 @@ struct QeSubMesh {
     int32_t* vertices = nullptr;       // frameCount x vertexCount x 3, file value / 3; owned
 };
 
+// One sub-mesh's share of what a Draw's pixels depend on: the kit mesh of the
+// frame drawn, its contents' revision and both textures' sizes.
+struct QeMeshPictureSource {
+    const KitMesh* mesh;
+    uint64_t revision;
+    int32_t size[2][3];          // width, height, pitch of texture and skinTexture
+};
+
+// The heroine stands still for most frames: the picture of the last Draw is kept
+// to be blitted by the next identical one. What the pixels depend on is recorded
+// with it: the target's size (the projection's centre, its focal length, the
+// clipping), the scale, rotation and position, the skin, and per sub-mesh the
+// frame's kit mesh, its revision and its textures' sizes. The drawing overwrites
+// what it covers, so the kept pixels do not depend on what lies under them.
+struct QeMeshPicture {
+    QeMeshPicture() = default;
+    QeMeshPicture(const QeMeshPicture&) = delete;
+    QeMeshPicture& operator=(const QeMeshPicture&) = delete;
+    ~QeMeshPicture();
+    // Forgets the recorded state and the pixels.
+    void Clear();
+
+    bool known = false;                        // the fields below describe the last Draw
+    int32_t targetWidth = 0, targetHeight = 0;
+    int32_t scale[3] = {}, rotation[3] = {}, position[3] = {};
+    int32_t skin = 0;
+    uint32_t sourceCount = 0;
+    QeMeshPictureSource* sources = nullptr;    // sourceCount entries, owned (tracked array)
+    bool kept = false;                         // pixels and box hold that Draw's drawing
+    KitAlphaSurface pixels;                    // alpha 255 where drawn; empty when nothing was
+    KitRect box = {};                          // where pixels go in the target
+};
+
 class QeMeshKit : public QeMesh {
 public:
     // Scale 0.5 on each axis, rotation (92160, 92160, 0), position (0, 131070, 0),
@@ -124,7 +157,17 @@ public:
     // Draws every sub-mesh, in file order, into target with the mesh's scale,
     // rotation and position, textured. A frame past a sub-mesh's last draws its
     // last frame (each sub-mesh clamps on its own).
+    //
+    // The second of two Draws in a row that would give the same pixels keeps
+    // them (see QeMeshPicture), and the Draws that follow blit them until
+    // anything they depend on changes: the result is the same to the pixel.
+    // The textures change through BuildFrames (which builds new frames), SetSkin
+    // or SurfaceFree; pictures put into them otherwise at their old size are not
+    // seen. Writes straight into a kit mesh's arrays must be followed by a setter
+    // call or MeshBeginUpdate / MeshEndUpdate.
     void Draw(KitSurface* target, uint32_t frame);
+    // True when the last Draw blitted the kept picture.
+    bool LastDrawBlitted() const { return lastDrawBlitted; }
 
     void SetSkin(int32_t skin) override;
     int32_t GetSkin() override { return skin; }
@@ -139,4 +182,13 @@ public:
 private:
     // Destroys the sub-meshes and leaves the mesh without any.
     void FreeSubMeshes();
+    // True when a Draw into target at frame would give the picture's pixels; when
+    // not, records what it would be drawn from instead (known is false when that
+    // fails for want of memory).
+    bool SameAsPicture(const KitSurface* target, uint32_t frame);
+    // Rasterises every sub-mesh; with keep, also keeps the pixels in picture.
+    void Render(KitSurface* target, uint32_t frame, bool keep);
+
+    QeMeshPicture picture;
+    bool lastDrawBlitted = false;
 };

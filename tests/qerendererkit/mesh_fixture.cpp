@@ -8,6 +8,8 @@
 #include "kit/display.h"
 #include "kit/path.h"
 #include "kit/screenshot.h"
+#include "qecore/qeallocator.h"
+#include "qerendererkit/qemeshkit.h"
 #include "support/golden.h"
 
 namespace {
@@ -72,4 +74,33 @@ std::string MeshGoldenPath(const std::string& name)
 void ExpectMeshGolden(const KitSurface& surface, const std::string& name)
 {
     ExpectGoldenPicture(surface, MeshGoldenPath(name));
+}
+
+Screen::Screen()
+{
+    EXPECT_EQ(SurfaceCreate(&display.backBuffer, 320, 240), 0);
+}
+
+Screen::~Screen()
+{
+    SurfaceFree(&display.backBuffer);
+}
+
+int32_t Screen::Drawn() const
+{
+    int32_t n = 0;
+    for (int32_t i = 0; i < 320 * 240; ++i)
+        n += display.backBuffer.pixels[i] != 0;
+    return n;
+}
+
+DemoHeroine::DemoHeroine(const char* file) : mesh(QE_NEW(QeMeshKit)())
+{
+    EXPECT_TRUE(mesh->Load(Widen(DemoRoot() + file).c_str())) << file;
+    EXPECT_TRUE(mesh->BuildFrames(&screen.display, Widen(DemoRoot()).c_str())) << file;
+}
+
+DemoHeroine::~DemoHeroine()
+{
+    QeDelete(mesh);
 }

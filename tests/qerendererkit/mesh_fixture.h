@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "kit/display.h"
 #include "kit/surface.h"
+
+class QeMeshKit;
 
 // One sub-mesh record, every field as it goes into the file. Counts are written
 // as given, so a record may contradict its own arrays.
@@ -36,3 +39,25 @@ std::wstring Widen(const std::string& text);
 // K2_UPDATE_GOLDENS=1 writes it instead.
 void ExpectMeshGolden(const KitSurface& surface, const std::string& name);
 std::string MeshGoldenPath(const std::string& name);
+
+// A 320 x 240 back buffer, black.
+struct Screen {
+    Screen();
+    ~Screen();
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+    KitSurface* target() { return &display.backBuffer; }
+    int32_t Drawn() const;   // pixels that are not black
+    KitDisplay display;
+};
+
+// The demo's heroine ("Maren_anim.Qem" or "Maren_3.Qem"), loaded and built for
+// the screen, as the game draws her.
+struct DemoHeroine {
+    explicit DemoHeroine(const char* file);
+    ~DemoHeroine();
+    DemoHeroine(const DemoHeroine&) = delete;
+    DemoHeroine& operator=(const DemoHeroine&) = delete;
+    Screen screen;
+    QeMeshKit* mesh;
+};

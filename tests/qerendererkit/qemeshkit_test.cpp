@@ -30,21 +30,6 @@ struct Loaded {
     ~Loaded() { QeDelete(mesh); }
 };
 
-// A 320 x 240 back buffer, black.
-struct Screen {
-    KitDisplay display;
-    Screen() { EXPECT_EQ(SurfaceCreate(&display.backBuffer, 320, 240), 0); }
-    ~Screen() { SurfaceFree(&display.backBuffer); }
-    KitSurface* target() { return &display.backBuffer; }
-    int32_t Drawn() const
-    {
-        int32_t n = 0;
-        for (int32_t i = 0; i < 320 * 240; ++i)
-            n += display.backBuffer.pixels[i] != 0;
-        return n;
-    }
-};
-
 // Draws with an identity transform: a model unit is about 0.23 pixels.
 void Untransformed(QeMeshKit* mesh)
 {
@@ -388,18 +373,6 @@ TEST(QeMeshKitSkin, TexturesOutsideTheDirectoryOrMissingStayEmpty)
         EXPECT_EQ(screen.target()->pixels[125 * 320 + 163], c.loaded ? KitColorTo565(0x0000FF) : 0xFFFF) << c.name;
     }
 }
-
-// The demo's heroine, as the game draws her on a 320 x 240 display.
-struct DemoHeroine {
-    Screen screen;
-    QeMeshKit* mesh = QE_NEW(QeMeshKit)();
-    explicit DemoHeroine(const char* file)
-    {
-        EXPECT_TRUE(mesh->Load(Widen(DemoRoot() + file).c_str())) << file;
-        EXPECT_TRUE(mesh->BuildFrames(&screen.display, Widen(DemoRoot()).c_str())) << file;
-    }
-    ~DemoHeroine() { QeDelete(mesh); }
-};
 
 TEST(QeMeshKitDemo, CountsOfTheDemoMeshes)
 {
