@@ -25,8 +25,7 @@ constexpr uint32_t kLeft = 1, kRight = 2, kAbove = 4, kBelow = 8, kBehind = 16;
 struct KitMeshWork {
     RasterVertex* vertices;   // vertexCount
     uint64_t* order;          // faceCount sort keys: depth above, face index in the low bits
-    uint64_t* spare;          // faceCount, the sorted keys
-    uint32_t* buckets;        // faceCount + 1, the sort's bucket bounds
+    uint64_t* spare;          // faceCount, the sort's second buffer
 };
 
 static constexpr int32_t kMaxSide = 4096;   // the largest picture the kit makes
@@ -54,15 +53,13 @@ int DisplayCreateMesh(KitDisplay* display, KitMesh* mesh, int32_t vertexCount, i
     RasterVertex* workVertices = static_cast<RasterVertex*>(calloc(size_t(vertexCount) + 1, sizeof(RasterVertex)));
     uint64_t* order = static_cast<uint64_t*>(calloc(size_t(faceCount) + 1, sizeof(uint64_t)));
     uint64_t* spare = static_cast<uint64_t*>(calloc(size_t(faceCount) + 1, sizeof(uint64_t)));
-    uint32_t* buckets = static_cast<uint32_t*>(calloc(size_t(faceCount) + 1, sizeof(uint32_t)));
-    if (!vertices || !faces || !work || !workVertices || !order || !spare || !buckets) {
+    if (!vertices || !faces || !work || !workVertices || !order || !spare) {
         free(vertices);
         free(faces);
         free(work);
         free(workVertices);
         free(order);
         free(spare);
-        free(buckets);
         return 2;
     }
     for (int32_t i = 0; i < faceCount; i++)
@@ -70,7 +67,6 @@ int DisplayCreateMesh(KitDisplay* display, KitMesh* mesh, int32_t vertexCount, i
     work->vertices = workVertices;
     work->order = order;
     work->spare = spare;
-    work->buckets = buckets;
     mesh->vertices = vertices;
     mesh->faces = faces;
     mesh->vertexCount = vertexCount;
@@ -92,7 +88,6 @@ void MeshFree(KitMesh* mesh)
         free(mesh->work->vertices);
         free(mesh->work->order);
         free(mesh->work->spare);
-        free(mesh->work->buckets);
         free(mesh->work);
     }
     *mesh = KitMesh();
@@ -297,51 +292,56 @@ static void PrepareVertices(KitMesh* mesh, const RasterView& view)
     }
 }
 
-// Sorts count unique face keys whose depths (the bits above the index) lie within
-// nearest .. farthest, into spare, and returns it. Keys are spread over count
-// buckets by depth, each bucket a run of depths in order, and the buckets are
-// sorted in place (insertion sort for the usual few keys): a mesh's faces take
-// about a pass each to spread and gather, and no spread of depths can make it
-// slower than one std::sort.
-static uint64_t* SortKeys(const uint64_t* keys, uint64_t* spare, uint32_t* buckets, int32_t count, uint64_t nearest,
-                          uint64_t farthest)
+// Sorts count face keys, collected in face order, whose depths (the bits above
+// the index) lie within nearest .. farthest; returns the buffer holding them
+// sorted (keys or spare). A stable radix sort on the depth less nearest, from the
+// lowest digit, in as few passes of at most 11 bits as the depths' spread needs
+// (two of 10 bits for a figure like the heroine's, whose depths spread over 2^19):
+// equal depths keep face order, which is the keys' order, and nothing in it
+// branches on the data.
+static uint64_t* SortKeys(uint64_t* keys, uint64_t* spare, int32_t count, uint64_t nearest, uint64_t farthest)
 {
-    // bucket(depth) = ((depth - nearest) * scale) >> 32 never falls as the depth
-    // grows and stays below count: (range * scale) < count * 2^32 < 2^53.
-    const uint64_t range = farthest - nearest;
-    const uint64_t scale = (uint64_t(count) << 32) / (range + 1);
-    auto bucket = [&](uint64_t key) { return uint32_t((((key >> kIndexBits) - nearest) * scale) >> 32); };
-    std::fill(buckets, buckets + count + 1, 0u);
-    for (int32_t i = 0; i < count; i++)
-        buckets[bucket(keys[i]) + 1]++;
-    for (int32_t b = 0; b < count; b++)
-        buckets[b + 1] += buckets[b];
-    // buckets[b] is where bucket b starts; it moves to where b + 1 starts.
-    for (int32_t i = 0; i < count; i++)
-        spare[buckets[bucket(keys[i])]++] = keys[i];
-    uint32_t start = 0;
-    for (int32_t b = 0; b < count; b++) {
-        const uint32_t end = buckets[b];
-        if (end - start > 16) {
-            std::sort(spare + start, spare + end);
-        } else {
-            for (uint32_t i = start + 1; i < end; i++) {
-                const uint64_t key = spare[i];
-                uint32_t j = i;
-                for (; j > start && spare[j - 1] > key; j--)
-                    spare[j] = spare[j - 1];
-                spare[j] = key;
-            }
-        }
-        start = end;
+    constexpr int kMaxDigitBits = 11, kMaxPasses = (42 + kMaxDigitBits - 1) / kMaxDigitBits;
+    int bits = 0;
+    for (uint64_t range = farthest - nearest; range != 0; range >>= 1)
+        bits++;
+    const int passes = (bits + kMaxDigitBits - 1) / kMaxDigitBits;
+    if (passes == 0)
+        return keys;
+    const int digitBits = (bits + passes - 1) / passes;
+    const uint64_t digitMask = (uint64_t(1) << digitBits) - 1;
+    // The digits' counts, then where each digit's keys go: 32 KB, kept per
+    // thread rather than on the stack, and cleared only as far as used.
+    static thread_local int32_t start[kMaxPasses][1 << kMaxDigitBits];
+    for (int p = 0; p < passes; p++)
+        std::fill(start[p], start[p] + digitMask + 1, 0);
+    for (int32_t i = 0; i < count; i++) {
+        const uint64_t depth = (keys[i] >> kIndexBits) - nearest;
+        for (int p = 0; p < passes; p++)
+            start[p][(depth >> (digitBits * p)) & digitMask]++;
     }
-    return spare;
+    uint64_t* from = keys;
+    uint64_t* to = spare;
+    for (int p = 0; p < passes; p++) {
+        int32_t sum = 0;
+        for (uint64_t d = 0; d <= digitMask; d++) {
+            const int32_t n = start[p][d];
+            start[p][d] = sum;
+            sum += n;
+        }
+        for (int32_t i = 0; i < count; i++) {
+            const uint64_t depth = (from[i] >> kIndexBits) - nearest;
+            to[start[p][(depth >> (digitBits * p)) & digitMask]++] = from[i];
+        }
+        std::swap(from, to);
+    }
+    return from;
 }
 
 // Sort keys of the faces that may show, farther faces (larger depth sums) first,
 // equal depths in face order, sorted. Returns how many, and in *sorted the
 // buffer that holds them.
-static int32_t CollectFaces(const KitMesh* mesh, const uint64_t** sorted)
+static int32_t CollectFaces(const KitMesh* mesh, uint64_t** sorted)
 {
     const RasterVertex* vertices = mesh->work->vertices;
     uint64_t* order = mesh->work->order;
@@ -369,7 +369,7 @@ static int32_t CollectFaces(const KitMesh* mesh, const uint64_t** sorted)
     }
     *sorted = order;
     if (count > 1)
-        *sorted = SortKeys(order, mesh->work->spare, mesh->work->buckets, count, nearest, farthest);
+        *sorted = SortKeys(order, mesh->work->spare, count, nearest, farthest);
     return count;
 }
 
@@ -405,12 +405,17 @@ int SurfaceRenderMeshCoverage(KitSurface* target, KitMesh* mesh, int32_t offsetX
     view.offsetX = int64_t(offsetX) * 1024;
     view.offsetY = int64_t(offsetY) * 1024;
     PrepareVertices(mesh, view);
-    const uint64_t* order = nullptr;
+    uint64_t* order = nullptr;
     const int32_t count = CollectFaces(mesh, &order);
     const bool textured = (flags & KIT_MESH_TEXTURED) != 0;
     const RasterVertex* vertices = mesh->work->vertices;
+    const uint64_t indexMask = (uint64_t(1) << kIndexBits) - 1;
     for (int32_t n = 0; n < count; n++) {
-        const KitMeshFace& face = mesh->faces[order[n] & ((uint64_t(1) << kIndexBits) - 1)];
+        // The faces come in depth order, far apart in memory: the one a few
+        // places on is fetched while this one is drawn.
+        if (n + 4 < count)
+            __builtin_prefetch(&mesh->faces[order[n + 4] & indexMask]);
+        const KitMeshFace& face = mesh->faces[order[n] & indexMask];
         RasterPaint paint = FacePaint(face, textured);
         paint.coverage = coverage;
         const RasterVertex* corner[3] = {&vertices[face.index[0]], &vertices[face.index[1]],
