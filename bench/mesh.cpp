@@ -93,6 +93,7 @@ void BM_SurfaceRenderMesh(benchmark::State& state)
             }
     state.counters["pixels"] = drawn;
     state.counters["height"] = bottom - top + 1;
+    FaceCounters(state, {SdlFrontFaces(&scene.mesh)});
 }
 BENCHMARK(BM_SurfaceRenderMesh)->Unit(benchmark::kMicrosecond);
 
@@ -100,7 +101,7 @@ BENCHMARK(BM_SurfaceRenderMesh)->Unit(benchmark::kMicrosecond);
 void BM_SDL_RenderGeometry(benchmark::State& state)
 {
     Scene scene;
-    RenderGeometryLoop(state, &scene.mesh, scene.texture);
+    RenderGeometryLoop(state, {SdlFrontFaces(&scene.mesh)}, scene.texture);
 }
 BENCHMARK(BM_SDL_RenderGeometry)->Unit(benchmark::kMicrosecond);
 

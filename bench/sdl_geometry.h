@@ -2,7 +2,8 @@
 // The reference the mesh benchmarks measure against: a mesh's front faces,
 // transformed and projected once by the kit's raster helpers outside the timing,
 // drawn each iteration by SDL's software renderer (SDL_RenderGeometry) with the
-// mesh's RGB565 texture into a 320 x 240 RGB565 surface.
+// mesh's RGB565 texture into a 320 x 240 RGB565 surface. It fills only: the
+// kit's render also transforms, projects, culls and sorts every time.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -14,14 +15,9 @@
 #include "kit/raster.h"
 #include "kit/surface.h"
 
-// The mesh's transform must be set; texture is the one its faces sample.
-inline void RenderGeometryLoop(benchmark::State& state, KitMesh* mesh, const KitSurface& texture)
+// The front faces of the mesh (its transform must be set) as SDL vertices.
+inline std::vector<SDL_Vertex> SdlFrontFaces(KitMesh* mesh)
 {
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 16, SDL_PIXELFORMAT_RGB565);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(texture.pixels, texture.width, texture.height, 16,
-                                                             texture.pitch * 2, SDL_PIXELFORMAT_RGB565);
-    SDL_Texture* sdlTexture = SDL_CreateTextureFromSurface(renderer, pixels);
     RasterTransform transform;
     RasterMakeTransform(mesh, &transform);
     std::vector<SDL_Vertex> vertices;
@@ -40,12 +36,39 @@ inline void RenderGeometryLoop(benchmark::State& state, KitMesh* mesh, const Kit
         if (area > 0)
             vertices.insert(vertices.end(), corner, corner + 3);
     }
+    return vertices;
+}
+
+// The counters of a mesh benchmark that draws the lists' faces in turn: front
+// faces per draw ("faces") and the time per front face ("per_face").
+inline void FaceCounters(benchmark::State& state, const std::vector<std::vector<SDL_Vertex>>& lists)
+{
+    double faces = 0;
+    for (const std::vector<SDL_Vertex>& vertices : lists)
+        faces += double(vertices.size() / 3);
+    faces /= double(lists.size());
+    state.counters["faces"] = faces;
+    state.counters["per_face"] =
+        benchmark::Counter(faces, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Draws the lists in turn, one per iteration, all with texture; FaceCounters.
+inline void RenderGeometryLoop(benchmark::State& state, const std::vector<std::vector<SDL_Vertex>>& lists,
+                               const KitSurface& texture)
+{
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 16, SDL_PIXELFORMAT_RGB565);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(texture.pixels, texture.width, texture.height, 16,
+                                                             texture.pitch * 2, SDL_PIXELFORMAT_RGB565);
+    SDL_Texture* sdlTexture = SDL_CreateTextureFromSurface(renderer, pixels);
+    size_t n = 0;
     for (auto _ : state) {
+        const std::vector<SDL_Vertex>& vertices = lists[n++ % lists.size()];
         SDL_RenderGeometry(renderer, sdlTexture, vertices.data(), int(vertices.size()), nullptr, 0);
         SDL_RenderFlush(renderer);
         benchmark::ClobberMemory();
     }
-    state.counters["faces"] = double(vertices.size() / 3);
+    FaceCounters(state, lists);
     SDL_DestroyTexture(sdlTexture);
     SDL_FreeSurface(pixels);
     SDL_DestroyRenderer(renderer);
