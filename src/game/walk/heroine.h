@@ -90,7 +90,9 @@ void ArrivalFacing(Heroine* heroine, CLevel* level, const LevelExit* exit);
 void PlaceHeroine(Heroine* heroine, float dt);
 
 // Draws the walking mesh at the animation clock's frame while she walks, the
-// standing mesh at frame 0 otherwise. A missing mesh draws nothing.
+// standing mesh at frame 0 otherwise. A missing mesh draws nothing. While she
+// stands still nothing her picture depends on changes, and from her second
+// frame standing on the mesh blits the picture it kept (QeMeshKit::Draw).
 void DrawHeroine(QeRenderer* renderer, const Heroine* heroine);
 
 // The game scene's own route check on a pen press: the scene keeps a position
