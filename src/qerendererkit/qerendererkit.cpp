@@ -5,6 +5,7 @@
 #include "kit/display.h"
 #include "kit/font.h"
 #include "kit/ini.h"
+#include "kit/screenshot.h"
 #include "kit/text.h"
 #include "qecore/qeallocator.h"
 #include "qecore/qecore.h"
@@ -205,6 +206,8 @@ int QeRendererKit::OnConfigure(KitConfig& config)
     config.allowPixelDoubling = true;
     config.suspendOnDeactivate = true;
     config.rotation = RotationFromOptions(KitGameFileToRead(appDirectory, "Options.ini"));
+    // F12's screenshots are the player's files of this game.
+    KitSetScreenshotDirectory(KitGameFilesDirectory(appDirectory) + "screenshots/");
     return 0;
 }
 

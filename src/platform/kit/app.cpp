@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "kit/clock.h"
 #include "kit/driver.h"
 #include "kit/framestats.h"
+#include "kit/pointer.h"
+#include "kit/screenshot.h"
 
 // The state of one running loop; lives on AppRun's stack.
 struct KitLoop {
@@ -14,6 +17,7 @@ struct KitLoop {
     KitDriver* driver = nullptr;
     KitEventQueue queue;
     KitKeyMap keys = KitDefaultKeyMap();
+    KitPointer pointer;              // the controller's and the arrow keys' pointer
     bool suspended = false;
     uint64_t lastFrameMs = 0;        // kit clock at the previous frame, in ms
     uint64_t suspendedAtMs = 0;      // kit clock when the loop was suspended
@@ -81,9 +85,18 @@ void TrackClockKey(KitLoop& loop, uint32_t type, uint32_t key)
         ApplyClockRate(loop);
 }
 
-bool IsInput(uint32_t type)
+// What InputClearEvents drops: presses and moves of the pen, key and button
+// presses. Releases and the stick's position are kept, so nothing stays held.
+bool IsDroppedInput(uint32_t type)
 {
-    return type >= KIT_MSG_PEN_DOWN && type <= KIT_MSG_KEY_UP;
+    return (type >= KIT_MSG_PEN_DOWN && type <= KIT_MSG_KEY_DOWN) || type == KIT_MSG_BUTTON_DOWN;
+}
+
+// F2 and F12 belong to the kit (kit/app.h).
+bool IsKitKey(const KitEvent& event)
+{
+    return (event.type == KIT_MSG_KEY_DOWN || event.type == KIT_MSG_KEY_UP) &&
+           (event.key == KIT_KEY_F1 + 1 || event.key == KIT_KEY_F12);
 }
 
 const char* CheckConfig(const KitConfig& config)
@@ -186,6 +199,7 @@ int KitApplication::AppRun()
         return m_launch->resultCode = 1;
     }
     loop.driver = driver.get();
+    loop.pointer.Reset(loop.config.width, loop.config.height);
     loop.clockRate = 1000;
     KitClockSetRate(1000);
     m_loop = &loop;
@@ -228,9 +242,17 @@ void KitApplication::RunFrames(KitLoop& loop)
         if (loop.suspended)
             continue;
         uint64_t now = ClockMs();
-        uint64_t elapsed = now - loop.lastFrameMs;
+        uint32_t elapsed = uint32_t(now - loop.lastFrameMs > UINT32_MAX ? UINT32_MAX : now - loop.lastFrameMs);
         loop.lastFrameMs = now;
-        OnFrame(&loop.display, elapsed > UINT32_MAX ? UINT32_MAX : uint32_t(elapsed));
+        std::vector<KitEvent> made;
+        loop.pointer.Step(elapsed, &made);
+        for (const KitEvent& event : made) {
+            if (!m_quitRequested)
+                Deliver(loop, event);
+        }
+        if (m_quitRequested)
+            break;
+        OnFrame(&loop.display, elapsed);
         DisplayPresent(&loop.display);
         FrameStatsEndFrame();
     }
@@ -239,59 +261,86 @@ void KitApplication::RunFrames(KitLoop& loop)
 
 void KitApplication::DeliverEvents(KitLoop& loop)
 {
-    void* window = loop.driver->WindowHandle();
     while (!loop.queue.events.empty() && !m_quitRequested) {
         KitEvent event = loop.queue.events.front();
         loop.queue.events.pop_front();
         if (event.type == KIT_MSG_KEY_DOWN || event.type == KIT_MSG_KEY_UP)
             TrackClockKey(loop, event.type, event.key);
-
-        uintptr_t wParam = event.type == KIT_MSG_KEY_DOWN || event.type == KIT_MSG_KEY_UP
-                               ? uintptr_t(event.key)
-                               : uintptr_t(uint32_t(event.x));
-        if (OnWindowMessage(window, event.type, wParam, intptr_t(event.y)) != 0)
+        if (IsKitKey(event)) {
+            if (event.type == KIT_MSG_KEY_DOWN && event.key == KIT_KEY_F12)
+                KitSaveScreenshot(loop.driver->LastFrame());
+            else if (event.type == KIT_MSG_KEY_DOWN)
+                KitSetOverlayEnabled(!KitOverlayEnabled());
             continue;
-
-        switch (event.type) {
-        case KIT_MSG_PEN_DOWN:
-            OnPenDown(event.x, event.y);
-            break;
-        case KIT_MSG_PEN_MOVE:
-            OnPenMove(event.x, event.y);
-            break;
-        case KIT_MSG_PEN_UP:
-            OnPenUp(event.x, event.y);
-            break;
-        case KIT_MSG_PEN_DOUBLECLICK:
-            OnPenDoubleClick(event.x, event.y);
-            OnPenDown(event.x, event.y);
-            break;
-        case KIT_MSG_KEY_DOWN:
-            OnKeyDown(event.key, loop.keys);
-            break;
-        case KIT_MSG_KEY_UP:
-            OnKeyUp(event.key, loop.keys);
-            break;
-        case KIT_MSG_SUSPEND:
-            if (!loop.suspended && loop.config.suspendOnDeactivate) {
-                loop.suspended = true;
-                loop.suspendedAtMs = ClockMs();
-                OnSuspend();
-            }
-            break;
-        case KIT_MSG_RESUME:
-            if (loop.suspended) {
-                loop.suspended = false;
-                loop.lastFrameMs += ClockMs() - loop.suspendedAtMs;
-                OnResume();
-            }
-            break;
-        case KIT_MSG_QUIT:
-            m_quitRequested = true;
-            break;
-        default:
-            break;
         }
+        if (Offer(loop, event))
+            continue;
+        std::vector<KitEvent> made;
+        bool passOn = loop.pointer.Take(event, &made);
+        for (const KitEvent& own : made) {
+            if (!m_quitRequested)
+                Deliver(loop, own);
+        }
+        if (passOn && !m_quitRequested)
+            Act(loop, event);
+    }
+}
+
+void KitApplication::Deliver(KitLoop& loop, const KitEvent& event)
+{
+    if (!Offer(loop, event))
+        Act(loop, event);
+}
+
+bool KitApplication::Offer(KitLoop& loop, const KitEvent& event)
+{
+    bool isKey = event.type == KIT_MSG_KEY_DOWN || event.type == KIT_MSG_KEY_UP ||
+                 event.type == KIT_MSG_BUTTON_DOWN || event.type == KIT_MSG_BUTTON_UP;
+    uintptr_t wParam = isKey ? uintptr_t(event.key) : uintptr_t(uint32_t(event.x));
+    return OnWindowMessage(loop.driver->WindowHandle(), event.type, wParam, intptr_t(event.y)) != 0;
+}
+
+void KitApplication::Act(KitLoop& loop, const KitEvent& event)
+{
+    switch (event.type) {
+    case KIT_MSG_PEN_DOWN:
+        OnPenDown(event.x, event.y);
+        break;
+    case KIT_MSG_PEN_MOVE:
+        OnPenMove(event.x, event.y);
+        break;
+    case KIT_MSG_PEN_UP:
+        OnPenUp(event.x, event.y);
+        break;
+    case KIT_MSG_PEN_DOUBLECLICK:
+        OnPenDoubleClick(event.x, event.y);
+        OnPenDown(event.x, event.y);
+        break;
+    case KIT_MSG_KEY_DOWN:
+        OnKeyDown(event.key, loop.keys);
+        break;
+    case KIT_MSG_KEY_UP:
+        OnKeyUp(event.key, loop.keys);
+        break;
+    case KIT_MSG_SUSPEND:
+        if (!loop.suspended && loop.config.suspendOnDeactivate) {
+            loop.suspended = true;
+            loop.suspendedAtMs = ClockMs();
+            OnSuspend();
+        }
+        break;
+    case KIT_MSG_RESUME:
+        if (loop.suspended) {
+            loop.suspended = false;
+            loop.lastFrameMs += ClockMs() - loop.suspendedAtMs;
+            OnResume();
+        }
+        break;
+    case KIT_MSG_QUIT:
+        m_quitRequested = true;
+        break;
+    default:
+        break;
     }
 }
 
@@ -301,10 +350,17 @@ void InputClearEvents()
     if (!loop)
         return;
     loop->driver->DiscardInput(loop->queue);
+    loop->pointer.ForgetPress();
     std::deque<KitEvent> kept;
     for (const KitEvent& event : loop->queue.events) {
-        if (!IsInput(event.type) || event.type == KIT_MSG_KEY_UP)
+        if (!IsDroppedInput(event.type))
             kept.push_back(event);
     }
     loop->queue.events.swap(kept);
+}
+
+void KitDrawPointer(KitSurface* picture)
+{
+    if (g_runningLoop)
+        g_runningLoop->pointer.Draw(picture);
 }

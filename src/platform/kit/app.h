@@ -10,8 +10,9 @@
 //      with --headless;
 //   3. OnInit, then OnDisplayReady(0, display) (a non-zero result from either
 //      skips the frames);
-//   4. every frame: the events that arrived are delivered one at a time, then
-//      OnFrame(display, elapsed ms) and the back buffer is presented;
+//   4. every frame: the events that arrived are delivered one at a time, the
+//      controller's pointer moves (kit/pointer.h), then OnFrame(display,
+//      elapsed ms) and the back buffer is presented;
 //   5. when the loop ends (AppQuit, the window closed, the end of a headless
 //      script or --frames): OnQuit, once, and the display closes.
 // Everything runs on the thread that called AppRun; callbacks never overlap.
@@ -20,6 +21,7 @@
 // the configured fast or slow clock key is held, the clock runs at the
 // configured rate. Time spent suspended is not counted in the next frame's
 // elapsed milliseconds.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -50,6 +52,10 @@ struct KitConfig {
 struct KitLaunchConfig {
     std::string title;                    // window title; the factory sets it
     int32_t iconResource = 0;             // the program's icon number; set by the factory
+    // The program's own icon, PNG bytes in static storage (null: none): the window
+    // shows it unless the data directory ships an icon.png. Set by the factory.
+    const void* iconPng = nullptr;
+    size_t iconPngSize = 0;
     std::string commandLine;              // the arguments after the program name, space-separated
     // The application's directory: where the game finds its data (the data directory
     // chosen from the command line), with a trailing '/'. Relative kit paths start here.
@@ -67,7 +73,10 @@ struct KitLaunchConfig {
 };
 
 // Window messages: every event is offered to OnWindowMessage before the kit
-// handles it. wParam and lParam are x and y for the pen, the key code for keys.
+// handles it. wParam and lParam are x and y for the pen and the stick, the key
+// code for keys, the button code (kit/keys.h) for a controller's buttons. The
+// events the controller's pointer makes (kit/pointer.h: pen events, Escape and
+// Tab) are offered too, after the event that made them.
 enum : uint32_t {
     KIT_MSG_PEN_DOWN = 1,
     KIT_MSG_PEN_MOVE,
@@ -78,9 +87,13 @@ enum : uint32_t {
     KIT_MSG_SUSPEND,
     KIT_MSG_RESUME,
     KIT_MSG_QUIT,
+    KIT_MSG_BUTTON_DOWN,       // a game controller's button (KIT_BUTTON_*)
+    KIT_MSG_BUTTON_UP,
+    KIT_MSG_STICK,             // the controller's left stick moved to (x, y), -32768..32767
 };
 
 struct KitLoop;
+struct KitEvent;
 
 class KitApplication {
 public:
@@ -127,6 +140,11 @@ public:
 private:
     void RunFrames(KitLoop& loop);
     void DeliverEvents(KitLoop& loop);
+    // Offers an event to OnWindowMessage (true: the application handled it),
+    // then acts on it; Deliver does both.
+    void Deliver(KitLoop& loop, const KitEvent& event);
+    bool Offer(KitLoop& loop, const KitEvent& event);
+    void Act(KitLoop& loop, const KitEvent& event);
 
     KitLaunchConfig* m_launch;
     KitLoop* m_loop = nullptr;    // the running loop; null outside AppRun
@@ -139,8 +157,15 @@ private:
 // --audio-out) read it here.
 const KitLaunchConfig* KitGetLaunchConfig();
 
+// The kit's own keys, in the window and in a headless script alike: F2 shows or
+// hides the author's view (below), F12 writes the last presented frame as a
+// screenshot (KitSaveScreenshot, kit/screenshot.h). Neither reaches the
+// application, and a recording writes them as the keys they are, so that its
+// replay shows the same view and takes the same screenshots (under names of
+// its own).
+//
 // Whether the author's view is shown over the game: KitMain sets it from
-// --overlay, F2 in the window toggles it. The kit only keeps the flag; the game
+// --overlay, F2 toggles it. The kit only keeps the flag; the game
 // reads it every frame and draws the view itself. Off at program start.
 bool KitOverlayEnabled();
 void KitSetOverlayEnabled(bool enabled);

@@ -72,11 +72,20 @@ struct KitDriver {
     // Opaque window handle handed to OnWindowMessage (null when there is none).
     virtual void* WindowHandle() { return nullptr; }
 
+    // The last picture Present showed (with the pointer drawn over it), or an
+    // empty surface before the first; owned by the driver.
+    virtual const KitSurface& LastFrame() const = 0;
+
     // Ends the output (the headless driver writes --screenshot first). Status 0, or
     // 1 with a message in *error when the run's output failed (a screenshot that
     // could not be written; a failed script shot also ends the loop early).
     virtual int Shutdown(std::string* error) = 0;
 };
+
+// Draws the running loop's pointer (kit/pointer.h) over a picture being
+// presented, when it is shown: the drivers call it on their copy of every frame,
+// so the back buffer stays the application's. Does nothing outside AppRun.
+void KitDrawPointer(KitSurface* picture);
 
 // What KitGetLaunchConfig returns (KitMain and AppRun set it; null clears it).
 void KitSetLaunchConfig(const KitLaunchConfig* launch);

@@ -77,3 +77,27 @@ const char* KitKeyName(uint32_t key)
     }
     return nullptr;
 }
+
+namespace {
+
+constexpr const char* kButtonNames[KIT_BUTTON_COUNT] = {
+    nullptr, "A", "B", "X", "Y", "START", "BACK", "PAD_UP", "PAD_DOWN", "PAD_LEFT", "PAD_RIGHT",
+};
+
+} // namespace
+
+uint32_t KitButtonFromName(const char* name)
+{
+    if (!name)
+        return KIT_BUTTON_NONE;
+    for (uint32_t button = KIT_BUTTON_A; button < KIT_BUTTON_COUNT; ++button) {
+        if (StrEqual(name, kButtonNames[button], true))
+            return button;
+    }
+    return KIT_BUTTON_NONE;
+}
+
+const char* KitButtonName(uint32_t button)
+{
+    return button > KIT_BUTTON_NONE && button < KIT_BUTTON_COUNT ? kButtonNames[button] : nullptr;
+}

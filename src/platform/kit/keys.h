@@ -41,3 +41,28 @@ uint32_t KitKeyFromName(const char* name);
 // The script name of a code ("V", "LEFT", "F3"), or null for a code without one.
 // The text lives in static storage.
 const char* KitKeyName(uint32_t key);
+
+// A game controller's buttons, as the kit reports them (SDL's game-controller
+// layout: A at the bottom of the four face buttons, B right, X left, Y top; the
+// pad's four directions; Start and Back). What the kit makes of them is in
+// kit/pointer.h; other buttons are not reported.
+enum : uint32_t {
+    KIT_BUTTON_NONE = 0,
+    KIT_BUTTON_A,
+    KIT_BUTTON_B,
+    KIT_BUTTON_X,
+    KIT_BUTTON_Y,
+    KIT_BUTTON_START,
+    KIT_BUTTON_BACK,
+    KIT_BUTTON_PAD_UP,
+    KIT_BUTTON_PAD_DOWN,
+    KIT_BUTTON_PAD_LEFT,
+    KIT_BUTTON_PAD_RIGHT,
+    KIT_BUTTON_COUNT,
+};
+
+// Button names as scripts write them: A, B, X, Y, START, BACK, and PAD_UP,
+// PAD_DOWN, PAD_LEFT, PAD_RIGHT for the pad; any case. KitButtonName gives the
+// upper-case name (static storage), or null for a code without one.
+uint32_t KitButtonFromName(const char* name);
+const char* KitButtonName(uint32_t button);

@@ -70,11 +70,13 @@ TEST(KitScript, ParsesEveryCommand)
         "shot  out dir/frame 1.png  \n"
         "suspend\n"
         "resume\n"
+        "button pad_left DOWN\n"
+        "stick -32768 32767\n"
         "quit";
     std::vector<KitScriptCommand> commands;
     std::string error;
     ASSERT_TRUE(KitScriptParse(text, "s.txt", &commands, &error)) << error;
-    ASSERT_EQ(commands.size(), 11u);
+    ASSERT_EQ(commands.size(), 13u);
     EXPECT_EQ(commands[0].op, KitScriptOp::Wait);
     EXPECT_EQ(commands[0].count, 3);
     EXPECT_EQ(commands[0].line, 2);
@@ -94,8 +96,14 @@ TEST(KitScript, ParsesEveryCommand)
     EXPECT_EQ(commands[7].file, "out dir/frame 1.png");
     EXPECT_EQ(commands[8].op, KitScriptOp::Suspend);
     EXPECT_EQ(commands[9].op, KitScriptOp::Resume);
-    EXPECT_EQ(commands[10].op, KitScriptOp::Quit);
-    EXPECT_EQ(commands[10].line, 13);
+    EXPECT_EQ(commands[10].op, KitScriptOp::Button);
+    EXPECT_EQ(commands[10].key, uint32_t(KIT_BUTTON_PAD_LEFT));
+    EXPECT_TRUE(commands[10].keyDown);
+    EXPECT_EQ(commands[11].op, KitScriptOp::Stick);
+    EXPECT_EQ(commands[11].x, -32768);
+    EXPECT_EQ(commands[11].y, 32767);
+    EXPECT_EQ(commands[12].op, KitScriptOp::Quit);
+    EXPECT_EQ(commands[12].line, 15);
 }
 
 TEST(KitScript, ErrorsNameTheLine)
@@ -117,6 +125,13 @@ TEST(KitScript, ErrorsNameTheLine)
         {"key V\n", "s.txt:1: key takes a key name and down or up"},
         {"key SHIFT down\n", "s.txt:1: unknown key 'SHIFT'"},
         {"key V pressed\n", "s.txt:1: key state must be down or up, not 'pressed'"},
+        {"button A\n", "s.txt:1: button takes a button name and down or up"},
+        {"button Z down\n", "s.txt:1: unknown button 'Z'"},
+        {"button a held\n", "s.txt:1: button state must be down or up, not 'held'"},
+        {"stick 5\n", "s.txt:1: stick takes a position X Y"},
+        {"stick 32768 0\n", "s.txt:1: stick position 32768 0 is outside -32768..32767"},
+        {"stick 0 -32769\n", "s.txt:1: stick position 0 -32769 is outside -32768..32767"},
+        {"stick - 0\n", "s.txt:1: stick position - 0 is outside -32768..32767"},
         {"shot\n", "s.txt:1: shot takes a file name"},
         {"shot   # only a comment\n", "s.txt:1: shot takes a file name"},
         {"suspend now\n", "s.txt:1: suspend takes no arguments"},

@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "kit/clock.h"
 #include "kit/drivers/headless/script_writer.h"
 #include "kit/keys.h"
+#include "kit/screenshot.h"
 #include "platform/kit/sdl_events.h"
 #include "sound/sample.h"
 #include "sound/sound.h"
@@ -55,9 +57,12 @@ TEST(KitScriptWriter, WritesWaitsBetweenEventsAndReplacesTheTargetAtTheEnd)
     writer.Key(3, 0x05, true);          // a code without a script name is left out
     writer.Suspend(4);
     writer.Resume(6);
+    writer.Button(6, KIT_BUTTON_PAD_UP, true);
+    writer.Button(6, KIT_BUTTON_COUNT, true);   // a button without a name is left out
+    writer.Stick(7, -32768, 5);
     const std::string played = std::string(kHeading) +
                                "down 10 20\nmove 11 21\nwait 2\nup 12 22\nkey V down\n"
-                               "wait 1\nsuspend\nwait 2\nresume\n";
+                               "wait 1\nsuspend\nwait 2\nresume\nbutton PAD_UP down\nwait 1\nstick -32768 5\n";
 
     // Until the end the old script stays whole, and what was played so far is
     // already in the temporary file beside it (a crash keeps it).
@@ -67,7 +72,7 @@ TEST(KitScriptWriter, WritesWaitsBetweenEventsAndReplacesTheTargetAtTheEnd)
     EXPECT_EQ(dir.Read(partial[0]), played);
 
     ASSERT_TRUE(writer.Finish(9, &error)) << error;
-    EXPECT_EQ(dir.Read("play.txt"), played + "wait 4\n");
+    EXPECT_EQ(dir.Read("play.txt"), played + "wait 3\n");
     EXPECT_TRUE(Named(dir, "play.txt.part-").empty());
 }
 
@@ -279,6 +284,67 @@ TEST(KitRecord, AWindowPlayReplaysHeadlessToTheSameFrames)
             EXPECT_TRUE(replay.picture == window.picture) << play.name;
         }
     }
+}
+
+TEST(KitRecord, AControllerPlayReplaysHeadlessToTheSameFramesAndScreenshots)
+{
+    TempDir dir;
+    sdl_events::VirtualPad pad;
+    ASSERT_TRUE(pad.Plugged()) << SDL_GetError();
+    auto screenshot = [] { PushKey(SDL_KEYDOWN, SDLK_F12); PushKey(SDL_KEYUP, SDLK_F12); };
+    std::vector<std::function<void()>> steps = {
+        [&] { pad.Stick(20000, -9000); },                  // shows the pointer and moves it
+        [] {},
+        [&] { pad.Button(SDL_CONTROLLER_BUTTON_A, true); },  // presses: the sound starts
+        [&] { pad.Stick(-32768, 32767); },                 // drags
+        [&] { pad.Button(SDL_CONTROLLER_BUTTON_DPAD_UP, true); },
+        screenshot,                                        // the pointer pressing, in the picture
+        [&] { pad.Button(SDL_CONTROLLER_BUTTON_DPAD_UP, false); pad.Button(SDL_CONTROLLER_BUTTON_A, false); },
+        [&] { pad.Button(SDL_CONTROLLER_BUTTON_B, true); pad.Stick(0, 0); },
+        [&] { pad.Button(SDL_CONTROLLER_BUTTON_B, false); PushKey(SDL_KEYDOWN, SDLK_v); },
+        [] { PushKey(SDL_KEYDOWN, SDLK_LEFT); },
+        [] { PushKey(SDL_KEYUP, SDLK_LEFT); PushKey(SDL_KEYUP, SDLK_v); },
+        screenshot,
+        [] {},
+    };
+    const std::string script = dir / "play.txt";
+
+    KitSetScreenshotDirectory(dir / "window/");
+    KitLaunchConfig windowLaunch;
+    windowLaunch.options.scale = 2;
+    windowLaunch.options.record = script;
+    windowLaunch.options.audioOut = dir / "window.wav";
+    PlayApp window(windowLaunch);
+    window.steps = steps;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(window.AppRun(), 0);
+
+    KitSetScreenshotDirectory(dir / "replay/");
+    KitLaunchConfig headlessLaunch;
+    headlessLaunch.options.headless = true;
+    headlessLaunch.options.script = script;
+    headlessLaunch.options.audioOut = dir / "replay.wav";
+    PlayApp replay(headlessLaunch);
+    replay.steps = steps;
+    replay.replaying = true;
+    ASSERT_EQ(replay.AppRun(), 0) << dir.Read("play.txt");
+    testing::internal::GetCapturedStderr();
+    KitSetScreenshotDirectory("");
+
+    EXPECT_EQ(replay.log, window.log) << dir.Read("play.txt");
+    EXPECT_TRUE(dir.Read("window.wav") == dir.Read("replay.wav"));
+    std::vector<std::string> windowShots, replayShots;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "window"))
+        windowShots.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "replay"))
+        replayShots.push_back(entry.path().filename().string());
+    std::sort(windowShots.begin(), windowShots.end());
+    std::sort(replayShots.begin(), replayShots.end());
+    ASSERT_EQ(windowShots.size(), 2u) << dir.Read("play.txt");
+    ASSERT_EQ(replayShots.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_TRUE(dir.Read("window/" + windowShots[i]) == dir.Read("replay/" + replayShots[i])) << i;
+    EXPECT_FALSE(dir.Read("window/" + windowShots[0]) == dir.Read("window/" + windowShots[1]));
 }
 
 TEST(KitRecord, TheWindowRunsOnTheFrameTimeAndWritesWhatItDelivered)

@@ -5,9 +5,10 @@
 # --record and --audio-out; then replays the recording headless and checks that
 # the replay ends as the window did. For the kit's test application APP: the
 # same last picture, the same log of callbacks and clock readings, the same F12
-# screenshot taken mid-play and the same sound file. For the game (GAME with its
-# data DEMO, copied into WORKDIR): the same F12 screenshots and the same sound
-# file, from the window and from two replays.
+# screenshot taken mid-play (the replay's under a name of its own) and the same
+# sound file. For the game (GAME with its data DEMO, copied into WORKDIR): the
+# same F12 screenshots and the same sound file, from the window and from two
+# replays.
 # Exit status 0 when they match, 77 when Xvfb or xdotool is missing, 1 otherwise.
 set -u
 app=$1
@@ -38,6 +39,8 @@ done
 [ -s display.txt ] || fail "Xvfb did not start: $(cat xvfb.log)"
 export DISPLAY=":$(head -n1 display.txt)"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+# The windows keep their settings here, not in the configuration of whoever runs this.
+export XDG_CONFIG_HOME="$work/config"
 
 # play NAME TITLE PROGRAM ARGS...: runs PROGRAM in a window titled TITLE in
 # NAME/, recording NAME/play.txt, and plays a drag, a held V, a tap, F12 and
@@ -91,7 +94,7 @@ play() {
   [ -s "$name/play.txt" ] || fail "$name wrote no recording"
   [ -s "$name/window.wav" ] || fail "$name wrote no sound file"
   grep -q '^down ' "$name/play.txt" && grep -q '^move ' "$name/play.txt" && grep -q '^up ' "$name/play.txt" &&
-    grep -q '^key V down' "$name/play.txt" && grep -q '^shot korvane2-001.png' "$name/play.txt" ||
+    grep -q '^key V down' "$name/play.txt" && grep -q '^key F12 down' "$name/play.txt" ||
     fail "$name's recording lacks what was played: $(cat "$name/play.txt")"
 }
 
@@ -108,6 +111,14 @@ same() {
   cmp -s "$1" "$2" || fail "$1 and $2 differ"
 }
 
+# shot DIR: the one F12 screenshot in DIR (korvane2-YYYYMMDD-HHMMSS-NNN.png).
+shot() {
+  local found
+  found=$(ls "$1"/korvane2-*-*-*.png 2>/dev/null)
+  [ "$(echo "$found" | grep -c .)" = 1 ] || fail "not one screenshot in $1: $found"
+  echo "$found"
+}
+
 mkdir -p data/SCENE data/DATA
 K2_RECORD_APP_SHOT="$work/app/window.png" K2_RECORD_APP_LOG="$work/app/window.log" \
   play app "kit record test" "$app" --data "$work/data"
@@ -115,19 +126,22 @@ K2_RECORD_APP_SHOT="$work/app/replay.png" K2_RECORD_APP_LOG="$work/app/replay.lo
   replay app replay "$app" --data "$work/data"
 same app/window.log app/replay.log
 same app/window.png app/replay.png
-same app/korvane2-001.png app/replay/korvane2-001.png
+same "$(shot app)" "$(shot app/replay)"
 same app/window.wav app/replay/sound.wav
 echo "record_window: the kit application's play replays to the same frames and sound"
 
 if [ -n "$game" ]; then
   cp -r "$demo" game-data || fail "cannot copy $demo"
   play game "Korvane 2" "$game" --data "$work/game-data"
-  # The window's own files (options, saves) go back to how they were before each replay.
+  # F12 writes to the game's screenshots/. The window's own files (options,
+  # saves) go back to how they were before each replay.
+  mv game-data/screenshots game/window-shots || fail "the game wrote no screenshots/"
   rm -rf game-data && cp -r "$demo" game-data
   replay game replay "$game" --data "$work/game-data"
+  mv game-data/screenshots game/replay-shots || fail "the replay wrote no screenshots/"
   rm -rf game-data && cp -r "$demo" game-data
   replay game again "$game" --data "$work/game-data"
-  same game/korvane2-001.png game/replay/korvane2-001.png
+  same "$(shot game/window-shots)" "$(shot game/replay-shots)"
   same game/window.wav game/replay/sound.wav
   same game/replay/sound.wav game/again/sound.wav
   echo "record_window: the game's play replays to the same screenshot and sound"

@@ -48,4 +48,60 @@ inline void PushWindow(Uint8 windowEvent)
     PushType(SDL_WINDOWEVENT, windowEvent);
 }
 
+// A game controller plugged in for as long as the object lives: SDL's virtual
+// joystick, which SDL's game-controller layer maps as a standard pad. Its axes
+// and buttons (SDL_CONTROLLER_AXIS_*, SDL_CONTROLLER_BUTTON_*) reach the
+// window's next poll. SDL hands a controller's events only to a window with
+// the focus, which the dummy video driver never gives, unless told otherwise:
+// the pad tells it.
+class VirtualPad {
+public:
+    VirtualPad()
+    {
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        m_started = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+        SDL_VirtualJoystickDesc desc;
+        SDL_zero(desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        m_index = SDL_JoystickAttachVirtualEx(&desc);
+        if (m_index >= 0)
+            m_joystick = SDL_JoystickOpen(m_index);
+    }
+    ~VirtualPad()
+    {
+        Unplug();
+        if (m_started)
+            SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    }
+    VirtualPad(const VirtualPad&) = delete;
+    VirtualPad& operator=(const VirtualPad&) = delete;
+
+    bool Plugged() const { return m_joystick != nullptr; }
+    void Stick(Sint16 x, Sint16 y)
+    {
+        SDL_JoystickSetVirtualAxis(m_joystick, SDL_CONTROLLER_AXIS_LEFTX, x);
+        SDL_JoystickSetVirtualAxis(m_joystick, SDL_CONTROLLER_AXIS_LEFTY, y);
+    }
+    void Button(SDL_GameControllerButton button, bool down)
+    {
+        SDL_JoystickSetVirtualButton(m_joystick, button, down ? 1 : 0);
+    }
+    void Unplug()
+    {
+        if (m_joystick) {
+            SDL_JoystickClose(m_joystick);
+            SDL_JoystickDetachVirtual(m_index);
+        }
+        m_joystick = nullptr;
+    }
+
+private:
+    bool m_started = false;
+    int m_index = -1;
+    SDL_Joystick* m_joystick = nullptr;
+};
+
 } // namespace sdl_events

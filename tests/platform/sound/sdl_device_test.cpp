@@ -13,36 +13,10 @@
 #include "support/temp_dir.h"
 #include "sound/sample.h"
 #include "sound/sound.h"
+#include "support/scoped_env.h"
 #include "support/wav.h"
 
 namespace {
-
-// Sets an environment variable for a scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = getenv(name)) {
-            had_ = true;
-            old_ = old;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (had_)
-            setenv(name_, old_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    bool had_ = false;
-    std::string old_;
-};
 
 // Waits up to two seconds of real time for the channel to get past `frames`.
 bool WaitForPosition(int32_t channel, uint32_t frames)

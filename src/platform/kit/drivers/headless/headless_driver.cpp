@@ -59,8 +59,11 @@ public:
                        picture.pixels + size_t(y) * size_t(picture.pitch),
                        size_t(picture.width) * sizeof(uint16_t));
         }
+        KitDrawPointer(&m_lastFrame);
         return true;
     }
+
+    const KitSurface& LastFrame() const override { return m_lastFrame; }
 
     void PollEvents(KitEventQueue& queue) override
     {
@@ -120,6 +123,14 @@ public:
                 break;
             case KitScriptOp::Key:
                 queue.Push(command.keyDown ? KIT_MSG_KEY_DOWN : KIT_MSG_KEY_UP, 0, 0, command.key);
+                ++m_next;
+                break;
+            case KitScriptOp::Button:
+                queue.Push(command.keyDown ? KIT_MSG_BUTTON_DOWN : KIT_MSG_BUTTON_UP, 0, 0, command.key);
+                ++m_next;
+                break;
+            case KitScriptOp::Stick:
+                queue.Push(KIT_MSG_STICK, command.x, command.y);
                 ++m_next;
                 break;
             case KitScriptOp::Shot:

@@ -36,6 +36,16 @@ std::vector<std::string> SplitWords(const std::string& line)
     return words;
 }
 
+// One axis of a stick position: a whole number from -32768 to 32767.
+bool StickAxis(const std::string& word, int64_t* value)
+{
+    bool negative = !word.empty() && word[0] == '-';
+    if (!StrToWholeNumber(word.c_str() + (negative ? 1 : 0), 0, negative ? 32768 : 32767, value))
+        return false;
+    if (negative)
+        *value = -*value;
+    return true;
+}
 
 // What is wrong with one line's words, or empty when they make a command.
 std::string ParseLine(const std::vector<std::string>& words, const std::string& rest,
@@ -68,19 +78,31 @@ std::string ParseLine(const std::vector<std::string>& words, const std::string& 
         command->y = int32_t(y);
         return std::string();
     }
-    if (is("key")) {
-        command->op = KitScriptOp::Key;
+    if (is("stick")) {
+        command->op = KitScriptOp::Stick;
+        int64_t x = 0, y = 0;
         if (arguments != 2)
-            return "key takes a key name and down or up";
-        command->key = KitKeyFromName(words[1].c_str());
+            return "stick takes a position X Y";
+        if (!StickAxis(words[1], &x) || !StickAxis(words[2], &y))
+            return "stick position " + words[1] + " " + words[2] + " is outside -32768..32767";
+        command->x = int32_t(x);
+        command->y = int32_t(y);
+        return std::string();
+    }
+    if (is("key") || is("button")) {
+        bool button = is("button");
+        command->op = button ? KitScriptOp::Button : KitScriptOp::Key;
+        if (arguments != 2)
+            return word + (button ? " takes a button name and down or up" : " takes a key name and down or up");
+        command->key = button ? KitButtonFromName(words[1].c_str()) : KitKeyFromName(words[1].c_str());
         if (command->key == KIT_KEY_NONE)
-            return "unknown key '" + words[1] + "'";
+            return (button ? "unknown button '" : "unknown key '") + words[1] + "'";
         if (StrEqual(words[2].c_str(), "down", true))
             command->keyDown = true;
         else if (StrEqual(words[2].c_str(), "up", true))
             command->keyDown = false;
         else
-            return "key state must be down or up, not '" + words[2] + "'";
+            return word + " state must be down or up, not '" + words[2] + "'";
         return std::string();
     }
     if (is("shot")) {

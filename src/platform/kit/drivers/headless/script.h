@@ -7,7 +7,14 @@
 //   move X Y          pen move
 //   up X Y            pen release
 //   tap X Y           down, one frame, up, one frame
-//   key NAME down|up  a key event (names as KitKeyFromName takes them)
+//   key NAME down|up  a key event (names as KitKeyFromName takes them); the
+//                     arrow keys move the pointer, SPACE and RETURN tap with it,
+//                     F2 toggles the author's view, F12 writes a screenshot
+//                     (kit/app.h, kit/pointer.h)
+//   button NAME down|up  a game controller's button (A, B, X, Y, START, BACK,
+//                     PAD_UP, PAD_DOWN, PAD_LEFT, PAD_RIGHT; KitButtonFromName)
+//   stick X Y         the controller's left stick now stands at X Y, each
+//                     -32768..32767, 0 0 centred, y down (it stays until the next)
 //   shot FILE.png     write the last presented frame (the rest of the line is the name)
 //   suspend / resume  as when the window loses or regains focus
 //   quit              ask the application to quit
@@ -17,16 +24,16 @@
 #include <string>
 #include <vector>
 
-enum class KitScriptOp { Wait, Down, Move, Up, Tap, Key, Shot, Suspend, Resume, Quit };
+enum class KitScriptOp { Wait, Down, Move, Up, Tap, Key, Button, Stick, Shot, Suspend, Resume, Quit };
 
 struct KitScriptCommand {
     KitScriptOp op = KitScriptOp::Wait;
     int32_t line = 0;        // 1-based line in the script
     int64_t count = 0;       // wait: frames
-    int32_t x = 0;           // down, move, up, tap
+    int32_t x = 0;           // down, move, up, tap: screen pixels; stick: its position
     int32_t y = 0;
-    uint32_t key = 0;        // key: kit key code
-    bool keyDown = false;    // key: down or up
+    uint32_t key = 0;        // key: kit key code; button: KIT_BUTTON_*
+    bool keyDown = false;    // key, button: down or up
     std::string file;        // shot: host path of the PNG
 };
 

@@ -51,6 +51,12 @@ void KitScriptWriter::Key(int64_t frame, uint32_t key, bool down)
         Line(frame, std::string("key ") + name + (down ? " down" : " up"));
 }
 
+void KitScriptWriter::Button(int64_t frame, uint32_t button, bool down)
+{
+    if (const char* name = KitButtonName(button))
+        Line(frame, std::string("button ") + name + (down ? " down" : " up"));
+}
+
 bool KitScriptWriter::Finish(int64_t frames, std::string* error)
 {
     if (!m_file) {

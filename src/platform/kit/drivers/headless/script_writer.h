@@ -29,14 +29,18 @@ public:
     bool IsOpen() const { return m_file != nullptr; }
 
     // Pen events at screen pixels; keys by kit key code (codes without a script
-    // name are skipped); screenshots; suspend and resume. `frame` is the frame the event is
+    // name are skipped; F12 is written as the key it is, so a replay takes its
+    // screenshot under a name of its own and never over the play's); suspend and
+    // resume. `frame` is the frame the event is
     // delivered before, never less than that of an earlier event.
     void Down(int64_t frame, int32_t x, int32_t y) { Line(frame, "down " + At(x, y)); }
     void Move(int64_t frame, int32_t x, int32_t y) { Line(frame, "move " + At(x, y)); }
     void Up(int64_t frame, int32_t x, int32_t y) { Line(frame, "up " + At(x, y)); }
     void Key(int64_t frame, uint32_t key, bool down);
-    // A screenshot of the last presented frame (a name without '#').
-    void Shot(int64_t frame, const std::string& file) { Line(frame, "shot " + file); }
+    // A game controller's button (KIT_BUTTON_*; codes without a name are
+    // skipped) and its stick's position.
+    void Button(int64_t frame, uint32_t button, bool down);
+    void Stick(int64_t frame, int32_t x, int32_t y) { Line(frame, "stick " + At(x, y)); }
     void Suspend(int64_t frame) { Line(frame, "suspend"); }
     void Resume(int64_t frame) { Line(frame, "resume"); }
 

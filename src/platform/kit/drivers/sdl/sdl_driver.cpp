@@ -1,16 +1,32 @@
 // The SDL2 window driver: the screen picture in a desktop window.
 //
-// The picture is scaled by the largest integer factor that fits the desktop
-// (--scale overrides), nearest-neighbour, centred and letterboxed in black when
-// the window or the full screen is larger (--fullscreen; F11 or Alt+Enter
-// toggles). The left mouse button and touch are the pen; a press outside the
+// The picture is scaled by the largest integer factor that fits the window,
+// nearest-neighbour, centred and letterboxed in black when the window or the
+// full screen is larger (F11 or Alt+Enter toggles the full screen; leaving it
+// gives the window back its own size). The window's size and full screen are
+// kept between runs (window_settings.h): the window opens as the last one
+// closed, at the largest factor that fits the desktop the first time; --scale N
+// opens an N-times window instead and --fullscreen the full screen. The icon is
+// the game's (window_icon.h).
+//
+// Input: the left mouse button and touch are the pen; a press outside the
 // picture is dropped together with its moves and release, and a press that
-// leaves the picture is clamped to its edge. F12 writes the last presented
-// frame as korvane2-NNN.png in the working directory; F2 shows or hides the
-// author's view (KitOverlayEnabled). Neither key reaches the game. Losing focus or
-// minimising suspends the loop, regaining it resumes (when the configuration
-// asks for it). The frame-rate lock is held on the system's monotonic clock,
-// unscaled, so the clock keys change the game's time and not the frame rate.
+// leaves the picture is clamped to its edge. Game controllers (SDL's
+// game-controller layer, plugged in at any time: sdl_controllers.h) give the
+// kit's buttons and stick, which move the kit's pointer (kit/pointer.h). Keys
+// go to the kit's loop, which keeps F2 and F12 for itself (kit/app.h); F11 and
+// Alt+Enter stay here. Losing focus or minimising suspends the loop, regaining
+// it resumes (when the configuration asks for it); a pen or controller button
+// held then is released first. The frame-rate lock is held on the system's
+// monotonic clock, unscaled, so the clock keys change the game's time and not
+// the frame rate.
+//
+// The window shows a new picture only when it differs from the one shown (the
+// game's drawing, the pointer, the author's view) or the window needs it drawn
+// again (exposed, resized, full screen toggled); otherwise the frame costs no
+// upload and no present, and the loop sleeps to the next frame. While the
+// author's view is on, its frame-time graph (frame_graph.h) is drawn over what
+// the window shows, and only there.
 //
 // With --record FILE the window writes what the player does as a headless script
 // (script_writer.h) and runs as a headless run does, so that the script replays
@@ -20,29 +36,58 @@
 // frames are paced at that period of real time, and a double
 // click is delivered as the plain press the script can say. Every event the
 // loop receives is written on the frame it is delivered before: pen presses,
-// moves and releases, every key the application sees (the clock keys V and C
-// among them: they change the clock, and so the run), suspend and resume; an
-// F12 screenshot is written as a `shot` of the same name, so the replay takes it
-// of the same frame.
+// moves and releases, every key the loop sees (the clock keys V and C, F2 and
+// F12 among them: they change the clock, the picture and what is written),
+// the controller's buttons and stick, suspend and resume.
 #include <SDL.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "kit/app.h"
 #include "kit/clock.h"
 #include "kit/driver.h"
+#include "kit/drivers/frame_graph.h"
 #include "kit/drivers/headless/script_writer.h"
+#include "kit/drivers/sdl/sdl_controllers.h"
 #include "kit/drivers/sdl/sdl_keys.h"
 #include "kit/drivers/viewport.h"
-#include "kit/screenshot.h"
+#include "kit/drivers/window_icon.h"
+#include "kit/drivers/window_settings.h"
 #include "sound/device.h"
 
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+
+// CPU time of the calling thread, in microseconds.
+uint64_t ThreadCpuMicros()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return uint64_t(now.tv_sec) * 1000000u + uint64_t(now.tv_nsec) / 1000u;
+}
+
+void CopyPicture(const KitSurface& from, KitSurface* to)
+{
+    for (int32_t y = 0; y < from.height; ++y)
+        memcpy(to->pixels + size_t(y) * size_t(to->pitch), from.pixels + size_t(y) * size_t(from.pitch),
+               size_t(from.width) * sizeof(uint16_t));
+}
+
+bool SamePicture(const KitSurface& a, const KitSurface& b)
+{
+    for (int32_t y = 0; y < a.height; ++y)
+        if (memcmp(a.pixels + size_t(y) * size_t(a.pitch), b.pixels + size_t(y) * size_t(b.pitch),
+                   size_t(a.width) * sizeof(uint16_t)) != 0)
+            return false;
+    return true;
+}
 
 class WindowDriver : public KitDriver {
 public:
@@ -58,7 +103,6 @@ public:
         m_height = config.height;
         m_rotation = config.rotation;
         m_frameRateLock = config.frameRateLock;
-        m_fullscreen = launch.options.fullscreen;
         m_recording = !launch.options.record.empty();
         m_frames = KitFrameClock(launch.options.frameMs);
         if (m_recording && !m_recorder.Open(launch.options.record, int32_t(m_frames.FrameMicros() / 1000u), error))
@@ -82,37 +126,31 @@ public:
             return 1;
         }
 
-        m_scale = launch.options.scale;
-        if (m_scale <= 0) {
-            SDL_Rect desktop;
-            if (!config.allowPixelDoubling)
-                m_scale = 1;
-            else if (SDL_GetDisplayUsableBounds(0, &desktop) == 0)
-                m_scale = KitFitScale(desktop.w, desktop.h, m_width, m_height);
-            else
-                m_scale = 1;
-        }
+        ChooseWindow(config, launch.options);
         const char* title = launch.title.empty() ? "Korvane 2" : launch.title.c_str();
         Uint32 flags = SDL_WINDOW_RESIZABLE | (m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        m_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_width * m_scale,
-                                    m_height * m_scale, flags);
+        m_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_ownWidth, m_ownHeight,
+                                    flags);
         if (!m_window) {
             *error = std::string("cannot open the window: ") + SDL_GetError();
             Shutdown(error);
             return 1;
         }
         SDL_SetWindowMinimumSize(m_window, m_width, m_height);
+        SetIcon(launch);
         m_renderer = SDL_CreateRenderer(m_window, -1, 0);
         if (!m_renderer)
             m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
         if (m_renderer)
             m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
                                           m_width, m_height);
-        if (!m_renderer || !m_texture || SurfaceCreate(&m_lastFrame, m_width, m_height) != 0) {
+        if (!m_renderer || !m_texture || SurfaceCreate(&m_lastFrame, m_width, m_height) != 0 ||
+            SurfaceCreate(&m_incoming, m_width, m_height) != 0 || SurfaceCreate(&m_shown, m_width, m_height) != 0) {
             *error = std::string("cannot draw in the window: ") + SDL_GetError();
             Shutdown(error);
             return 1;
         }
+        m_controllers.Start();
         // A real clock that runs already keeps counting: timers the program
         // started before the loop must not see it go back. A recording starts
         // the virtual clock afresh, as the headless driver does.
@@ -121,6 +159,7 @@ public:
         else if (KitClockGetSource() != KitClockSource::Real)
             KitClockStart(KitClockSource::Real);
         m_nextFrame = SteadyClock::now();
+        m_frameCpuStart = ThreadCpuMicros();
         m_opened = true;
         return 0;
     }
@@ -129,13 +168,29 @@ public:
     {
         if (!m_texture || !picture.pixels || picture.width != m_width || picture.height != m_height)
             return false;
-        for (int32_t y = 0; y < m_height; ++y)
-            memcpy(m_lastFrame.pixels + size_t(y) * size_t(m_lastFrame.pitch),
-                   picture.pixels + size_t(y) * size_t(picture.pitch), size_t(m_width) * sizeof(uint16_t));
-        if (SDL_UpdateTexture(m_texture, nullptr, m_lastFrame.pixels, m_lastFrame.pitch * int(sizeof(uint16_t))) != 0)
+        CopyPicture(picture, &m_incoming);
+        KitDrawPointer(&m_incoming);
+        bool changed = !m_everShown || !SamePicture(m_incoming, m_lastFrame);
+        if (changed)
+            std::swap(m_incoming, m_lastFrame);
+        bool graph = KitOverlayEnabled();
+        if (!changed && !graph && !m_graphShown)
+            return true;        // the window shows this picture already
+        const KitSurface* shown = &m_lastFrame;
+        if (graph) {
+            CopyPicture(m_lastFrame, &m_shown);
+            m_graph.Draw(&m_shown);
+            shown = &m_shown;
+        }
+        m_graphShown = graph;
+        m_everShown = true;
+        ++m_uploads;
+        if (SDL_UpdateTexture(m_texture, nullptr, shown->pixels, shown->pitch * int(sizeof(uint16_t))) != 0)
             return false;
         return Redraw();
     }
+
+    const KitSurface& LastFrame() const override { return m_lastFrame; }
 
     // The events of this period are delivered before its frame.
     void PollEvents(KitEventQueue& queue) override
@@ -144,6 +199,7 @@ public:
         SDL_Event event;
         while (SDL_PollEvent(&event))
             Handle(event, queue, false);
+        m_controllers.Flush(queue);
         Record(queue, before, m_periods);
     }
 
@@ -155,6 +211,7 @@ public:
         SDL_Event event;
         while (SDL_PollEvent(&event))
             Handle(event, queue, true);
+        m_controllers.Flush(queue);
         m_penActive = false;
         m_penFromTouch = false;
         Record(queue, before, m_periods + 1);
@@ -162,14 +219,14 @@ public:
 
     void WaitFrame(uint32_t clockRate) override
     {
+        EndFrameTiming();
         if (m_recording) {
             AdvanceRecordedPeriod(clockRate);
             Pace(std::chrono::microseconds(m_frames.FrameMicros()));
-            return;
+        } else if (m_frameRateLock != 0) {
+            Pace(std::chrono::nanoseconds(1000000000LL / m_frameRateLock));
         }
-        if (m_frameRateLock == 0)
-            return;
-        Pace(std::chrono::nanoseconds(1000000000LL / m_frameRateLock));
+        m_frameCpuStart = ThreadCpuMicros();
     }
 
     void WaitSuspended(uint32_t clockRate) override
@@ -181,6 +238,7 @@ public:
             SDL_WaitEventTimeout(nullptr, 100);
         }
         m_nextFrame = SteadyClock::now();
+        m_frameCpuStart = ThreadCpuMicros();
     }
 
     void* WindowHandle() override { return m_window; }
@@ -201,7 +259,13 @@ public:
             *error = audioError;
             status = 1;
         }
+        if (m_opened)
+            KeepSettings();
+        m_opened = false;
+        m_controllers.Stop();
         SurfaceFree(&m_lastFrame);
+        SurfaceFree(&m_incoming);
+        SurfaceFree(&m_shown);
         if (m_texture)
             SDL_DestroyTexture(m_texture);
         if (m_renderer)
@@ -220,7 +284,73 @@ public:
         return status;
     }
 
+    // Pictures uploaded to the window so far (the tests count them).
+    uint64_t Uploads() const { return m_uploads; }
+
 private:
+    // The window's own size and full screen at the start: the command line,
+    // else what the last window kept, else the largest whole scale that fits
+    // the desktop; never larger than the desktop.
+    void ChooseWindow(const KitConfig& config, const KitOptions& options)
+    {
+        m_settingsPath = KitWindowSettingsPath();
+        m_keptSettings = KitReadWindowSettings(m_settingsPath, m_width, m_height);
+        SDL_Rect desktop = {0, 0, 0, 0};
+        bool haveDesktop = SDL_GetDisplayUsableBounds(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0;
+        int32_t fit = haveDesktop ? KitFitScale(desktop.w, desktop.h, m_width, m_height) : 1;
+        int32_t scale = fit;
+        m_ownWidth = m_ownHeight = 0;
+        if (options.scale > 0)
+            scale = options.scale;
+        else if (!config.allowPixelDoubling)
+            scale = 1;
+        else if (m_keptSettings.width > 0 && m_keptSettings.height > 0) {
+            m_ownWidth = m_keptSettings.width;
+            m_ownHeight = m_keptSettings.height;
+        } else if (m_keptSettings.scale > 0)
+            scale = m_keptSettings.scale;
+        if (m_ownWidth == 0) {
+            m_ownWidth = m_width * scale;
+            m_ownHeight = m_height * scale;
+        }
+        // A kept window larger than this desktop (another monitor) fits it again;
+        // an asked-for scale is taken as asked.
+        if (options.scale == 0 && haveDesktop && (m_ownWidth > desktop.w || m_ownHeight > desktop.h)) {
+            m_ownWidth = m_width * fit;
+            m_ownHeight = m_height * fit;
+        }
+        // --scale asks for a window of that size; --fullscreen for the full screen.
+        m_fullscreen = options.fullscreen || (m_keptSettings.fullscreen && options.scale == 0);
+    }
+
+    // What the next run starts from: written when it differs from what was read.
+    void KeepSettings()
+    {
+        KitWindowSettings now;
+        now.width = m_ownWidth;
+        now.height = m_ownHeight;
+        now.scale = KitFitScale(m_ownWidth, m_ownHeight, m_width, m_height);
+        now.fullscreen = m_fullscreen;
+        if (now == m_keptSettings || m_settingsPath.empty())
+            return;
+        std::string error;
+        if (!KitWriteWindowSettings(m_settingsPath, now, &error))
+            fprintf(stderr, "korvane2: %s\n", error.c_str());
+    }
+
+    void SetIcon(const KitLaunchConfig& launch)
+    {
+        KitIcon icon;
+        if (!KitChooseIcon(launch, &icon))
+            return;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                                                  icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!surface)
+            return;
+        SDL_SetWindowIcon(m_window, surface);
+        SDL_FreeSurface(surface);
+    }
+
     // Holds the frame rate on the system's monotonic clock.
     template <typename Duration>
     void Pace(Duration period)
@@ -231,6 +361,15 @@ private:
             m_nextFrame = now;     // far behind (a long load): start again from now
         else if (m_nextFrame > now)
             std::this_thread::sleep_until(m_nextFrame);
+    }
+
+    // The CPU time of the frame that ends (events, the application's frame,
+    // presenting) goes to the frame-time graph.
+    void EndFrameTiming()
+    {
+        uint64_t now = ThreadCpuMicros();
+        uint64_t spent = now - m_frameCpuStart;
+        m_graph.Add(spent > UINT32_MAX ? UINT32_MAX : uint32_t(spent));
     }
 
     // One frame period of the recording's virtual time, as the headless driver
@@ -256,6 +395,9 @@ private:
             case KIT_MSG_PEN_UP: m_recorder.Up(frame, event.x, event.y); break;
             case KIT_MSG_KEY_DOWN: m_recorder.Key(frame, event.key, true); break;
             case KIT_MSG_KEY_UP: m_recorder.Key(frame, event.key, false); break;
+            case KIT_MSG_BUTTON_DOWN: m_recorder.Button(frame, event.key, true); break;
+            case KIT_MSG_BUTTON_UP: m_recorder.Button(frame, event.key, false); break;
+            case KIT_MSG_STICK: m_recorder.Stick(frame, event.x, event.y); break;
             case KIT_MSG_SUSPEND: m_recorder.Suspend(frame); break;
             case KIT_MSG_RESUME: m_recorder.Resume(frame); break;
             case KIT_MSG_QUIT: m_quitFrame = frame; break;
@@ -264,6 +406,7 @@ private:
         }
     }
 
+    // Shows the uploaded picture again, where the window now puts it.
     bool Redraw()
     {
         int outputWidth = 0, outputHeight = 0;
@@ -310,8 +453,9 @@ private:
         queue.Push(type, m_penX, m_penY);
     }
 
-    // Deactivation lifts a pen that is down (its release may never reach the
-    // window) before the loop is suspended.
+    // Deactivation lifts a pen that is down and releases the controllers'
+    // buttons (their releases may never reach the window) before the loop is
+    // suspended.
     void SetActive(KitEventQueue& queue)
     {
         bool active = m_focused && !m_minimized;
@@ -323,6 +467,8 @@ private:
             m_penFromTouch = false;
             queue.Push(KIT_MSG_PEN_UP, m_penX, m_penY);
         }
+        if (!active)
+            m_controllers.ReleaseAll(queue);
         queue.Push(active ? KIT_MSG_RESUME : KIT_MSG_SUSPEND);
     }
 
@@ -331,30 +477,21 @@ private:
         m_fullscreen = !m_fullscreen;
         SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         if (!m_fullscreen)
-            SDL_SetWindowSize(m_window, m_width * m_scale, m_height * m_scale);
+            SDL_SetWindowSize(m_window, m_ownWidth, m_ownHeight);
         Redraw();
     }
 
-    void SaveScreenshot()
+    // The window's own size follows the player's resizing, not the full
+    // screen's or a maximised window's.
+    void SizeChanged(int32_t width, int32_t height)
     {
-        char name[32];
-        for (int n = 1; n <= 999; ++n) {
-            snprintf(name, sizeof(name), "korvane2-%03d.png", n);
-            FILE* existing = fopen(name, "rb");
-            if (existing) {
-                fclose(existing);
-                continue;
-            }
-            if (SurfaceSavePng(&m_lastFrame, name) == 0) {
-                fprintf(stderr, "korvane2: screenshot written to %s\n", name);
-                // The replay takes the same screenshot of the same frame.
-                m_recorder.Shot(m_periods, name);
-            }
-            else
-                fprintf(stderr, "korvane2: cannot write the screenshot %s\n", name);
-            return;
+        Uint32 flags = SDL_GetWindowFlags(m_window);
+        if (!m_fullscreen && !(flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) && width >= m_width &&
+            height >= m_height) {
+            m_ownWidth = width;
+            m_ownHeight = height;
         }
-        fprintf(stderr, "korvane2: no free screenshot name (korvane2-001.png .. korvane2-999.png)\n");
+        Redraw();
     }
 
     void HandleKey(const SDL_KeyboardEvent& key, KitEventQueue& queue, bool discard)
@@ -362,23 +499,15 @@ private:
         bool down = key.type == SDL_KEYDOWN;
         SDL_Keycode sym = key.keysym.sym;
         bool alt = (key.keysym.mod & KMOD_ALT) != 0;
-        if (down && !key.repeat && !discard) {
-            if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
+        bool fullscreenKey = sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER));
+        if (fullscreenKey) {
+            if (down && !key.repeat && !discard)
                 ToggleFullscreen();
-                return;
-            }
-            if (sym == SDLK_F12) {
-                SaveScreenshot();
-                return;
-            }
-            if (sym == SDLK_F2) {
-                KitSetOverlayEnabled(!KitOverlayEnabled());
-                return;
-            }
+            if (sym == SDLK_F11 || !m_held[KIT_KEY_RETURN])
+                return;   // a Return held before Alt still gets its release
         }
         uint32_t code = KitKeyFromSdl(sym);
-        if (code == KIT_KEY_NONE || code >= sizeof(m_held) || code == KIT_KEY_F1 + 1 || code == KIT_KEY_F1 + 10 ||
-            code == KIT_KEY_F12)
+        if (code == KIT_KEY_NONE || code >= sizeof(m_held))
             return;
         if (down) {
             if (key.repeat || m_held[code] || discard)
@@ -394,6 +523,8 @@ private:
 
     void Handle(const SDL_Event& event, KitEventQueue& queue, bool discardInput)
     {
+        if (m_controllers.Handle(event, queue, discardInput))
+            return;
         switch (event.type) {
         case SDL_QUIT:
             queue.Push(KIT_MSG_QUIT);
@@ -406,8 +537,8 @@ private:
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
             case SDL_WINDOWEVENT_SHOWN: m_minimized = false; break;
-            case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED: Redraw(); break;
+            case SDL_WINDOWEVENT_EXPOSED: Redraw(); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: SizeChanged(event.window.data1, event.window.data2); break;
             default: break;
             }
             SetActive(queue);
@@ -464,16 +595,28 @@ private:
     int32_t m_width = 320;
     int32_t m_height = 240;
     int32_t m_rotation = 1;
-    int32_t m_scale = 1;             // window scale
+    int32_t m_ownWidth = 320;        // the window's own size (when not full screen)
+    int32_t m_ownHeight = 240;
     uint32_t m_frameRateLock = 60;
     bool m_fullscreen = false;
     bool m_videoStarted = false;
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
-    KitSurface m_lastFrame;          // copy of the last presented frame (F12, redraws)
+    KitSurface m_lastFrame;          // the last presented frame, pointer drawn (F12, replays)
+    KitSurface m_incoming;           // the frame being presented, compared with the last
+    KitSurface m_shown;              // the last frame with the frame-time graph over it
+    bool m_everShown = false;        // a picture has been uploaded
+    bool m_graphShown = false;       // the window shows the graph now
+    uint64_t m_uploads = 0;
+    KitFrameGraph m_graph;
+    uint64_t m_frameCpuStart = 0;    // the thread's CPU time when the frame began, µs
     SteadyClock::time_point m_nextFrame;
 
+    std::string m_settingsPath;      // window.ini; empty: none
+    KitWindowSettings m_keptSettings;   // as read at the start
+
+    KitSdlControllers m_controllers;
     bool m_focused = true;
     bool m_minimized = false;
     bool m_active = true;
