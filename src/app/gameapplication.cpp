@@ -3,6 +3,7 @@
 // game frame and the scene changes are in gameframe.cpp, the screens in
 // frontend/.
 #include "app/gameapplication.h"
+#include "app/gameicon.h"
 
 #include <cstdio>
 
@@ -71,6 +72,8 @@ KitApplication* CreateApplication(KitLaunchConfig& config)
     QeCore::Create();
     config.title = "Korvane 2";
     config.iconResource = 101;
+    config.iconPng = kGameIconPng;
+    config.iconPngSize = kGameIconPngSize;
     GameApplication* application = new GameApplication(config);
     KitApplication* kitApplication = application->GameRun();
     // GameExit has released every subsystem; only the pictures are left.
