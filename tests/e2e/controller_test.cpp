@@ -1,0 +1,61 @@
+// The demo played with a game controller, headless: the pad moves the pointer
+// to the bag, A opens it, A held drags the key from the bag onto the tower's
+// door and drops it there, and the game goes on to the lamp room exactly as
+// when the mouse does it.
+#include <string>
+
+#include "e2e/e2e_fixture.h"
+#include "kit/display.h"
+#include "support/files.h"
+
+namespace {
+
+// From where the walkthrough stands before the tower's door (she has just
+// arrived; the pen was last at 184 112), at 2.56 pixels a frame of the pad:
+const char kControllerDrop[] =
+    "button PAD_RIGHT down\nwait 50\nbutton PAD_RIGHT up\n"   // 312.5 112.5
+    "button PAD_UP down\nwait 40\nbutton PAD_UP up\n"         // 312.5 10.1: the bag's corner
+    "button A down\nwait 1\nbutton A up\nwait 11\n"           // opens the bag
+    "button PAD_LEFT down\nwait 59\nbutton PAD_LEFT up\n"     // 161.5 10.1
+    "button PAD_DOWN down\nwait 2\nbutton PAD_DOWN up\n"      // 161.5 15.2: the key
+    "button A down\nwait 2\n"                                 // takes it
+    "button PAD_DOWN down\nwait 49\nbutton PAD_DOWN up\n"     // dragging: 161.5 140.7
+    "button PAD_RIGHT down\nwait 8\nbutton PAD_RIGHT up\n"    // 181.9 140.7: the door
+    "wait 2\nbutton A up\n"                                   // drops it there
+    "wait 1088\nshot lamproom.png\n";
+
+// The pointer's arrow where the drop left it: its tip at (181, 140).
+const KitRect kPointer = {181, 140, 181 + 7, 140 + 11};
+
+} // namespace
+
+class ControllerTest : public GameRunTest {};
+
+TEST_F(ControllerTest, DragsTheKeyFromTheBagOntoTheDoor)
+{
+    std::string script = DemoWalkthrough();
+    const std::string before = "tap 310 10      # open the bag";
+    ASSERT_NE(script.find(before), std::string::npos);
+    script.resize(script.find(before));
+    script += kControllerDrop;
+    GameRunResult run = Run(script);
+    ASSERT_EQ(run.status, 0) << run.errorText;
+
+    // The lamp room as the walkthrough shows it, with the pointer over it.
+    Picture shot, golden;
+    LoadShot("lamproom.png", &shot);
+    const std::string goldenBytes = ReadWholeFile(std::string(K2_SOURCE_DIR) + "/tests/e2e/golden/walkthrough_lamproom.png");
+    ASSERT_EQ(DisplayLoadSurface(nullptr, &golden.surface, goldenBytes.data(), uint32_t(goldenBytes.size())), 0);
+    ASSERT_NE(shot.surface.pixels, nullptr);
+    ASSERT_EQ(shot.surface.width, golden.surface.width);
+    bool pointerDrawn = false;
+    for (int32_t y = kPointer.top; y < kPointer.bottom; ++y)
+        for (int32_t x = kPointer.left; x < kPointer.right; ++x) {
+            uint16_t& pixel = shot.surface.pixels[size_t(y) * size_t(shot.surface.pitch) + size_t(x)];
+            const uint16_t under = golden.surface.pixels[size_t(y) * size_t(golden.surface.pitch) + size_t(x)];
+            pointerDrawn = pointerDrawn || pixel != under;
+            pixel = under;
+        }
+    EXPECT_TRUE(pointerDrawn);
+    EXPECT_EQ(PictureDifference(shot.surface, golden.surface), "");
+}
