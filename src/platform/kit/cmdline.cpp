@@ -19,7 +19,9 @@ const char kUsage[] =
     "                 [--screenshot FILE] [--audio-out FILE.wav]] [--help] [--version]\n"
     "\n"
     "  --data DIR         the game's data directory (holds SCENE/ and DATA/)\n"
-    "  --scale N          window scale factor 1..16 (default: the largest that fits)\n"
+    "  --scale N          a window of scale factor 1..16 (default: the window as it\n"
+    "                     last closed, else the largest scale that fits; it is kept\n"
+    "                     in $XDG_CONFIG_HOME/korvane2/window.ini)\n"
     "  --fullscreen       start full screen (F11 or Alt+Enter toggles)\n"
     "  --record FILE      write the play in the window as a headless script\n"
     "                     (the window then runs on the --frame-ms frame time)\n"
@@ -35,7 +37,26 @@ const char kUsage[] =
     "  --audio-out FILE   headless or recording: write the sound output to a WAV file\n"
     "                     (a recording's file is the one its headless replay writes)\n"
     "  --help             show this text\n"
-    "  --version          show the version\n";
+    "  --version          show the version\n"
+    "\n"
+    "In the window the mouse (or a touch) is the stylus. The arrow keys, or a game\n"
+    "controller's left stick or pad, move a pointer; Space, Return or the controller's\n"
+    "A tap where it stands (A held drags). Escape, B or Start: Escape; Tab or Y, held:\n"
+    "Tab. F11 or Alt+Enter: full screen; F2: the author's view; F12: a screenshot in\n"
+    "the game's screenshots/; V or C, held: the game's clock at 2.5 or 0.4 times.\n"
+    "\n"
+    "Headless scripts (--script, and what --record writes), one command a line, '#'\n"
+    "starts a comment, positions are pixels of the 320 x 240 screen:\n"
+    "  wait N                 run N frames\n"
+    "  down X Y, move X Y, up X Y, tap X Y   the pen\n"
+    "  key NAME down|up       a key: A..Z, 0..9, LEFT, RIGHT, UP, DOWN, SPACE, RETURN,\n"
+    "                         ESCAPE, TAB, BACKSPACE, F1..F12 (F2 and F12 as in the window)\n"
+    "  button NAME down|up    a controller's button: A, B, X, Y, START, BACK, PAD_UP,\n"
+    "                         PAD_DOWN, PAD_LEFT, PAD_RIGHT\n"
+    "  stick X Y              the controller's left stick, each -32768..32767, 0 0 centred\n"
+    "  shot FILE.png          write the last frame to FILE.png\n"
+    "  suspend, resume        as when the window loses and regains its focus\n"
+    "  quit                   end the run\n";
 
 const char kVersion[] = "korvane2 " K2_VERSION;
 

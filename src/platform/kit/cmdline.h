@@ -13,7 +13,8 @@
 
 struct KitOptions {
     std::string dataDirectory;   // --data; empty: the default rules of KitFindDataDirectory
-    int32_t scale = 0;           // --scale, 1..16; 0: the largest factor that fits the desktop
+    int32_t scale = 0;           // --scale, 1..16; 0: the window as it last closed (window.ini),
+                                 // else the largest factor that fits the desktop
     bool fullscreen = false;
     // --record: the window writes what the player does to this file as a headless
     // script and runs on the fixed frame time (frameMs) meanwhile; empty: no recording.
