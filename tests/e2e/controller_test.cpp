@@ -1,8 +1,12 @@
 // The demo played with a game controller, headless: the pad moves the pointer
 // to the bag, A opens it, A held drags the key from the bag onto the tower's
 // door and drops it there, and the game goes on to the lamp room exactly as
-// when the mouse does it.
+// when the mouse does it. And F12, as a recording writes it: each run's
+// screenshot goes to the game's screenshots/, beside the earlier ones.
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "e2e/e2e_fixture.h"
 #include "kit/display.h"
@@ -58,4 +62,28 @@ TEST_F(ControllerTest, DragsTheKeyFromTheBagOntoTheDoor)
         }
     EXPECT_TRUE(pointerDrawn);
     EXPECT_EQ(PictureDifference(shot.surface, golden.surface), "");
+}
+
+TEST_F(ControllerTest, F12WritesANewScreenshotIntoTheGamesFilesEveryRun)
+{
+    const std::string script = "wait 1100\nkey F12 down\nkey F12 up\nwait 1\nshot menu.png\n";
+    for (int run = 0; run < 2; ++run) {
+        GameRunResult result = Run(script);
+        ASSERT_EQ(result.status, 0) << result.errorText;
+        EXPECT_NE(result.errorText.find("korvane2: screenshot written to " + dataDir + "screenshots/korvane2-"),
+                  std::string::npos)
+            << result.errorText;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir + "screenshots"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u);   // the second run's never replaced the first's
+    Picture menu, first, second;
+    LoadShot("menu.png", &menu);
+    for (Picture* shot : {&first, &second}) {
+        const std::string bytes = ReadWholeFile(dataDir + "screenshots/" + names[shot == &first ? 0 : 1]);
+        ASSERT_EQ(DisplayLoadSurface(nullptr, &shot->surface, bytes.data(), uint32_t(bytes.size())), 0);
+        EXPECT_EQ(PictureDifference(shot->surface, menu.surface), "");
+    }
 }

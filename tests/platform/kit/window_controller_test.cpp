@@ -108,6 +108,11 @@ TEST(KitWindowController, TheStickMovesThePointer160PixelsASecondAndATapsWhereIt
     EXPECT_NE(recording.find("\nstick 0 0\n"), std::string::npos) << recording;
     EXPECT_NE(recording.find("\nbutton A down\n"), std::string::npos) << recording;
     EXPECT_EQ(recording.find("\ndown 210 100\n"), std::string::npos) << recording;
+    // A stick line only when the stick moved, not one every frame it was held.
+    size_t stickLines = 0;
+    for (size_t at = recording.find("\nstick "); at != std::string::npos; at = recording.find("\nstick ", at + 1))
+        ++stickLines;
+    EXPECT_EQ(stickLines, 2u) << recording;
 }
 
 TEST(KitWindowController, APluggedInPadDragsAndItsButtonsAreEscapeAndTab)
