@@ -187,7 +187,7 @@ std::string KitSaveScreenshot(const KitSurface& picture)
     std::string written;
     int error = 0;
     for (int n = 1; n <= 999 && written.empty(); ++n) {
-        char number[8];
+        char number[16];
         snprintf(number, sizeof number, "%03d", n);
         std::string name = std::string(stamp) + number + ".png";
         // Put in place through its own name, which must be free then and still

@@ -459,7 +459,7 @@ TEST(KitWindow, TheFrameTimeGraphIsTheWindowsAlone)
     run.app.shades = {0};   // row 0 black, the rest black as the back buffer starts
     run.app.steps = {
         [] {},
-        [&] { graphCorner = shown.LastPixel(2 * 280, 2 * 10); PushKey(SDL_KEYDOWN, SDLK_F12); },
+        [&] { graphCorner = shown.LastPixel(2 * 280, 2 * 3); PushKey(SDL_KEYDOWN, SDLK_F12); },
         [] {},
     };
     testing::internal::CaptureStderr();
@@ -467,8 +467,8 @@ TEST(KitWindow, TheFrameTimeGraphIsTheWindowsAlone)
     testing::internal::GetCapturedStderr();
     KitSetOverlayEnabled(false);
     KitSetScreenshotDirectory("");
-    // The window showed the graph's box over the black picture (its budget
-    // line, a grey over black, at screen row 3 + 24 - 1 - 16 = 10)...
+    // The window showed the graph over the black picture (its line of a 60th
+    // of a second, a grey over black, along screen row 3)...
     EXPECT_NE(graphCorner, 0u);
     // ...and the screenshot is the picture the loop presented, without it.
     std::vector<std::string> shots = Names(directory);

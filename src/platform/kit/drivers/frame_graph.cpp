@@ -39,14 +39,14 @@ void KitFrameGraph::Draw(KitSurface* picture) const
         size_t at = (m_next + kFrames - m_count + i) % kFrames;
         uint32_t micros = m_micros[at];
         longest = micros > longest ? micros : longest;
-        int32_t height = int32_t(micros / 1000u) + 1;
+        int32_t height = int32_t(micros * uint32_t(kPixelsPerMs) / 1000u) + 1;
         if (height > kHeight)
             height = kHeight;
         uint32_t color = micros < kFrameBudgetMicros / 2 ? kGreen : micros < kFrameBudgetMicros ? kYellow : kRed;
         int32_t x = left + width - int32_t(m_count) + int32_t(i);
         SurfaceDrawLine(picture, x, top + kHeight - 1, x, top + kHeight - height, color);
     }
-    const int32_t budget = top + kHeight - 1 - int32_t(kFrameBudgetMicros / 1000u);
+    const int32_t budget = top + kHeight - 1 - int32_t(kFrameBudgetMicros * uint32_t(kPixelsPerMs) / 1000u);
     SurfaceDrawLine(picture, left, budget, left + width - 1, budget, kBudgetLine, KIT_BLT_AVERAGE);
 
     char label[32];

@@ -13,9 +13,10 @@ class KitFrameGraph {
 public:
     // One bar per frame: the last second at 60 frames a second.
     static constexpr size_t kFrames = 60;
-    // Bars are one pixel per millisecond, up to kHeight; the line marks a 60th
-    // of a second.
-    static constexpr int32_t kHeight = 24;
+    // Bars are two pixels a millisecond, up to kHeight; the line along their
+    // top marks a 60th of a second.
+    static constexpr int32_t kPixelsPerMs = 2;
+    static constexpr int32_t kHeight = 34;
 
     // A frame took `micros` microseconds of CPU time.
     void Add(uint32_t micros);
