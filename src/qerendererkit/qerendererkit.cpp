@@ -207,7 +207,7 @@ int QeRendererKit::OnConfigure(KitConfig& config)
     config.suspendOnDeactivate = true;
     config.rotation = RotationFromOptions(KitGameFileToRead(appDirectory, "Options.ini"));
     // F12's screenshots are the player's files of this game.
-    KitSetScreenshotDirectory(KitGameFilesDirectory(appDirectory) + "screenshots/");
+    KitSetScreenshotDirectory(KitGameFilesDirectory(appDirectory), "screenshots");
     return 0;
 }
 

@@ -73,8 +73,13 @@ struct KitDriver {
     virtual void* WindowHandle() { return nullptr; }
 
     // The last picture Present showed (with the pointer drawn over it), or an
-    // empty surface before the first; owned by the driver.
-    virtual const KitSurface& LastFrame() const = 0;
+    // empty surface before the first (and for a driver that keeps none); owned
+    // by the driver.
+    virtual const KitSurface& LastFrame() const
+    {
+        static const KitSurface none;
+        return none;
+    }
 
     // Ends the output (the headless driver writes --screenshot first). Status 0, or
     // 1 with a message in *error when the run's output failed (a screenshot that

@@ -1,17 +1,15 @@
 #include "kit/screenshot.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <ctime>
 
-#include "kit/host_file.h"
-#include "kit/new_file.h"
+#include "kit/filereplace.h"
+#include "kit/gamefiles.h"
 
 namespace {
 
@@ -58,60 +56,14 @@ bool WriteRows(PngWrite* write, const KitSurface* surface)
     return true;
 }
 
-std::string g_screenshotDirectory;
+// The screenshot directory; unset: the working directory.
+bool g_screenshotPlaceSet = false;
+std::string g_screenshotBase;
+std::string g_screenshotBelow;
 
 void Say(const std::string& text)
 {
     fprintf(stderr, "korvane2: %s\n", text.c_str());
-}
-
-// The screenshot directory, opened without following its last component.
-// -1 with a message when it cannot be.
-int OpenScreenshotDirectory(std::string* problem)
-{
-    std::string directory = g_screenshotDirectory;
-    while (directory.size() > 1 && directory.back() == '/')
-        directory.pop_back();
-    if (directory.empty())
-        directory = ".";
-    size_t slash = directory.rfind('/');
-    std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : directory.substr(0, slash);
-    std::string last = slash == std::string::npos ? directory : directory.substr(slash + 1);
-    if (!KitMakeDirectories(parent)) {
-        *problem = "cannot make the directory '" + parent + "'";
-        return -1;
-    }
-    int parentFd = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (parentFd < 0) {
-        *problem = "cannot open the directory '" + parent + "': " + strerror(errno);
-        return -1;
-    }
-    if (last != "." && last != "/" && mkdirat(parentFd, last.c_str(), 0777) != 0 && errno != EEXIST) {
-        *problem = "cannot make the directory '" + directory + "': " + strerror(errno);
-        close(parentFd);
-        return -1;
-    }
-    int fd = openat(parentFd, last.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        *problem = "cannot write in '" + directory + "' (" +
-                   (errno == ELOOP || errno == ENOTDIR ? std::string("not a directory of its own")
-                                                      : std::string(strerror(errno))) + ")";
-    close(parentFd);
-    return fd;
-}
-
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += size_t(wrote);
-    }
-    return true;
 }
 
 } // namespace
@@ -155,14 +107,20 @@ int SurfaceSavePng(const KitSurface* surface, const char* path)
     return 1;
 }
 
-void KitSetScreenshotDirectory(const std::string& directory)
+void KitSetScreenshotDirectory(const std::string& base, const std::string& below)
 {
-    g_screenshotDirectory = directory;
+    g_screenshotPlaceSet = true;
+    g_screenshotBase = base;
+    g_screenshotBelow = below;
+    while (!g_screenshotBelow.empty() && g_screenshotBelow.back() == '/')
+        g_screenshotBelow.pop_back();
 }
 
-const std::string& KitGetScreenshotDirectory()
+void KitResetScreenshotDirectory()
 {
-    return g_screenshotDirectory;
+    g_screenshotPlaceSet = false;
+    g_screenshotBase.clear();
+    g_screenshotBelow.clear();
 }
 
 std::string KitSaveScreenshot(const KitSurface& picture)
@@ -172,10 +130,21 @@ std::string KitSaveScreenshot(const KitSurface& picture)
         Say("no picture for the screenshot");
         return std::string();
     }
-    std::string problem;
-    int dirFd = OpenScreenshotDirectory(&problem);
-    if (dirFd < 0) {
-        Say("cannot write the screenshot: " + problem);
+    std::string base = g_screenshotBase;
+    std::string below = g_screenshotBelow;
+    if (!g_screenshotPlaceSet) {
+        char cwd[PATH_MAX];
+        base = getcwd(cwd, sizeof cwd) ? cwd : "";
+        below.clear();
+    }
+    if (base.empty()) {
+        Say("cannot write the screenshot: there is no directory for the game's files");
+        return std::string();
+    }
+    if (base.back() != '/')
+        base += '/';
+    if (!KitMakeDirectories(base)) {
+        Say("cannot write the screenshot: cannot make the directory '" + base + "'");
         return std::string();
     }
     time_t now = time(nullptr);
@@ -184,40 +153,19 @@ std::string KitSaveScreenshot(const KitSurface& picture)
     char stamp[96];
     snprintf(stamp, sizeof stamp, "korvane2-%04d%02d%02d-%02d%02d%02d-", local.tm_year + 1900, local.tm_mon + 1,
              local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    std::string written;
-    int error = 0;
-    for (int n = 1; n <= 999 && written.empty(); ++n) {
+    const uint32_t flags = KIT_REPLACE_NEW_ONLY | KIT_REPLACE_MAKE_DIRECTORIES;
+    for (int n = 1; n <= 999; ++n) {
         char number[16];
         snprintf(number, sizeof number, "%03d", n);
-        std::string name = std::string(stamp) + number + ".png";
-        // Put in place through its own name, which must be free then and still
-        // be free when the whole picture is there.
-        KitNewFile file;
-        if (!file.Create(dirFd, name, name, 0666)) {
-            error = errno;
-            if (error == EEXIST)
-                continue;
+        std::string name = (below.empty() ? std::string() : below + "/") + stamp + number + ".png";
+        int status = FileReplaceWholeIn(base.c_str(), name.c_str(), png.data(), uint32_t(png.size()), flags);
+        if (status == 9)
+            continue;   // taken: the next number
+        if (status != 0)
             break;
-        }
-        if (!WriteAll(file.Fd(), png)) {
-            error = errno;
-            break;
-        }
-        if (file.Commit())
-            written = name;
-        else if ((error = errno) != EEXIST)
-            break;
+        Say("screenshot written to " + base + name);
+        return base + name;
     }
-    close(dirFd);
-    std::string directory = g_screenshotDirectory;
-    if (!directory.empty() && directory.back() != '/')
-        directory += '/';
-    if (written.empty()) {
-        Say("cannot write the screenshot in '" + (directory.empty() ? std::string(".") : directory) +
-            "': " + (error ? strerror(error) : "no free name left for this second"));
-        return std::string();
-    }
-    std::string path = directory + written;
-    Say("screenshot written to " + path);
-    return path;
+    Say("cannot write the screenshot in '" + base + below + "'");
+    return std::string();
 }

@@ -19,18 +19,22 @@ int SurfaceEncodePng(const KitSurface* surface, std::vector<uint8_t>* png);
 // surface or no path.
 int SurfaceSavePng(const KitSurface* surface, const char* path);
 
-// Where F12's screenshots go: a host directory, set by the program (the game
-// sets its game-files directory's screenshots/). Empty, the default, is the
-// working directory. The directory and the ones above it are made when missing;
-// when its last component is a symbolic link it is not followed and nothing is
-// written.
-void KitSetScreenshotDirectory(const std::string& directory);
-const std::string& KitGetScreenshotDirectory();
+// Where F12's screenshots go: the directory `below` (a name with '/'
+// separators, made when missing; "" is base itself) of the host directory
+// `base`, which is made when missing too. Nothing below base is followed: a
+// link in place of `below` is refused (kit/path.h: KitOpenDirectoryBelow) and
+// nothing is written. The game sets its game-files directory and "screenshots"
+// (kit/gamefiles.h); a base of "" then means the game has nowhere to keep its
+// files. Until a program sets one, they go to the working directory.
+void KitSetScreenshotDirectory(const std::string& base, const std::string& below);
+// Back to the working directory, as before any KitSetScreenshotDirectory.
+void KitResetScreenshotDirectory();
 
 // A screenshot: writes the picture as a new file of the screenshot directory,
 // korvane2-YYYYMMDD-HHMMSS-NNN.png (the local date and time of the system, not
 // the game's clock; NNN the first of 001..999 that is free), which never
-// replaces an existing file of any kind; a failed write leaves no file.
+// replaces an existing file of any kind (FileReplaceWholeIn with
+// KIT_REPLACE_NEW_ONLY, kit/filereplace.h); a failed write leaves no file.
 // Says "korvane2: screenshot written to PATH" on stderr, or why it was not.
 // Returns the path, empty when nothing was written.
 std::string KitSaveScreenshot(const KitSurface& picture);

@@ -309,7 +309,7 @@ TEST(KitRecord, AControllerPlayReplaysHeadlessToTheSameFramesAndScreenshots)
     };
     const std::string script = dir / "play.txt";
 
-    KitSetScreenshotDirectory(dir / "window/");
+    KitSetScreenshotDirectory(dir / "window", "");
     KitLaunchConfig windowLaunch;
     windowLaunch.options.scale = 2;
     windowLaunch.options.record = script;
@@ -319,7 +319,7 @@ TEST(KitRecord, AControllerPlayReplaysHeadlessToTheSameFramesAndScreenshots)
     testing::internal::CaptureStderr();
     ASSERT_EQ(window.AppRun(), 0);
 
-    KitSetScreenshotDirectory(dir / "replay/");
+    KitSetScreenshotDirectory(dir / "replay", "");
     KitLaunchConfig headlessLaunch;
     headlessLaunch.options.headless = true;
     headlessLaunch.options.script = script;
@@ -329,7 +329,7 @@ TEST(KitRecord, AControllerPlayReplaysHeadlessToTheSameFramesAndScreenshots)
     replay.replaying = true;
     ASSERT_EQ(replay.AppRun(), 0) << dir.Read("play.txt");
     testing::internal::GetCapturedStderr();
-    KitSetScreenshotDirectory("");
+    KitResetScreenshotDirectory();
 
     EXPECT_EQ(replay.log, window.log) << dir.Read("play.txt");
     EXPECT_TRUE(dir.Read("window.wav") == dir.Read("replay.wav"));

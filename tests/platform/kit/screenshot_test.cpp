@@ -32,15 +32,15 @@ struct Picture {
 
 class KitF12Screenshot : public ::testing::Test {
 protected:
-    void TearDown() override { KitSetScreenshotDirectory(""); }
+    void TearDown() override { KitResetScreenshotDirectory(); }
     TempDir dir;
     Picture picture;
 };
 
 TEST_F(KitF12Screenshot, TakesTheFirstFreeNameAndReplacesNothing)
 {
-    const std::string shots = dir / "game/screenshots";   // neither directory exists yet
-    KitSetScreenshotDirectory(shots + "/");
+    const std::string shots = dir / "game/screenshots";
+    KitSetScreenshotDirectory(dir / "game", "screenshots");
     dir.Write("outside.txt", "the player's file\n");
     // What a name may already be, for this second and the next two (the call
     // takes far less): a file of the player's, a link out of the directory.
@@ -69,7 +69,7 @@ TEST_F(KitF12Screenshot, WritesNothingThroughALinkInPlaceOfTheDirectory)
     dir.MakeDir("elsewhere");
     dir.MakeDir("game");
     ASSERT_EQ(symlink((dir / "elsewhere").c_str(), (dir / "game/screenshots").c_str()), 0);
-    KitSetScreenshotDirectory(dir / "game/screenshots/");
+    KitSetScreenshotDirectory(dir / "game", "screenshots");
     testing::internal::CaptureStderr();
     EXPECT_EQ(KitSaveScreenshot(picture.surface), "");
     std::string message = testing::internal::GetCapturedStderr();

@@ -9,6 +9,7 @@
 
 #include "kit/app.h"
 #include "kit/drivers/window_icon.h"
+#include "kit/path.h"
 #include "kit/refusal.h"
 #include "support/temp_dir.h"
 
@@ -60,9 +61,9 @@ TEST(KitWindowIcon, IsTheGamesWhenItShipsAGoodOneElseTheProgramsOwn)
         {"too large a picture", "icon.png", Png(513, 8, gameColor), false, true, true, false,
          "korvane2: icon.png: not a PNG picture of at most 512 x 512 pixels"},
         {"too large a file", "icon.png", Png(2, 3, gameColor) + std::string(KIT_ICON_MAX_BYTES, '\0'), false, true,
-         true, false, "korvane2: icon.png: larger than 1 MiB or unreadable"},
+         true, false, "korvane2: icon.png: larger than 1 MiB"},
         {"a link, not followed", "icon.png", Png(2, 3, gameColor), true, true, true, false,
-         "korvane2: icon.png: not a regular file"},
+         "korvane2: icon.png: a symbolic link, which is not followed here"},
         {"no icon anywhere", "", "", false, false, false, false, nullptr},
     };
     for (const Case& c : cases) {
@@ -76,6 +77,7 @@ TEST(KitWindowIcon, IsTheGamesWhenItShipsAGoodOneElseTheProgramsOwn)
         }
         KitLaunchConfig launch;
         launch.appDirectory = dir / "data/";
+        KitSetAppDirectory(launch.appDirectory.c_str());   // as the game's run sets it
         if (c.withOwn) {
             launch.iconPng = own.data();
             launch.iconPngSize = own.size();

@@ -327,7 +327,7 @@ TEST(KitWindow, KitKeysToggleFullscreenAndWriteScreenshotsThatNeverReplaceOneAno
     const std::string directory = Scratch() / "window_test_shots/screenshots/";
     std::error_code ignored;
     std::filesystem::remove_all(Scratch() / "window_test_shots", ignored);
-    KitSetScreenshotDirectory(directory);   // made when missing
+    KitSetScreenshotDirectory(Scratch() / "window_test_shots", "screenshots");   // both made when missing
 
     WindowRun run;
     Uint32 flagsAfterF11 = 0, flagsAfterSecondF11 = 0;
@@ -356,7 +356,7 @@ TEST(KitWindow, KitKeysToggleFullscreenAndWriteScreenshotsThatNeverReplaceOneAno
     testing::internal::CaptureStderr();
     int status = run.app.AppRun();
     std::string message = testing::internal::GetCapturedStderr();
-    KitSetScreenshotDirectory("");
+    KitResetScreenshotDirectory();
     EXPECT_EQ(status, 0);
     EXPECT_EQ(run.app.log, (Log{"key-down A", "key-up A"}));   // the kit's own keys stay with the kit
     EXPECT_TRUE(flagsAfterF11 & SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -451,7 +451,7 @@ TEST(KitWindow, TheFrameTimeGraphIsTheWindowsAlone)
     const std::string directory = Scratch() / "window_test_graph/";
     std::error_code ignored;
     std::filesystem::remove_all(directory, ignored);
-    KitSetScreenshotDirectory(directory);
+    KitSetScreenshotDirectory(directory, "");
     ShownPictures shown;
     WindowRun run;
     KitSetOverlayEnabled(true);
@@ -466,7 +466,7 @@ TEST(KitWindow, TheFrameTimeGraphIsTheWindowsAlone)
     EXPECT_EQ(run.app.AppRun(), 0);
     testing::internal::GetCapturedStderr();
     KitSetOverlayEnabled(false);
-    KitSetScreenshotDirectory("");
+    KitResetScreenshotDirectory();
     // The window showed the graph over the black picture (its line of a 60th
     // of a second, a grey over black, along screen row 3)...
     EXPECT_NE(graphCorner, 0u);

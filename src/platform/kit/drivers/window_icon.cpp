@@ -1,11 +1,9 @@
 #include "kit/drivers/window_icon.h"
 
 #include <png.h>
-#include <sys/stat.h>
 
 #include "kit/app.h"
-#include "kit/host_file.h"
-#include "kit/path.h"
+#include "kit/file.h"
 #include "kit/refusal.h"
 
 bool KitDecodeIcon(const void* png, size_t size, KitIcon* icon)
@@ -36,20 +34,24 @@ bool KitDecodeIcon(const void* png, size_t size, KitIcon* icon)
 
 bool KitChooseIcon(const KitLaunchConfig& launch, KitIcon* icon)
 {
-    std::string path = KitHostPath((launch.appDirectory + "icon.png").c_str());
-    struct stat info;
-    if (!launch.appDirectory.empty() && lstat(path.c_str(), &info) == 0) {
-        // A link is not followed: it may lead out of the game's directory.
-        std::string bytes;
-        if (!S_ISREG(info.st_mode))
-            KitRefuseFile("icon.png", "not a regular file");
-        else if (!KitReadSmallFile(path, KIT_ICON_MAX_BYTES, &bytes))
-            KitRefuseFile("icon.png", "larger than 1 MiB or unreadable");
-        else if (!KitDecodeIcon(bytes.data(), bytes.size(), icon))
-            KitRefuseFile("icon.png", "not a PNG picture of at most 512 x 512 pixels");
-        else {
-            icon->fromData = true;
-            return true;
+    if (!launch.appDirectory.empty()) {
+        // Nothing below the data directory is followed: a link named icon.png
+        // may lead out of the game's directory (FileOpenIn tells it once).
+        KitFile file;
+        if (FileOpenIn(&file, launch.appDirectory.c_str(), "icon.png", KIT_FILE_READ) == 0) {
+            void* bytes = nullptr;
+            uint32_t size = 0;
+            int status = FileReadAll(&file, uint32_t(KIT_ICON_MAX_BYTES), &bytes, &size);
+            FileClose(&file);
+            bool decoded = status == 0 && KitDecodeIcon(bytes, size, icon);
+            MemFree(bytes);
+            if (decoded) {
+                icon->fromData = true;
+                return true;
+            }
+            KitRefuseFile("icon.png", status == 2   ? "larger than 1 MiB"
+                                      : status != 0 ? "cannot be read"
+                                                    : "not a PNG picture of at most 512 x 512 pixels");
         }
     }
     return KitDecodeIcon(launch.iconPng, launch.iconPngSize, icon);

@@ -2,8 +2,9 @@
 
 #include <cstdlib>
 
+#include "kit/file.h"
 #include "kit/filereplace.h"
-#include "kit/host_file.h"
+#include "kit/gamefiles.h"
 #include "kit/ini.h"
 #include "kit/text.h"
 
@@ -71,10 +72,14 @@ KitWindowSettings KitParseWindowSettings(const std::string& text, int32_t screen
 
 KitWindowSettings KitReadWindowSettings(const std::string& path, int32_t screenWidth, int32_t screenHeight)
 {
-    std::string text;
-    if (path.empty() || !KitReadSmallFile(path, KIT_WINDOW_SETTINGS_MAX_BYTES, &text))
+    void* data = nullptr;
+    uint32_t size = 0;
+    if (path.empty() || FileReadWhole(path.c_str(), uint32_t(KIT_WINDOW_SETTINGS_MAX_BYTES), &data, &size) != 0)
         return KitWindowSettings();
-    return KitParseWindowSettings(text, screenWidth, screenHeight);
+    KitWindowSettings settings =
+        KitParseWindowSettings(std::string(static_cast<const char*>(data), size), screenWidth, screenHeight);
+    MemFree(data);
+    return settings;
 }
 
 std::string KitFormatWindowSettings(const KitWindowSettings& settings)
@@ -97,7 +102,7 @@ bool KitWriteWindowSettings(const std::string& path, const KitWindowSettings& se
         *error = "no place for the window's settings (neither XDG_CONFIG_HOME nor HOME is set)";
         return false;
     }
-    if (!KitMakeDirectories(path.substr(0, slash), 0700)) {
+    if (!KitMakeDirectories(path.substr(0, slash))) {
         *error = "cannot make the directory '" + path.substr(0, slash) + "'";
         return false;
     }

@@ -43,13 +43,13 @@ std::string KitWindowSettingsPath();
 KitWindowSettings KitParseWindowSettings(const std::string& text, int32_t screenWidth, int32_t screenHeight);
 
 // Reads the file (a regular file of at most KIT_WINDOW_SETTINGS_MAX_BYTES, never
-// waited on); the defaults when it cannot be.
+// waited on: FileReadWhole, kit/file.h); the defaults when it cannot be.
 KitWindowSettings KitReadWindowSettings(const std::string& path, int32_t screenWidth, int32_t screenHeight);
 
 // The file's text for the settings (the four keys, each kept value).
 std::string KitFormatWindowSettings(const KitWindowSettings& settings);
 
 // Writes the file whole by replacing it (kit/filereplace.h: a failed write
-// leaves the old file), making its directory first (0700, as the player's
-// configuration directories are). False with a message in *error on failure.
+// leaves the old file), making its directory first. False with a message in
+// *error on failure.
 bool KitWriteWindowSettings(const std::string& path, const KitWindowSettings& settings, std::string* error);
