@@ -98,13 +98,8 @@ bool KitPointer::Take(const KitEvent& event, std::vector<KitEvent>* made)
         m_y = Clamp(event.y, 0, m_height - 1) * kMicro + kMicro / 2;
         return true;
     case KIT_MSG_KEY_DOWN:
-    case KIT_MSG_KEY_UP: {
-        uint32_t direction = event.key == KIT_KEY_LEFT    ? DIR_LEFT
-                           : event.key == KIT_KEY_RIGHT ? DIR_RIGHT
-                           : event.key == KIT_KEY_UP    ? DIR_UP
-                           : event.key == KIT_KEY_DOWN  ? DIR_DOWN
-                                                        : 0;
-        if (direction)
+    case KIT_MSG_KEY_UP:
+        if (uint32_t direction = Direction(event.key, KIT_KEY_LEFT, KIT_KEY_RIGHT, KIT_KEY_UP, KIT_KEY_DOWN))
             m_keyDirections = down ? m_keyDirections | direction : m_keyDirections & ~direction;
         else if (event.key == KIT_KEY_SPACE)
             Press(TAP_SPACE, down, made);
@@ -115,15 +110,10 @@ bool KitPointer::Take(const KitEvent& event, std::vector<KitEvent>* made)
         else if (event.key == KIT_KEY_TAB)
             return Hold(&m_tabHolders, HOLD_KEYBOARD, down, KIT_KEY_TAB, nullptr);
         return true;
-    }
     case KIT_MSG_BUTTON_DOWN:
-    case KIT_MSG_BUTTON_UP: {
-        uint32_t direction = event.key == KIT_BUTTON_PAD_LEFT    ? DIR_LEFT
-                           : event.key == KIT_BUTTON_PAD_RIGHT ? DIR_RIGHT
-                           : event.key == KIT_BUTTON_PAD_UP    ? DIR_UP
-                           : event.key == KIT_BUTTON_PAD_DOWN  ? DIR_DOWN
-                                                               : 0;
-        if (direction)
+    case KIT_MSG_BUTTON_UP:
+        if (uint32_t direction = Direction(event.key, KIT_BUTTON_PAD_LEFT, KIT_BUTTON_PAD_RIGHT, KIT_BUTTON_PAD_UP,
+                                           KIT_BUTTON_PAD_DOWN))
             m_padDirections = down ? m_padDirections | direction : m_padDirections & ~direction;
         else if (event.key == KIT_BUTTON_A)
             Press(TAP_A, down, made);
@@ -134,7 +124,6 @@ bool KitPointer::Take(const KitEvent& event, std::vector<KitEvent>* made)
         else if (event.key == KIT_BUTTON_Y)
             Hold(&m_tabHolders, HOLD_Y, down, KIT_KEY_TAB, made);
         return false;
-    }
     case KIT_MSG_STICK:
         m_stickX = int32_t(Clamp(event.x, -32768, 32767));
         m_stickY = int32_t(Clamp(event.y, -32768, 32767));
@@ -142,6 +131,11 @@ bool KitPointer::Take(const KitEvent& event, std::vector<KitEvent>* made)
     default:
         return true;
     }
+}
+
+uint32_t KitPointer::Direction(uint32_t code, uint32_t left, uint32_t right, uint32_t up, uint32_t down)
+{
+    return code == left ? DIR_LEFT : code == right ? DIR_RIGHT : code == up ? DIR_UP : code == down ? DIR_DOWN : 0;
 }
 
 void KitPointer::Step(uint32_t elapsedMs, std::vector<KitEvent>* made)

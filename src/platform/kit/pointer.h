@@ -78,6 +78,8 @@ private:
     // Directions held, one bit each, by the keyboard's arrows and by the pad.
     static constexpr uint32_t DIR_LEFT = 1, DIR_RIGHT = 2, DIR_UP = 4, DIR_DOWN = 8;
 
+    // The direction bit of a key or button code, given the codes of the four; 0 for none.
+    static uint32_t Direction(uint32_t code, uint32_t left, uint32_t right, uint32_t up, uint32_t down);
     void Press(uint32_t holder, bool down, std::vector<KitEvent>* made);
     // Adds or removes one holder of a key; makes the key event on the first and
     // last. Returns whether the holder changed the key's state.

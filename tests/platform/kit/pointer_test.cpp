@@ -11,17 +11,17 @@
 #include "kit/app.h"
 #include "kit/keys.h"
 #include "kit/screenshot.h"
+#include "platform/kit/kit_apps.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 // Logs the events it receives; paints its back buffer once, on the first
 // frame, so that anything drawn into it would stay there.
-class PointerApp : public KitApplication {
+class PointerApp : public LogApp {
 public:
-    explicit PointerApp(KitLaunchConfig& launch) : KitApplication(launch) {}
+    explicit PointerApp(KitLaunchConfig& launch) : LogApp(launch) {}
 
-    std::vector<std::string> log;
     int clearInputAtFrame = 0;       // calls InputClearEvents during that frame (0: never)
     std::vector<uint16_t> lastBackBuffer;
 
@@ -37,24 +37,8 @@ public:
             InputClearEvents();
         return 0;
     }
-    int OnKeyDown(uint32_t key, const KitKeyMap&) override { return Add("key-down " + Name(key)); }
-    int OnKeyUp(uint32_t key, const KitKeyMap&) override { return Add("key-up " + Name(key)); }
-    int OnPenDown(int32_t x, int32_t y) override { return Add("pen-down " + At(x, y)); }
-    int OnPenMove(int32_t x, int32_t y) override { return Add("pen-move " + At(x, y)); }
-    int OnPenUp(int32_t x, int32_t y) override { return Add("pen-up " + At(x, y)); }
 
 private:
-    int Add(const std::string& line)
-    {
-        log.push_back(line);
-        return 0;
-    }
-    static std::string Name(uint32_t key)
-    {
-        const char* name = KitKeyName(key);
-        return name ? name : "?";
-    }
-    static std::string At(int32_t x, int32_t y) { return std::to_string(x) + " " + std::to_string(y); }
     int m_frame = 0;
 };
 
@@ -153,26 +137,6 @@ TEST(KitPointer, APressInProgressIsForgottenWhenInputIsCleared)
     EXPECT_EQ(run.app.log, (Log{"pen-down 160 120", "pen-down 160 120", "pen-up 160 120"}));
 }
 
-// The RGB565 pixel (x, y) of a PNG the kit wrote.
-uint16_t PngPixel565(const std::string& path, int32_t x, int32_t y)
-{
-    std::string bytes;
-    KitSurface surface;
-    uint16_t pixel = 0xDEAD;
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file)
-        return pixel;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, got);
-    fclose(file);
-    if (DisplayLoadSurface(nullptr, &surface, bytes.data(), uint32_t(bytes.size())) == 0)
-        pixel = surface.pixels[size_t(y) * size_t(surface.pitch) + size_t(x)];
-    SurfaceFree(&surface);
-    return pixel;
-}
-
 TEST(KitPointer, IsDrawnOverThePresentedPictureOnly)
 {
     PointerRun run;
@@ -196,7 +160,8 @@ TEST(KitPointer, IsDrawnOverThePresentedPictureOnly)
         {"last.png", 193, 123, yellow},     // pressing
     };
     for (const Pixel& p : pixels)
-        EXPECT_EQ(PngPixel565(run.dir / p.shot, p.x, p.y), p.expected) << p.shot << " " << p.x << " " << p.y;
+        EXPECT_EQ(PngPixels(run.dir / p.shot).at(size_t(p.y) * 320 + size_t(p.x)), p.expected)
+            << p.shot << " " << p.x << " " << p.y;
     // The application's own picture holds no pointer.
     for (uint16_t pixel : run.app.lastBackBuffer)
         ASSERT_EQ(pixel, grey);

@@ -33,6 +33,18 @@ inline void PushKey(Uint32 type, SDL_Keycode key)
     SDL_PushEvent(&event);
 }
 
+// Alt+Return pressed and released (the full screen's other key).
+inline void PushAltEnter()
+{
+    SDL_Event event = {};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_RETURN;
+    event.key.keysym.mod = KMOD_LALT;
+    SDL_PushEvent(&event);
+    event.type = SDL_KEYUP;
+    SDL_PushEvent(&event);
+}
+
 // An event of the given type; for SDL_WINDOWEVENT, windowEvent says which.
 inline void PushType(Uint32 type, Uint8 windowEvent = 0)
 {

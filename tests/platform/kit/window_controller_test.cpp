@@ -14,6 +14,7 @@
 
 #include "kit/app.h"
 #include "kit/keys.h"
+#include "platform/kit/kit_apps.h"
 #include "platform/kit/sdl_events.h"
 #include "support/temp_dir.h"
 
@@ -24,53 +25,15 @@ using sdl_events::PushMouse;
 using sdl_events::PushWindow;
 using sdl_events::VirtualPad;
 
-// At frame n it calls steps[n - 1] (which may act on the pad or push SDL
-// events for the next frame) and quits after the last one; it logs the pen and
-// key events the kit delivers.
-class PadApp : public KitApplication {
-public:
-    explicit PadApp(KitLaunchConfig& launch) : KitApplication(launch) {}
-
-    std::vector<std::function<void()>> steps;
-    std::vector<std::string> log;
-
-    int OnFrame(KitDisplay*, uint32_t) override
-    {
-        if (m_frame < steps.size())
-            steps[m_frame]();
-        else
-            AppQuit();
-        ++m_frame;
-        return 0;
-    }
-    int OnSuspend() override
-    {
-        PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);   // no frames run while suspended
-        return Add("suspend");
-    }
-    int OnResume() override { return Add("resume"); }
-    int OnKeyDown(uint32_t key, const KitKeyMap&) override { return Add("key-down " + std::string(KitKeyName(key))); }
-    int OnKeyUp(uint32_t key, const KitKeyMap&) override { return Add("key-up " + std::string(KitKeyName(key))); }
-    int OnPenDown(int32_t x, int32_t y) override { return Add("pen-down " + At(x, y)); }
-    int OnPenMove(int32_t x, int32_t y) override { return Add("pen-move " + At(x, y)); }
-    int OnPenUp(int32_t x, int32_t y) override { return Add("pen-up " + At(x, y)); }
-
-private:
-    int Add(const std::string& line)
-    {
-        log.push_back(line);
-        return 0;
-    }
-    static std::string At(int32_t x, int32_t y) { return std::to_string(x) + " " + std::to_string(y); }
-    size_t m_frame = 0;
-};
-
+// A window whose steps may also act on the pad; it logs what the kit delivers
+// and takes its focus back when it is suspended (no frames run meanwhile).
 struct PadRun {
     TempDir dir;
     KitLaunchConfig launch;
-    PadApp app{launch};
+    WindowApp app{launch};
     PadRun()
     {
+        app.onSuspend = [] { PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED); };
         launch.title = "kit controller test";
         launch.options.scale = 2;      // window pixel = 2 x screen pixel
         launch.options.frameMs = 20;
@@ -177,15 +140,7 @@ TEST(KitWindowController, TheArrowKeysMoveThePointerAndSpaceOrReturnTap)
     Idle(&steps, 9);
     steps.push_back([] { PushKey(SDL_KEYUP, SDLK_RIGHT); });                   // ten frames: 32 pixels
     steps.push_back([] { PushKey(SDL_KEYDOWN, SDLK_RETURN); PushKey(SDL_KEYUP, SDLK_RETURN); });
-    steps.push_back([] {
-        SDL_Event altEnter = {};                                                 // the full screen, no tap
-        altEnter.type = SDL_KEYDOWN;
-        altEnter.key.keysym.sym = SDLK_RETURN;
-        altEnter.key.keysym.mod = KMOD_LALT;
-        SDL_PushEvent(&altEnter);
-        altEnter.type = SDL_KEYUP;
-        SDL_PushEvent(&altEnter);
-    });
+    steps.push_back([] { sdl_events::PushAltEnter(); });                       // the full screen, no tap
     steps.push_back([] { PushKey(SDL_KEYDOWN, SDLK_SPACE); PushKey(SDL_KEYUP, SDLK_SPACE); });
     steps.push_back([] {});
     ASSERT_EQ(run.app.AppRun(), 0);

@@ -17,6 +17,7 @@
 #include "kit/app.h"
 #include "kit/clock.h"
 #include "kit/screenshot.h"
+#include "platform/kit/kit_apps.h"
 #include "platform/kit/sdl_events.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -33,73 +34,6 @@ const TempDir& Scratch()
 using sdl_events::PushKey;
 using sdl_events::PushMouse;
 using sdl_events::PushWindow;
-
-// Runs a script of its own: at frame n it calls steps[n - 1] (which may push SDL
-// events for the next frame) and quits after the last one. It records what the
-// kit delivers.
-class WindowApp : public KitApplication {
-public:
-    explicit WindowApp(KitLaunchConfig& launch) : KitApplication(launch) {}
-
-    std::vector<std::function<void()>> steps;
-    std::vector<std::string> log;
-    std::function<void()> onSuspend;
-    int presentStatus = -1;
-    void* window = nullptr;
-
-    int OnConfigure(KitConfig& config) override
-    {
-        config.fastClockKey = 'V';
-        config.slowClockKey = 'C';
-        config.rotation = rotation;
-        return 0;
-    }
-    int OnFrame(KitDisplay* display, uint32_t) override
-    {
-        // Row 0 changes every frame, or takes the frame's shade when shades are given.
-        for (int32_t i = 0; i < display->backBuffer.width; ++i)
-            display->backBuffer.pixels[i] =
-                shades.empty() ? uint16_t(m_frame * 997 + i) : shades[std::min(m_frame, shades.size() - 1)];
-        presentStatus = DisplayPresent(display);
-        if (m_frame < steps.size())
-            steps[m_frame]();
-        else
-            AppQuit();
-        ++m_frame;
-        return 0;
-    }
-    int OnSuspend() override
-    {
-        log.push_back("suspend");
-        if (onSuspend)
-            onSuspend();
-        return 0;
-    }
-    int OnResume() override { return Add("resume"); }
-    int OnKeyDown(uint32_t key, const KitKeyMap&) override { return Add("key-down " + std::string(KitKeyName(key))); }
-    int OnKeyUp(uint32_t key, const KitKeyMap&) override { return Add("key-up " + std::string(KitKeyName(key))); }
-    int OnPenDown(int32_t x, int32_t y) override { return Add("pen-down " + At(x, y)); }
-    int OnPenMove(int32_t x, int32_t y) override { return Add("pen-move " + At(x, y)); }
-    int OnPenUp(int32_t x, int32_t y) override { return Add("pen-up " + At(x, y)); }
-    int OnPenDoubleClick(int32_t x, int32_t y) override { return Add("pen-double " + At(x, y)); }
-    intptr_t OnWindowMessage(void* handle, uint32_t, uintptr_t, intptr_t) override
-    {
-        window = handle;
-        return 0;
-    }
-
-    int32_t rotation = 1;
-    std::vector<uint16_t> shades;
-
-private:
-    int Add(const std::string& line)
-    {
-        log.push_back(line);
-        return 0;
-    }
-    static std::string At(int32_t x, int32_t y) { return std::to_string(x) + " " + std::to_string(y); }
-    size_t m_frame = 0;
-};
 
 struct WindowRun {
     KitLaunchConfig launch;
@@ -280,26 +214,6 @@ TEST(KitWindow, FullscreenLetterboxesThePictureAndPenPositionsFollow)
     EXPECT_GE(windowWidth, 320);
 }
 
-// The RGB565 pixels of a PNG the kit wrote (empty when it does not load).
-std::vector<uint16_t> PngPixels(const std::string& path)
-{
-    std::vector<uint16_t> pixels;
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file)
-        return pixels;
-    std::string bytes;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, got);
-    fclose(file);
-    KitSurface surface;
-    if (DisplayLoadSurface(nullptr, &surface, bytes.data(), uint32_t(bytes.size())) == 0)
-        pixels.assign(surface.pixels, surface.pixels + size_t(surface.pitch) * size_t(surface.height));
-    SurfaceFree(&surface);
-    return pixels;
-}
-
 // The names in a directory, sorted.
 std::vector<std::string> Names(const std::string& directory)
 {
@@ -337,13 +251,7 @@ TEST(KitWindow, KitKeysToggleFullscreenAndWriteScreenshotsThatNeverReplaceOneAno
         [] { PushKey(SDL_KEYDOWN, SDLK_F11); PushKey(SDL_KEYUP, SDLK_F11); },
         [&] {
             flagsAfterF11 = SDL_GetWindowFlags(window());
-            SDL_Event altEnter = {};
-            altEnter.type = SDL_KEYDOWN;
-            altEnter.key.keysym.sym = SDLK_RETURN;
-            altEnter.key.keysym.mod = KMOD_LALT;
-            SDL_PushEvent(&altEnter);
-            altEnter.type = SDL_KEYUP;
-            SDL_PushEvent(&altEnter);
+            sdl_events::PushAltEnter();
         },
         [&] {
             flagsAfterSecondF11 = SDL_GetWindowFlags(window());
