@@ -41,8 +41,6 @@
 // the controller's buttons and stick, suspend and resume.
 #include <SDL.h>
 
-#include <time.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -64,14 +62,6 @@
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-
-// CPU time of the calling thread, in microseconds.
-uint64_t ThreadCpuMicros()
-{
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return uint64_t(now.tv_sec) * 1000000u + uint64_t(now.tv_nsec) / 1000u;
-}
 
 void CopyPicture(const KitSurface& from, KitSurface* to)
 {
@@ -159,7 +149,6 @@ public:
         else if (KitClockGetSource() != KitClockSource::Real)
             KitClockStart(KitClockSource::Real);
         m_nextFrame = SteadyClock::now();
-        m_frameCpuStart = ThreadCpuMicros();
         m_opened = true;
         return 0;
     }
@@ -179,12 +168,11 @@ public:
         const KitSurface* shown = &m_lastFrame;
         if (graph) {
             CopyPicture(m_lastFrame, &m_shown);
-            m_graph.Draw(&m_shown);
+            KitDrawFrameGraph(&m_shown);
             shown = &m_shown;
         }
         m_graphShown = graph;
         m_everShown = true;
-        ++m_uploads;
         if (SDL_UpdateTexture(m_texture, nullptr, shown->pixels, shown->pitch * int(sizeof(uint16_t))) != 0)
             return false;
         return Redraw();
@@ -219,14 +207,12 @@ public:
 
     void WaitFrame(uint32_t clockRate) override
     {
-        EndFrameTiming();
         if (m_recording) {
             AdvanceRecordedPeriod(clockRate);
             Pace(std::chrono::microseconds(m_frames.FrameMicros()));
         } else if (m_frameRateLock != 0) {
             Pace(std::chrono::nanoseconds(1000000000LL / m_frameRateLock));
         }
-        m_frameCpuStart = ThreadCpuMicros();
     }
 
     void WaitSuspended(uint32_t clockRate) override
@@ -238,7 +224,6 @@ public:
             SDL_WaitEventTimeout(nullptr, 100);
         }
         m_nextFrame = SteadyClock::now();
-        m_frameCpuStart = ThreadCpuMicros();
     }
 
     void* WindowHandle() override { return m_window; }
@@ -283,9 +268,6 @@ public:
         }
         return status;
     }
-
-    // Pictures uploaded to the window so far (the tests count them).
-    uint64_t Uploads() const { return m_uploads; }
 
 private:
     // The window's own size and full screen at the start: the command line,
@@ -361,15 +343,6 @@ private:
             m_nextFrame = now;     // far behind (a long load): start again from now
         else if (m_nextFrame > now)
             std::this_thread::sleep_until(m_nextFrame);
-    }
-
-    // The CPU time of the frame that ends (events, the application's frame,
-    // presenting) goes to the frame-time graph.
-    void EndFrameTiming()
-    {
-        uint64_t now = ThreadCpuMicros();
-        uint64_t spent = now - m_frameCpuStart;
-        m_graph.Add(spent > UINT32_MAX ? UINT32_MAX : uint32_t(spent));
     }
 
     // One frame period of the recording's virtual time, as the headless driver
@@ -608,9 +581,6 @@ private:
     KitSurface m_shown;              // the last frame with the frame-time graph over it
     bool m_everShown = false;        // a picture has been uploaded
     bool m_graphShown = false;       // the window shows the graph now
-    uint64_t m_uploads = 0;
-    KitFrameGraph m_graph;
-    uint64_t m_frameCpuStart = 0;    // the thread's CPU time when the frame began, µs
     SteadyClock::time_point m_nextFrame;
 
     std::string m_settingsPath;      // window.ini; empty: none
