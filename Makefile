@@ -1,4 +1,7 @@
-# make run   - install what is missing, build, pack the demo data and play it
+# make run   - install what is missing, build, pack the demo data and play it in
+#              build/demo/ (every build brings that directory in step with the
+#              demo as built, build/demo-dist/, and keeps the player's options,
+#              saves and screenshots there)
 # make test  - the same set-up, then every test suite under ctest
 # make test-sanitize - the tests again in build-sanitize/ under ASan, UBSan and
 #                      the leak checker
@@ -50,7 +53,7 @@ test-release: deps
 	@ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS)
 
 soak: build
-	@bash tests/soak/soak.sh $(BUILD)/korvane2 $(BUILD)/tests/k2_soak_script $(BUILD)/demo \
+	@bash tests/soak/soak.sh $(BUILD)/korvane2 $(BUILD)/tests/k2_soak_script $(BUILD)/demo-dist \
 	  $(SOAK_FRAMES) $(SOAK_SEED) 8192 1024
 
 clean:

@@ -10,8 +10,8 @@
 //   game frame   two full-screen SDL_BlitSurface calls (background and foreground);
 //   memory       the same program started headless for one frame.
 //
-// The data directory is build/demo beside the benchmark's own build tree: run
-// from the build directory (bench/bench_game_app) or give K2_DEMO_DIR.
+// The data directory is the build's demo as built (build/demo-dist), or the
+// K2_DEMO_DIR of the environment.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -42,7 +42,7 @@ namespace {
 std::string DemoDir()
 {
     const char* dir = getenv("K2_DEMO_DIR");
-    return dir ? std::string(dir) + "/" : std::string(K2_BINARY_DIR) + "/demo/";
+    return dir ? std::string(dir) + "/" : std::string(K2_DEMO_DIR) + "/";
 }
 
 std::string ReadBytes(const std::string& path)

@@ -1,6 +1,8 @@
 # Writes the demo's data directory OUT from the sources in SRC with the package
 # tool TOOL, checks it with TOOL lint, and touches STAMP when all went well.
 # Run as: cmake -DTOOL=... -DSRC=... -DOUT=... -DSTAMP=... -P build_data.cmake
+# OUT is removed first: it is the demo as built, which nobody plays in (the play
+# directory is brought in step with it by sync_play.cmake).
 foreach(var TOOL SRC OUT STAMP)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "build_data.cmake needs -D${var}=...")

@@ -69,7 +69,7 @@ public:
     void Launch()
     {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        launch.appDirectory = std::string(K2_BINARY_DIR) + "/demo/";
+        launch.appDirectory = std::string(K2_DEMO_DIR) + "/";
         if (copyDemo) {
             // A run that writes (saves, the options file) writes into a copy.
             copy = std::make_unique<TempDir>();

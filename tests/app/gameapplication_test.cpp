@@ -104,7 +104,7 @@ TEST(GameApplicationTest, ExitReleasesTheSingletonsInOrderAfterTheMenusExit)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     TempDir dir;
-    fs::copy(std::string(K2_BINARY_DIR) + "/demo", dir / "data", fs::copy_options::recursive);
+    fs::copy(std::string(K2_DEMO_DIR), dir / "data", fs::copy_options::recursive);
     // Through the intro to the menu, then Exit.
     dir.Write("script.txt", "wait 1046\ndown 150 200\nwait 1\nup 150 200\nwait 100\n");
     std::string data = dir / "data", script = dir / "script.txt";

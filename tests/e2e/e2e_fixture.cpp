@@ -119,6 +119,63 @@ std::string SkipHelpNarration()
     return text;
 }
 
+std::map<std::string, std::string> TreeDigests(const std::string& dir)
+{
+    std::map<std::string, std::string> digests;
+    std::error_code error;
+    if (!fs::exists(dir, error))
+        return digests;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        digests[fs::relative(entry.path(), dir).string()] =
+            entry.is_directory() ? std::string("/") : FileMd5(entry.path().string());
+    return digests;
+}
+
+bool RunShell(const std::string& command, std::string* output)
+{
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return false;
+    char buffer[512];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output->append(buffer, n);
+    return pclose(pipe) == 0;
+}
+
+std::string WalkthroughPart(const std::string& from, const std::string& until)
+{
+    const std::string text = DemoWalkthrough();
+    size_t begin = 0;
+    if (!from.empty()) {
+        begin = text.find("\n" + from);
+        begin = begin == std::string::npos ? text.size() : text.find('\n', begin + 1) + 1;
+    }
+    size_t end = text.find("\n" + until, begin);
+    return text.substr(begin, end == std::string::npos ? std::string::npos : end + 1 - begin);
+}
+
+std::string ToTheJetty()
+{
+    return WalkthroughPart("", "shot jetty.png");
+}
+
+std::string SlotTap(int slot)
+{
+    static const int32_t kSlotTaps[6][2] = {{81, 96}, {161, 96}, {241, 96}, {81, 154}, {161, 154}, {241, 154}};
+    return "tap " + std::to_string(kSlotTaps[slot][0]) + " " + std::to_string(kSlotTaps[slot][1]) + "\n";
+}
+
+std::string SaveIn(int slot)
+{
+    return std::string(kMenu) + "tap 121 112\nwait 5\n" + SlotTap(slot) + "wait 30\n";
+}
+
+std::string LoadFrom(int slot)
+{
+    return std::string(kMenu) + "tap 222 150\nwait 5\n" + SlotTap(slot) + "wait 30\n";
+}
+
 std::vector<std::pair<std::string, int64_t>> ShotFrames(const std::string& script)
 {
     std::vector<std::pair<std::string, int64_t>> shots;
@@ -158,7 +215,7 @@ void GameRunTest::SetUp()
     xdgDir = root + "/xdg";
     shotDir = root + "/shots/";
     homeDir = root + "/home";
-    const std::string demo = std::string(K2_BINARY_DIR) + "/demo";
+    const std::string demo = std::string(K2_DEMO_DIR);
     ASSERT_TRUE(fs::exists(demo + "/SCENE")) << "the demo is not built in " << demo;
     fs::copy(demo, dataDir, fs::copy_options::recursive);
     fs::create_directories(xdgDir);

@@ -1,13 +1,14 @@
 #pragma once
-// The game end to end: build/korvane2 run headless on a fresh copy of the built
-// demo (build/demo), with its own temporary XDG_DATA_HOME, so that a run changes
-// nothing outside them. Shots land in a folder of their own beside the copy.
+// The game end to end: build/korvane2 run headless on a fresh copy of the demo
+// as built (build/demo-dist, where nobody plays), with its own temporary
+// XDG_DATA_HOME, so that a run changes nothing outside them. Shots land in a folder of their own beside the copy.
 // Pictures are compared to the pixel: with goldens in tests/e2e/golden/ (written
 // instead with K2_UPDATE_GOLDENS=1), or with pictures of the copy's graphics
 // package drawn as the game draws them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,27 @@ std::string DemoWalkthrough();
 // Script text that skips the demo's help narration, once the help scene is
 // running: a tap on the subtitle box for each of its four lines.
 std::string SkipHelpNarration();
+
+// The walkthrough from its first line up to (not including) the line that
+// starts with `until`, after the line that starts with `from` when given.
+std::string WalkthroughPart(const std::string& from, const std::string& until);
+// New game from the first menu, to the heroine standing on the jetty.
+std::string ToTheJetty();
+
+// The in-game menu (the inventory bar's menu button), as script text.
+constexpr char kMenu[] = "tap 310 10\nwait 10\ntap 10 8\nwait 10\n";
+// From a game scene: the in-game menu, the save or load button, then the tap
+// on save slot 0-5.
+std::string SaveIn(int slot);
+std::string LoadFrom(int slot);
+std::string SlotTap(int slot);
+
+// Every file and folder below dir, relative, with the MD5 of the file's bytes
+// ("/" stands for a folder): two trees hold the same files when these are equal.
+std::map<std::string, std::string> TreeDigests(const std::string& dir);
+// Runs a shell command; true when it exits with 0. Its output (stdout and
+// stderr) is appended to *output.
+bool RunShell(const std::string& command, std::string* output);
 
 // The frame numbers at which each "shot NAME" line of a headless script is
 // taken (the frames run before it), in script order.

@@ -82,16 +82,9 @@ public:
     // cmake --install of this build into prefix; false with its output on failure.
     bool Install(std::string* output)
     {
-        const std::string command = std::string("'") + K2_CMAKE_COMMAND + "' --install '" + K2_BINARY_DIR +
-                                    "' --prefix '" + prefix + "' 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            return false;
-        char buffer[512];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output->append(buffer, n);
-        return pclose(pipe) == 0;
+        return RunShell(ShellQuote(K2_CMAKE_COMMAND) + " --install " + ShellQuote(K2_BINARY_DIR) + " --prefix " +
+                            ShellQuote(prefix),
+                        output);
     }
 
     std::string prefix;
@@ -114,7 +107,7 @@ TEST_F(InstallTest, TheInstalledGamePlaysFromAReadOnlyPrefixAndWritesUnderXdgOnl
     EXPECT_NE(ReadWholeFile(prefix + "/share/applications/korvane2.desktop").find("\nExec=korvane2\n"), std::string::npos);
     // The data tree is the packages' folders, SAVE/ and the demo's loose files,
     // nothing else (no build system's files).
-    const std::string demo = std::string(K2_BINARY_DIR) + "/demo";
+    const std::string demo = std::string(K2_DEMO_DIR);
     const std::string data = prefix + "/share/korvane2";
     std::vector<std::string> top = {"DATA", "SAVE", "SCENE"};
     for (const auto& entry : fs::directory_iterator(std::string(K2_SOURCE_DIR) + "/demo/assets/root"))
@@ -135,6 +128,12 @@ TEST_F(InstallTest, TheInstalledGamePlaysFromAReadOnlyPrefixAndWritesUnderXdgOnl
             EXPECT_EQ(ReadWholeFile(data + "/" + name), ReadWholeFile(demo + "/" + name)) << name;
         }
     }
+
+    // The shipped defaults: the demo's own options and no saved game, whatever
+    // was played in the build's play directory.
+    EXPECT_EQ(ReadWholeFile(data + "/Options.ini"),
+              ReadWholeFile(std::string(K2_SOURCE_DIR) + "/demo/assets/root/Options.ini"));
+    EXPECT_TRUE(fs::is_empty(data + "/SAVE"));
 
     SetWritable(prefix, false);
     const auto installed = Listing(prefix);

@@ -22,46 +22,6 @@
 
 namespace {
 
-// The walkthrough from its first line up to (not including) the line that
-// starts with `until`, after the line that starts with `from` when given.
-std::string WalkthroughPart(const std::string& from, const std::string& until)
-{
-    const std::string text = DemoWalkthrough();
-    size_t begin = 0;
-    if (!from.empty()) {
-        begin = text.find("\n" + from);
-        begin = begin == std::string::npos ? text.size() : text.find('\n', begin + 1) + 1;
-    }
-    size_t end = text.find("\n" + until, begin);
-    return text.substr(begin, end == std::string::npos ? std::string::npos : end + 1 - begin);
-}
-
-// The in-game menu (the inventory bar's menu button), then the save or load
-// button, then a slot.
-const char kMenu[] = "tap 310 10\nwait 10\ntap 10 8\nwait 10\n";
-const int32_t kSlotTaps[6][2] = {{81, 96}, {161, 96}, {241, 96}, {81, 154}, {161, 154}, {241, 154}};
-
-std::string SlotTap(int slot)
-{
-    return "tap " + std::to_string(kSlotTaps[slot][0]) + " " + std::to_string(kSlotTaps[slot][1]) + "\n";
-}
-
-std::string SaveIn(int slot)
-{
-    return std::string(kMenu) + "tap 121 112\nwait 5\n" + SlotTap(slot) + "wait 30\n";
-}
-
-std::string LoadFrom(int slot)
-{
-    return std::string(kMenu) + "tap 222 150\nwait 5\n" + SlotTap(slot) + "wait 30\n";
-}
-
-// New game from the first menu, to the heroine standing on the jetty.
-std::string ToTheJetty()
-{
-    return WalkthroughPart("", "shot jetty.png");
-}
-
 std::string SavedGame(uint32_t scene, int32_t skin, const std::vector<uint32_t>& objects,
                       const std::vector<int>& flags, const float (&heroine)[8])
 {

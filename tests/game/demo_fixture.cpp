@@ -20,7 +20,7 @@ void DemoFixture::SetUp()
     // A fresh game, whatever an earlier test left.
     QeSound::Destroy();
     Globals::Destroy();
-    const std::string demo = std::string(K2_BINARY_DIR) + "/demo/";
+    const std::string demo = std::string(K2_DEMO_DIR) + "/";
     launch.appDirectory = demo;
     StartHeadlessCore(&launch, demo);
     renderer = new QeRendererKit(launch);

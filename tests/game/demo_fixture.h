@@ -1,5 +1,5 @@
 #pragma once
-// The built demo (build/demo) in process: the headless kit on its virtual clock,
+// The built demo (build/demo-dist) in process: the headless kit on its virtual clock,
 // QeCore on the demo's data directory, a renderer on a 320 x 240 display, and
 // Globals with the scene, graphics and language packages mounted, the language
 // table and font read and the states reset. Every singleton the game creates is

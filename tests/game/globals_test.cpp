@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* const kDemoDirectory = K2_BINARY_DIR "/demo/";
+const char* const kDemoDirectory = K2_DEMO_DIR "/";
 
 // A core whose BasePath is the given directory, and Globals, for one test.
 class GlobalsTest : public ::testing::Test {

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kDemo = std::string(K2_BINARY_DIR) + "/demo/";
+const std::string kDemo = std::string(K2_DEMO_DIR) + "/";
 
 class HelpToolTest : public ::testing::Test {
 protected:

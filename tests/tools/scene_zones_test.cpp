@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::string kDemo = std::string("'") + K2_BINARY_DIR + "/demo'";
+const std::string kDemo = std::string("'") + K2_DEMO_DIR + "'";
 
 TEST(SceneZones, PrintsTheZonesOfADemoSceneInOrder)
 {

@@ -30,7 +30,7 @@
 
 namespace {
 
-const std::string kDemo = std::string(K2_BINARY_DIR) + "/demo";
+const std::string kDemo = std::string(K2_DEMO_DIR);
 constexpr int32_t kFrameMs = 16;
 
 // Compares the surface with tests/data/video/<name>.png to the pixel; with

@@ -397,7 +397,7 @@ TEST(KitRecord, APlayInAnXWindowReplaysHeadlessToTheSameEnd)
     std::string command = std::string("'") + K2_SOURCE_DIR + "/tests/platform/kit/record_window.sh' '" +
                           K2_BINARY_DIR + "/tests/k2_kit_record_app' '" + dir.Path() + "/run'";
     const std::string game = std::string(K2_BINARY_DIR) + "/korvane2";
-    const std::string demo = std::string(K2_BINARY_DIR) + "/demo";
+    const std::string demo = std::string(K2_DEMO_DIR);
     if (std::filesystem::exists(game) && std::filesystem::is_directory(demo))
         command += " '" + game + "' '" + demo + "'";
     command += " 2>&1";
