@@ -321,6 +321,12 @@ void GameApplication::GamePenUp()
     }
 }
 
+void GameApplication::GameKeyDown(uint32_t key)
+{
+    if (mode == APP_MODE_START || mode == APP_MODE_PLAYING)
+        PlayKeyDown(key);
+}
+
 int GameApplication::OnSuspend()
 {
     if (QeSound* sound = QeSound::Instance())

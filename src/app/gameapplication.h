@@ -89,6 +89,10 @@ public:
     void GamePenUp() override;
     void GamePenDown() override;
     void GamePenMove() override;
+    // Escape: skips a video scene (it ends as at the end of its stream) and, in
+    // a game scene, opens the main menu when the bag's menu button could be
+    // pressed. Other keys, and Escape anywhere else, do nothing.
+    void GameKeyDown(uint32_t key) override;
     int OnSuspend() override;
     int OnResume() override;
     // Returns 0: the kit handles every message itself.
@@ -190,6 +194,8 @@ private:
     void ChangeScene();
     // The pen release of modes Start and Playing, at screen pixel (x, y).
     void PlayPenUp(int32_t x, int32_t y);
+    // A key press in modes Start and Playing.
+    void PlayKeyDown(uint32_t key);
     // Builds scene `number` with the renderer and the model list.
     CScene* BuildScene(uint32_t number);
     // Makes `scene` current and sets level from it (null unless a game scene).

@@ -1,7 +1,8 @@
 // The game frame of modes Start and Playing: the scene's update, the heroine's
 // walk, placement and drawing, the scene's draw, and the scene change spread over
 // two frames so that the loading icon is on screen before the blocking load. Also
-// the pen release of these modes, which starts the heroine's walks.
+// the pen release of these modes, which starts the heroine's walks, and their
+// keys: Escape skips a video or opens the menu.
 #include "app/gameapplication.h"
 
 #include "game/globals.h"
@@ -10,11 +11,13 @@
 #include "game/scene/cscene.h"
 #include "game/scene/overlay.h"
 #include "game/scene/scenegame.h"
+#include "game/scene/scenevideo.h"
 #include "game/sound.h"
 #include "game/walk/clevel.h"
 #include "game/walk/walk_numbers.h"
 #include "kit/app.h"
 #include "kit/display.h"
+#include "kit/keys.h"
 #include "qecore/qecore.h"
 #include "qerendererkit/qemeshkit.h"
 #include "qerendererkit/qerendererkit.h"
@@ -205,4 +208,16 @@ void GameApplication::PlayPenUp(int32_t x, int32_t y)
         return;
     StartWalk(&heroine, IntOf(heroine.heroinePos[0]), IntOf(heroine.heroinePos[1]), IntOf(float(x) * worldScale),
               IntOf(float(y) * worldScale));
+}
+
+void GameApplication::PlayKeyDown(uint32_t key)
+{
+    if (key != KIT_KEY_ESCAPE)
+        return;
+    if (SceneVideo* video = dynamic_cast<SceneVideo*>(currentScene)) {
+        video->Skip();
+    } else if (SceneGame* game = dynamic_cast<SceneGame*>(currentScene)) {
+        if (game->PressMenuKey())
+            EnterMainMenu();
+    }
 }

@@ -9,7 +9,8 @@
 //
 // All calls arrive on the kit's main-loop thread, one at a time. The pen calls
 // carry no position: the handler asks the renderer (GetPenPosition), which has
-// already recorded it when the call arrives.
+// already recorded it when the call arrives. Keys arrive as presses; which keys
+// are held the renderer keeps in its keyFlags.
 #include <cstdint>
 
 class QeGameListener {
@@ -27,6 +28,9 @@ public:
     virtual void GamePenUp() = 0;
     virtual void GamePenDown() = 0;
     virtual void GamePenMove() = 0;
+    // A key was pressed (a kit key code, kit/keys.h); the renderer has already
+    // recorded it in its keyFlags. Releases are not forwarded.
+    virtual void GameKeyDown(uint32_t key) = 0;
     virtual int OnSuspend() = 0;
     virtual int OnResume() = 0;
     // Every window message before the kit handles it; non-zero: handled, the kit

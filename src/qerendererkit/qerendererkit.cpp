@@ -5,6 +5,7 @@
 #include "kit/display.h"
 #include "kit/font.h"
 #include "kit/ini.h"
+#include "kit/keys.h"
 #include "kit/screenshot.h"
 #include "kit/text.h"
 #include "qecore/qeallocator.h"
@@ -57,10 +58,10 @@ void FreeSurface(KitSurface* surface)
     QeDelete(surface);
 }
 
-// Sets to value the flag of every key of the map that key is.
+// Sets to value the flag of every key of the map that key is, and Tab's.
 void SetKeyFlags(uint8_t (&flags)[QE_KEY_FLAG_COUNT], uint32_t key, const KitKeyMap& keys, uint8_t value)
 {
-    const uint32_t codes[QE_KEY_FLAG_COUNT] = {keys.right, keys.left, keys.up, keys.down, keys.b, keys.c};
+    const uint32_t codes[QE_KEY_FLAG_COUNT] = {keys.right, keys.left, keys.up, keys.down, keys.b, keys.c, KIT_KEY_TAB};
     for (int i = 0; i < QE_KEY_FLAG_COUNT; ++i)
         if (key == codes[i])
             flags[i] = value;
@@ -263,6 +264,8 @@ int QeRendererKit::OnQuit()
 int QeRendererKit::OnKeyDown(uint32_t key, const KitKeyMap& keys)
 {
     SetKeyFlags(keyFlags, key, keys, 1);
+    if (listener)
+        listener->GameKeyDown(key);
     return 0;
 }
 

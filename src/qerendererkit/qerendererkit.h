@@ -24,8 +24,9 @@ class QeGameListener;
 // Number of image slots.
 constexpr int32_t kQeImageSlots = 512;
 
-// Indices into QeRendererKit::keyFlags.
-enum : int { QE_KEY_RIGHT = 0, QE_KEY_LEFT, QE_KEY_UP, QE_KEY_DOWN, QE_KEY_B, QE_KEY_C, QE_KEY_FLAG_COUNT };
+// Indices into QeRendererKit::keyFlags: the handheld's direction pad and B and
+// C buttons (by the kit's key map), and Tab.
+enum : int { QE_KEY_RIGHT = 0, QE_KEY_LEFT, QE_KEY_UP, QE_KEY_DOWN, QE_KEY_B, QE_KEY_C, QE_KEY_TAB, QE_KEY_FLAG_COUNT };
 
 // The engine's renderer interface.
 class QeRenderer {
@@ -127,7 +128,7 @@ public:
     int32_t screenWidth = 320;
     int32_t screenHeight = 240;
     KitSurface* images[kQeImageSlots] = {};   // owned; null when free
-    uint8_t keyFlags[QE_KEY_FLAG_COUNT] = {}; // 1 while the key is held; read by nothing in the game
+    uint8_t keyFlags[QE_KEY_FLAG_COUNT] = {}; // 1 while the key is held; the game reads only Tab
     int32_t meshCount = 0;                    // meshes loaded and not yet freed
     std::string appDirectory;
     int32_t penX = 0;

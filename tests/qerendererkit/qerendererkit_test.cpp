@@ -8,6 +8,7 @@
 
 #include "kit/display.h"
 #include "kit/image.h"
+#include "kit/keys.h"
 #include "kit/main.h"
 #include "kit/path.h"
 #include "support/temp_dir.h"
@@ -42,6 +43,12 @@ public:
     void GamePenUp() override { Record("up"); }
     void GamePenDown() override { Record("down"); }
     void GamePenMove() override { Record("move"); }
+    void GameKeyDown(uint32_t key) override
+    {
+        Record("key");
+        keys.push_back(key);
+        tabHeld.push_back(g_renderer->keyFlags[QE_KEY_TAB]);
+    }
     int OnSuspend() override
     {
         Record("suspend");
@@ -74,6 +81,8 @@ public:
     int32_t backWidth = 0, backHeight = 0;
     std::string basePath;
     int penDownMessages = 0;   // window messages forwarded
+    std::vector<uint32_t> keys;   // the key presses forwarded
+    std::vector<uint8_t> tabHeld; // Tab's flag when each arrived
 
 private:
     void Record(const char* what, uint32_t elapsedMs = 0)
@@ -163,6 +172,21 @@ TEST(QeRendererKitRun, VAndCAreTheClockKeys)
     EXPECT_EQ(elapsed[1], 16u);
     EXPECT_EQ(elapsed[2], 40u);
     EXPECT_EQ(elapsed[4], 6u);
+}
+
+// Presses reach the listener with their key code, after the key flags have
+// taken them; releases only clear the flags (Tab's among them).
+TEST(QeRendererKitRun, KeyPressesReachTheListenerAndTabIsHeldInTheFlags)
+{
+    TempDir data;
+    RecordingListener listener;
+    ASSERT_EQ(RunRenderer(data,
+                          "key TAB down\nwait 1\nkey ESCAPE down\nkey ESCAPE up\nwait 1\nkey TAB up\n"
+                          "key A down\nwait 1\n",
+                          &listener),
+              0);
+    EXPECT_EQ(listener.keys, (std::vector<uint32_t>{KIT_KEY_TAB, KIT_KEY_ESCAPE, 'A'}));
+    EXPECT_EQ(listener.tabHeld, (std::vector<uint8_t>{1, 1, 0}));
 }
 
 TEST(QeRendererKitRun, RotationFollowsTheOptionsFile)

@@ -32,6 +32,7 @@
 struct KitDisplay;
 struct object_t;
 class CLevel;
+class Inventory;
 class QeRendererKit;
 class QeMeshKit;
 struct SceneRoute;
@@ -80,6 +81,15 @@ public:
     // The zones whose rectangle is all -1 and whose condition holds, in order;
     // after a drop, and when an animation or a dialog ends.
     void RunAutomaticZones();
+
+    // True while a tap on the play area would reach the zones: stage 2, the
+    // divine eye off, the notebook closed, no dialog and no one-shot animation.
+    bool TapsReachZones() const;
+    // Escape: the bag's menu button, pressed from the keyboard (menuRequested
+    // set, the click, the bar closed) when a press on it would be taken now: the
+    // interface enabled, taps reaching the zones, no object dragged. True when
+    // it was pressed; the application then opens the main menu.
+    bool PressMenuKey();
 
     // The object being dragged, looked up by its number in the inventory at each
     // use: null when none is dragged or when it is no longer carried (which ends
@@ -162,6 +172,9 @@ private:
     // Input steps.
     bool PressNotebook(int32_t x, int32_t y);
     bool PressBar(int32_t x, int32_t y);
+    void PressMenuButton(Inventory* inventory);
+    // Pen presses are taken: stage 2, no one-shot animation, no dialog.
+    bool TakesPresses() const { return stage == 2 && !OneShotAnimation() && dialogId < 0; }
     void PenPosition(int32_t* x, int32_t* y);
     // The level's route check for a press at (x, y), screen pixels.
     void CheckSceneRoute(int32_t x, int32_t y);

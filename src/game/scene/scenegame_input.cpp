@@ -100,9 +100,7 @@ bool SceneGame::PressBar(int32_t x, int32_t y)
     if (y > kBarBottom || inventory->IsClosed())
         return false;
     if (x < 32 && y < 16) {
-        menuRequested = true;
-        Click();
-        inventory->Close();
+        PressMenuButton(inventory);
     } else if (x < 32) {
         if (DivineEye* eye = DivineEye::Instance())
             eye->Activate(-1);
@@ -125,6 +123,29 @@ bool SceneGame::PressBar(int32_t x, int32_t y)
     return true;
 }
 
+void SceneGame::PressMenuButton(Inventory* inventory)
+{
+    menuRequested = true;
+    Click();
+    inventory->Close();
+}
+
+bool SceneGame::TapsReachZones() const
+{
+    const DivineEye* eye = DivineEye::Instance();
+    const Notebook* notebook = Notebook::Instance();
+    return TakesPresses() && !(eye && eye->mode != 0) && !(notebook && !notebook->IsClosed());
+}
+
+bool SceneGame::PressMenuKey()
+{
+    Inventory* inventory = Inventory::Instance();
+    if (!interfaceEnabled || !inventory || dragging || !TapsReachZones())
+        return false;
+    PressMenuButton(inventory);
+    return true;
+}
+
 void SceneGame::OnPenDown()
 {
     int32_t x, y;
@@ -136,7 +157,7 @@ void SceneGame::OnPenDown()
         eye->PenDown();
         return;
     }
-    if (stage != 2 || OneShotAnimation() || dialogId >= 0)
+    if (!TakesPresses())
         return;
     if (PressNotebook(x, y) || PressBar(x, y))
         return;

@@ -66,11 +66,10 @@ SceneVideo::SceneVideo(uint32_t number, KitIniReader* reader, QeRendererKit* ren
     if (followingScene == 0)
         followingScene = number;
 
+    // The narration starts from its first line, also when this dialog was left
+    // unfinished the last time it was shown.
+    RewindNarration();
     if (globals) {
-        // The narration starts from its first line, also when this dialog was
-        // left unfinished the last time it was shown.
-        if (dialogId >= 0 && globals->currentDialog == uint32_t(dialogId))
-            globals->NextDialogLine(kNoDialog, nullptr, 0, nullptr);
         globals->videoFrameCount = 0;
         globals->videoFrameRate = 30;
         TimerStart(&globals->gameClock);
@@ -84,6 +83,20 @@ SceneVideo::~SceneVideo()
         sound->StopAll();
         sound->StopVoice();
     }
+}
+
+void SceneVideo::RewindNarration()
+{
+    Globals* globals = Globals::Instance();
+    if (globals && dialogId >= 0 && globals->currentDialog == uint32_t(dialogId))
+        globals->NextDialogLine(kNoDialog, nullptr, 0, nullptr);
+}
+
+void SceneVideo::Skip()
+{
+    streamOk = false;
+    RewindNarration();
+    dialogId = -1;
 }
 
 KitSurface* SceneVideo::BackBuffer()

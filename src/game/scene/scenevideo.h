@@ -24,6 +24,9 @@
 // line counts two seconds. The dialog starts from its first line every time
 // the scene is built.
 //
+// Skip (Escape) ends the video where it is, exactly as the end of its stream
+// does: the next update finishes the scene and moves on to the following one.
+//
 // Allocated under the name "SceneVideo"; the application destroys it, which
 // closes the stream and stops every sound channel and the voice.
 #include <cstdint>
@@ -44,6 +47,9 @@ public:
     ~SceneVideo() override;
 
     void Update() override;
+    // The player skips the video: the stream counts as ended, and the narration
+    // with it (its next showing starts from its first line).
+    void Skip();
 
     KitDisplay* display = nullptr;      // the renderer's display; not owned
     MpegPlayer player;                  // the stream: file, chunk, decoder, decoding times
@@ -58,6 +64,8 @@ private:
     // before the first picture), so subtitle lines never print over old ones.
     void ClearAroundPicture(KitSurface* back);
     void DrawNarration(KitSurface* back);
+    // Rewinds the narration's dialog when it is the one being read.
+    void RewindNarration();
 
     QeRendererKit* renderer = nullptr;
     std::vector<SubtitleLine> lines;    // the wrapped narration line, reused every update

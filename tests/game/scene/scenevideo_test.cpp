@@ -3,6 +3,7 @@
 // end badly; subtitle wrapping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -231,6 +232,35 @@ TEST_F(SceneVideoTest, TheIntroPlaysWithItsNarration)
     EXPECT_EQ(endedAfter[0], endedAfter[1]);
     EXPECT_GE(endedAfter[0], 1042);
     EXPECT_LE(endedAfter[0], 1046);
+}
+
+// Skip (Escape) ends the video where it is, as its stream's end does: the next
+// update finishes it on its Next, the last picture left on the screen; and the
+// narration it cut short is read from its first line wherever it is read next.
+TEST_F(SceneVideoTest, ASkipEndsTheVideoAsTheEndOfItsStreamDoes)
+{
+    CScene* built = Build(90000);
+    SceneVideo* scene = dynamic_cast<SceneVideo*>(built);
+    ASSERT_NE(scene, nullptr);
+    const std::vector<LangLine>& narration = globals->dialogs[900].lines;
+    for (int i = 0; i < 400; ++i)
+        Frame(scene);
+    ASSERT_FALSE(scene->finished);
+    ASSERT_NE(scene->dialogText, narration[0].text) << "the narration has moved on";
+    const std::vector<uint16_t> picture(display.backBuffer.pixels, display.backBuffer.pixels + 320 * 240);
+
+    scene->Skip();
+    EXPECT_FALSE(scene->finished) << "the scene ends at its next update, as at the stream's end";
+    Frame(scene);
+    EXPECT_TRUE(scene->finished);
+    EXPECT_EQ(scene->stage, 3);
+    EXPECT_EQ(scene->nextScene, 90500u);
+    EXPECT_TRUE(std::equal(picture.begin(), picture.end(), display.backBuffer.pixels));
+
+    char text[8192];
+    ASSERT_TRUE(globals->NextDialogLine(900, text, sizeof text, nullptr));
+    EXPECT_EQ(std::string(text), narration[0].text);
+    QeDelete(built);
 }
 
 // With effects off a narration line lasts two seconds per wrapped line instead
