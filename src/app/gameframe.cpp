@@ -2,7 +2,7 @@
 // walk, placement and drawing, the scene's draw, and the scene change spread over
 // two frames so that the loading icon is on screen before the blocking load. Also
 // the pen release of these modes, which starts the heroine's walks, and their
-// keys: Escape skips a video or opens the menu.
+// keys: Escape skips a video or opens the menu, Tab held marks the usable zones.
 #include "app/gameapplication.h"
 
 #include "game/globals.h"
@@ -12,6 +12,7 @@
 #include "game/scene/overlay.h"
 #include "game/scene/scenegame.h"
 #include "game/scene/scenevideo.h"
+#include "game/scene/usablezones.h"
 #include "game/sound.h"
 #include "game/walk/clevel.h"
 #include "game/walk/walk_numbers.h"
@@ -74,6 +75,9 @@ void GameApplication::PlayFrame()
                 DrawHeroine(renderer, &heroine);
         }
         scene->Draw();
+        if (renderer->keyFlags[QE_KEY_TAB] && kind == 0 && display)
+            if (const SceneGame* game = dynamic_cast<const SceneGame*>(scene))
+                DrawUsableZones(&display->backBuffer, *game, worldScale);
         if (KitOverlayEnabled() && kind == 0 && display)
             if (const SceneGame* game = dynamic_cast<const SceneGame*>(scene))
                 DrawSceneOverlay(&display->backBuffer, *game, scene->hasLevel ? &heroine : nullptr, overlayTapX,

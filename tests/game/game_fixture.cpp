@@ -108,6 +108,21 @@ std::string AlphaBmp(int32_t width, int32_t height, uint32_t color, KitRect opaq
     return bmp;
 }
 
+std::string LevelText(const std::vector<std::string>& exits, int waypoints)
+{
+    std::string text =
+        "KRVL\nBackground \"b\"\n"
+        "Top_Left Ang 0 0 0 Pos 0 0 0 2DPos 0 0\nTop_Right Ang 0 0 0 Pos 0 0 0 2DPos 800 0\n"
+        "Bottom_Right Ang 0 0 0 Pos 0 0 0 2DPos 800 600\nBottom_Left Ang 0 0 0 Pos 0 0 0 2DPos 0 600\n";
+    text += "NbDest " + std::to_string(exits.size()) + "\n";
+    for (const std::string& e : exits)
+        text += "Exit " + e + "\n";
+    text += "NbWaypoints " + std::to_string(waypoints) + "\n";
+    for (int i = 0; i < waypoints; ++i)
+        text += "WP " + std::to_string(100 + 10 * i) + " 100 " + std::to_string(i) + " 0\n";
+    return text;
+}
+
 void DestroyGame(SceneGame** scene)
 {
     QeDelete(static_cast<CScene*>(*scene));

@@ -31,6 +31,10 @@ std::string FlatPng(int32_t width, int32_t height, uint32_t color);
 // A 32-bit BMP with alpha: `color` opaque inside `opaque` (right and bottom
 // exclusive), fully transparent black elsewhere.
 std::string AlphaBmp(int32_t width, int32_t height, uint32_t color, KitRect opaque);
+// A level file of 800 x 600 level space (flat corners) with the exits ("x y
+// radius \"target\" flag value condition" each) and `waypoints` waypoints in a
+// row at y 100, unconnected.
+std::string LevelText(const std::vector<std::string>& exits, int waypoints);
 // Deletes *scene (when not null; then nulls it) and destroys every singleton the
 // game creates, Globals last, so that the next test starts from a fresh game.
 void DestroyGame(SceneGame** scene);

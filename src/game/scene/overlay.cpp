@@ -6,6 +6,7 @@
 #include "game/scene/scenegame.h"
 #include "game/walk/clevel.h"
 #include "game/walk/heroine.h"
+#include "game/walk/walk_numbers.h"
 #include "kit/font.h"
 #include "kit/surface.h"
 
@@ -16,16 +17,9 @@ constexpr uint32_t kGrey = 0x00A0A0A0;
 constexpr uint32_t kBlack = 0x00000000;
 constexpr uint32_t kYellow = 0x0000FFFF;
 constexpr uint32_t kRed = 0x000000FF;
-constexpr uint32_t kExitColor = 0x0000FF40;
 // Opacity of the boxes behind labels and of the exit circles.
 constexpr uint32_t kLabelShade = 160;
 constexpr uint32_t kExitShade = 80;
-
-// Screen pixel of a level coordinate (truncated toward zero, as the game does).
-int32_t ToScreen(float levelValue, float worldScale)
-{
-    return worldScale > 0.0f ? int32_t(levelValue / worldScale) : int32_t(levelValue);
-}
 
 // Labels already placed this frame, so that a label that would cover another
 // (zones sharing a corner) moves down below it.
@@ -108,11 +102,8 @@ void DrawZones(KitSurface* target, const SceneGame& scene, LabelBoxes* boxes)
         }
         // A side of -1 (or any side past the screen) is drawn at the screen's
         // edge; the rectangle is the one taps are compared with.
-        auto clampSide = [](uint32_t side, int32_t limit) {
-            return side > uint32_t(limit) ? limit : int32_t(side);
-        };
-        const int32_t x1 = clampSide(zone->x1, target->width - 1), y1 = clampSide(zone->y1, target->height - 1);
-        const int32_t x2 = clampSide(zone->x2, target->width - 1), y2 = clampSide(zone->y2, target->height - 1);
+        int32_t x1, y1, x2, y2;
+        ZoneScreenRect(*zone, target->width, target->height, &x1, &y1, &x2, &y2);
         Outline(target, x1, y1, x2, y2, color);
         Label(target, x1 + 2, y1 + 2, name, color, boxes);
     }
@@ -129,13 +120,13 @@ void DrawWalkGraph(KitSurface* target, const CLevel& level, float worldScale)
             if (j >= level.waypointCount)
                 continue;
             const LevelWaypoint& to = level.waypoints[j];
-            SurfaceDrawLine(target, ToScreen(from.x, worldScale), ToScreen(from.y, worldScale),
-                            ToScreen(to.x, worldScale), ToScreen(to.y, worldScale), kGrey);
+            SurfaceDrawLine(target, LevelToScreen(from.x, worldScale), LevelToScreen(from.y, worldScale),
+                            LevelToScreen(to.x, worldScale), LevelToScreen(to.y, worldScale), kGrey);
         }
     }
     for (uint32_t i = 0; i < level.waypointCount; ++i) {
-        const int32_t x = ToScreen(level.waypoints[i].x, worldScale);
-        const int32_t y = ToScreen(level.waypoints[i].y, worldScale);
+        const int32_t x = LevelToScreen(level.waypoints[i].x, worldScale);
+        const int32_t y = LevelToScreen(level.waypoints[i].y, worldScale);
         SurfaceDrawEllipse(target, x - 1, y - 1, 1, 1, kWhite);
         char index[12];
         snprintf(index, sizeof(index), "%u", i);
@@ -147,23 +138,25 @@ void DrawExits(KitSurface* target, const CLevel& level, float worldScale, LabelB
 {
     for (uint32_t i = 0; i < level.exitCount; ++i) {
         const LevelExit& exit = level.exits[i];
-        const int32_t x = ToScreen(exit.x, worldScale), y = ToScreen(exit.y, worldScale);
-        int32_t radius = ToScreen(exit.radius, worldScale);
+        const int32_t x = LevelToScreen(exit.x, worldScale), y = LevelToScreen(exit.y, worldScale);
+        int32_t radius = LevelToScreen(exit.radius, worldScale);
         if (radius < 1)
             radius = 1;
-        SurfaceDrawEllipse(target, x - radius, y - radius, radius, radius, kExitColor, KIT_BLT_OPACITY, kExitShade);
-        SurfaceDrawEllipse(target, x - 1, y - 1, 1, 1, kExitColor);
+        SurfaceDrawEllipse(target, x - radius, y - radius, radius, radius, kOverlayExitColor, KIT_BLT_OPACITY,
+                           kExitShade);
+        SurfaceDrawEllipse(target, x - 1, y - 1, 1, 1, kOverlayExitColor);
         std::string text = exit.targetCopy;
         if (exit.condition != 0)
             text += " if " + std::to_string(exit.condition);
-        Label(target, x - SurfaceTextWidth(KitDebugFont(), text.c_str()) / 2, y + 3, text.c_str(), kExitColor, boxes);
+        Label(target, x - SurfaceTextWidth(KitDebugFont(), text.c_str()) / 2, y + 3, text.c_str(), kOverlayExitColor,
+              boxes);
     }
 }
 
 void DrawHeroineRoute(KitSurface* target, const Heroine& heroine, float worldScale)
 {
-    int32_t x = ToScreen(heroine.heroinePos[0], worldScale);
-    int32_t y = ToScreen(heroine.heroinePos[1], worldScale);
+    int32_t x = LevelToScreen(heroine.heroinePos[0], worldScale);
+    int32_t y = LevelToScreen(heroine.heroinePos[1], worldScale);
     if (heroine.walking) {
         // The route is a non-owning list of the level's waypoints; its first entry
         // is the one she walks to.
@@ -171,20 +164,36 @@ void DrawHeroineRoute(KitSurface* target, const Heroine& heroine, float worldSca
             const LevelWaypoint* waypoint = static_cast<const LevelWaypoint*>(node->item);
             if (!waypoint)
                 continue;
-            const int32_t nx = ToScreen(waypoint->x, worldScale), ny = ToScreen(waypoint->y, worldScale);
+            const int32_t nx = LevelToScreen(waypoint->x, worldScale), ny = LevelToScreen(waypoint->y, worldScale);
             SurfaceDrawLine(target, x, y, nx, ny, kYellow);
             x = nx;
             y = ny;
         }
         SurfaceDrawEllipse(target, x - 2, y - 2, 2, 2, kYellow);
     }
-    const int32_t hx = ToScreen(heroine.heroinePos[0], worldScale);
-    const int32_t hy = ToScreen(heroine.heroinePos[1], worldScale);
+    const int32_t hx = LevelToScreen(heroine.heroinePos[0], worldScale);
+    const int32_t hy = LevelToScreen(heroine.heroinePos[1], worldScale);
     SurfaceDrawEllipse(target, hx - 3, hy - 3, 3, 3, kWhite);
     SurfaceDrawEllipse(target, hx - 1, hy - 1, 1, 1, kBlack);
 }
 
 } // namespace
+
+int32_t LevelToScreen(float levelValue, float worldScale)
+{
+    return IntOf(worldScale > 0.0f ? levelValue / worldScale : levelValue);
+}
+
+bool ZoneScreenRect(const zone_t& zone, int32_t width, int32_t height, int32_t* x1, int32_t* y1, int32_t* x2,
+                    int32_t* y2)
+{
+    auto clampSide = [](uint32_t side, int32_t limit) { return side > uint32_t(limit) ? limit : int32_t(side); };
+    *x1 = clampSide(zone.x1, width - 1);
+    *y1 = clampSide(zone.y1, height - 1);
+    *x2 = clampSide(zone.x2, width - 1);
+    *y2 = clampSide(zone.y2, height - 1);
+    return zone.x1 < uint32_t(width) && zone.y1 < uint32_t(height) && zone.x1 <= zone.x2 && zone.y1 <= zone.y2;
+}
 
 uint32_t OverlayZoneColor(int32_t type)
 {

@@ -18,6 +18,21 @@
 struct KitSurface;
 struct Heroine;
 class SceneGame;
+struct zone_t;
+
+// The colour of the level's exits in the view (0x00BBGGRR); the player's marks
+// (usablezones.h) show exits in it too.
+constexpr uint32_t kOverlayExitColor = 0x0000FF40;
+
+// A level coordinate as a screen pixel: divided by the world scale, truncated
+// toward zero (saturated, NaN as 0).
+int32_t LevelToScreen(float levelValue, float worldScale);
+// A zone's tap rectangle on a width x height screen, inclusive, each side past
+// the screen (-1 among them) at the screen's edge. True when a tap on the screen
+// can hit it: the rectangle, taken as unsigned, starts on the screen and does
+// not end before it starts.
+bool ZoneScreenRect(const zone_t& zone, int32_t width, int32_t height, int32_t* x1, int32_t* y1, int32_t* x2,
+                    int32_t* y2);
 
 // The colour (0x00BBGGRR) and letter of a zone kind in the view; grey and '?'
 // for a kind the game does not know.

@@ -30,6 +30,7 @@
 #include "kit/surface.h"
 
 struct KitDisplay;
+struct LevelExit;
 struct object_t;
 class CLevel;
 class Inventory;
@@ -81,6 +82,9 @@ public:
     // The zones whose rectangle is all -1 and whose condition holds, in order;
     // after a drop, and when an animation or a dialog ends.
     void RunAutomaticZones();
+    // True when the level sends the heroine through its exits once she has
+    // arrived: a level with waypoints.
+    bool LevelExitsWork() const;
 
     // True while a tap on the play area would reach the zones: stage 2, the
     // divine eye off, the notebook closed, no dialog and no one-shot animation.
@@ -185,3 +189,8 @@ private:
     bool ActiveLevelExitAt(int32_t x, int32_t y);
     bool OneShotAnimation() const { return animPlaying && !animLoops; }
 };
+
+// The scene a level exit leads to: the leading digits of its target ("10010.krv"
+// is scene 10010), saturated; 0 for an arrival point that leads nowhere
+// ("FirstSpawn.krv").
+uint32_t LevelExitScene(const LevelExit& exit);

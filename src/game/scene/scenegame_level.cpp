@@ -57,23 +57,31 @@ bool SceneGame::ActiveLevelExitAt(int32_t x, int32_t y)
     return false;
 }
 
+uint32_t LevelExitScene(const LevelExit& exit)
+{
+    return uint32_t(StateNumber(exit.target.CStr()));
+}
+
+bool SceneGame::LevelExitsWork() const
+{
+    // Precisely: the level's last route search started below the waypoint count.
+    if (!level)
+        return false;
+    const CLevelPathfinder* finder = level->pathfinder;
+    uint32_t start = finder && finder->startNode ? finder->startNode->index : 0;
+    return start < level->waypointCount;
+}
+
 void SceneGame::TakeLevelExit(int32_t hx, int32_t hy)
 {
     Globals* globals = Globals::Instance();
-    if (!level || !globals)
-        return;
-    // Only a level with waypoints (precisely: whose last search started below
-    // the waypoint count) sends the heroine through its exits.
-    const CLevelPathfinder* finder = level->pathfinder;
-    uint32_t start = finder && finder->startNode ? finder->startNode->index : 0;
-    if (start >= level->waypointCount)
+    if (!globals || !LevelExitsWork())
         return;
     level->exitCursor = 0;
     while (LevelExit* exit = level->NextExitAt(hx, hy, globals->worldScale)) {
         if (!globals->TestState(exit->condition))
             continue;
-        // The target's leading digits ("10010.krv" is scene 10010), saturated.
-        nextScene = uint32_t(StateNumber(exit->target.CStr()));
+        nextScene = LevelExitScene(*exit);
         if (nextScene != 0) {
             finished = true;
             return;

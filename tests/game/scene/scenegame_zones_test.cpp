@@ -14,21 +14,6 @@
 
 namespace {
 
-std::string Level(const std::vector<std::string>& exits, int waypoints)
-{
-    std::string text =
-        "KRVL\nBackground \"b\"\n"
-        "Top_Left Ang 0 0 0 Pos 0 0 0 2DPos 0 0\nTop_Right Ang 0 0 0 Pos 0 0 0 2DPos 800 0\n"
-        "Bottom_Right Ang 0 0 0 Pos 0 0 0 2DPos 800 600\nBottom_Left Ang 0 0 0 Pos 0 0 0 2DPos 0 600\n";
-    text += "NbDest " + std::to_string(exits.size()) + "\n";
-    for (const std::string& e : exits)
-        text += "Exit " + e + "\n";
-    text += "NbWaypoints " + std::to_string(waypoints) + "\n";
-    for (int i = 0; i < waypoints; ++i)
-        text += "WP " + std::to_string(100 + 10 * i) + " 100 " + std::to_string(i) + " 0\n";
-    return text;
-}
-
 const std::vector<std::string> kTapZones = {
     "Exit = 20 0 0 9 9 1 60",
     "Object = 3 10 10 19 19 1 61 10 10",
@@ -52,7 +37,7 @@ public:
         Mount({{"10000.ini", Description(0, kTapZones)},
                {"10001.ini", Description(4, kTapZones)},
                {"10002.ini", Description(0, withLevel)},
-               {"10002.krv", Level({"100 100 50 \"10030.krv\" 1 0 1"}, 2)},
+               {"10002.krv", LevelText({"100 100 50 \"10030.krv\" 1 0 1"}, 2)},
                {"10003.ini", Description(0, {"Exit = 77 -1 -1 -1 -1 1 0", "Exit = 20 0 0 9 9 1 0"})}});
     }
 
@@ -186,7 +171,7 @@ TEST_F(SceneGameZones, TheLevelsExitsAtTheHeroinesPosition)
     };
     for (const LevelExitCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Mount({{"10005.ini", Description(0, {})}, {"10005.krv", Level(c.exits, c.waypoints)}});
+        Mount({{"10005.ini", Description(0, {})}, {"10005.krv", LevelText(c.exits, c.waypoints)}});
         Globals::Instance()->ResetStates();
         SetFlags(c.flags);
         SceneGame* s = Build(10005);
@@ -267,7 +252,7 @@ namespace {
 // can walk to is used up there (the application does not walk her on it).
 TEST_F(SceneGameZones, ARoutedPressInTheTopRightCornerIsUsedUp)
 {
-    std::string level = Level({}, 0);
+    std::string level = LevelText({}, 0);
     level.replace(level.find("NbWaypoints 0"), std::string::npos,
                   "NbWaypoints 2\nWP 100 100 0 1 1 0\nWP 700 100 1 1 0 0\n");
     Mount({{"10007.ini", Description(4, {})}, {"10007.krv", level}});
