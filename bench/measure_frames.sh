@@ -26,7 +26,7 @@ build="${1:-$here/build-release}"
 core="${CORE:-$(($(nproc) - 1))}"
 runs="${RUNS:-5}"
 
-if [ ! -x "$build/korvane2" ] || [ ! -d "$build/demo" ]; then
+if [ ! -x "$build/korvane2" ] || [ ! -d "$build/demo-dist" ]; then
     cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DK2_BENCH=OFF >/dev/null
     cmake --build "$build" -j 4 --target korvane2 demo_data >/dev/null
 fi
@@ -48,7 +48,7 @@ def run(index, stats):
     """One run on a fresh copy; returns (CPU seconds of the child, stats path or None)."""
     root = os.path.join(work, "run%d%s" % (index, "s" if stats else ""))
     data = os.path.join(root, "demo")
-    shutil.copytree(os.path.join(build, "demo"), data)
+    shutil.copytree(os.path.join(build, "demo-dist"), data)
     os.makedirs(os.path.join(root, "xdg"))
     args = ["taskset", "-c", core, game, "--headless", "--data", data,
             "--script", os.path.join(work, "walkthrough.txt"), "--frames", "100000"]
