@@ -8,10 +8,8 @@
 
 namespace {
 
-const char kScript[] =
-    "wait 1420\n"
-    "tap 170 62\n"      // New game: the ferry, then the jetty
-    "wait 1546\n"
+// From the walkthrough's first picture, the heroine standing on the jetty.
+const char kOnTheJetty[] =
     "shot jetty.png\n"
     "tap 30 128\n"      // the matches: she walks there, takes them and remarks on them
     "wait 300\n"
@@ -50,7 +48,7 @@ public:
 TEST_F(UsableZonesTest, TabMarksWhatATapWouldMakeReactAndChangesNothingElse)
 {
     auto withPrefix = [](const std::string& prefix) {
-        std::string script = kScript;
+        std::string script = ToTheJetty() + kOnTheJetty;
         for (size_t at = script.find("shot "); at != std::string::npos; at = script.find("shot ", at + 1))
             script.insert(at + 5, prefix);
         return script;
