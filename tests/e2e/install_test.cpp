@@ -104,7 +104,13 @@ TEST_F(InstallTest, TheInstalledGamePlaysFromAReadOnlyPrefixAndWritesUnderXdgOnl
                              "share/icons/hicolor/64x64/apps/korvane2.png",
                              "share/icons/hicolor/128x128/apps/korvane2.png"})
         EXPECT_TRUE(fs::is_regular_file(prefix + "/" + file)) << file;
-    EXPECT_NE(ReadWholeFile(prefix + "/share/applications/korvane2.desktop").find("\nExec=korvane2\n"), std::string::npos);
+    // The entry names the program as its window does; the demo it plays is in the comment.
+    const std::string entry = ReadWholeFile(prefix + "/share/applications/korvane2.desktop");
+    for (const char* line : {"\nExec=korvane2\n", "\nName=Korvane 2\n", "\nComment="})
+        EXPECT_NE(entry.find(line), std::string::npos) << line;
+    const size_t comment = entry.find("\nComment=");
+    EXPECT_NE(entry.find("The Lamp on Gull Rock", comment), std::string::npos);
+    EXPECT_LT(entry.find("The Lamp on Gull Rock", comment), entry.find('\n', comment + 1));
     // The data tree is the packages' folders, SAVE/ and the demo's loose files,
     // nothing else (no build system's files).
     const std::string demo = std::string(K2_DEMO_DIR);
