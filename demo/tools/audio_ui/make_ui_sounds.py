@@ -187,16 +187,24 @@ def chime():
     return s * envelope(n, 0.003, 0.05)
 
 
+# Peaks, as the story's sounds have them (world/audio.py): the game adds the channels
+# at full volume by default, so the menu music leaves room for the click over it, and
+# the test sounds play at the levels of the music and the effects they stand for.
+MENU_MUSIC_PEAK = 10 ** (-10.0 / 20)
+MUSIC_PEAK = 10 ** (-16.0 / 20)
+EFFECT_PEAK = 10 ** (-6.0 / 20)
+
+
 def main():
     loop_n = int(round(LOOP_SECONDS * RATE))
     two = theme(2)
-    write_wav(os.path.join(OUT, "MainMenu.wav"), two[loop_n:2 * loop_n], 0.6)
+    write_wav(os.path.join(OUT, "MainMenu.wav"), two[loop_n:2 * loop_n], MENU_MUSIC_PEAK)
     first = theme(1, bars=2)
     n = int(2 * 4 * BEAT * RATE)
     test = first[:n + RATE // 2] * envelope(n + RATE // 2, 0.0, 0.6)
-    write_wav(os.path.join(OUT, "MUSIC", "TestMusic.wav"), test, 0.6)
-    write_wav(os.path.join(OUT, "MUSIC", "click.wav"), click(), 0.6)
-    write_wav(os.path.join(OUT, "MUSIC", "TestSound.wav"), chime(), 0.6)
+    write_wav(os.path.join(OUT, "MUSIC", "TestMusic.wav"), test, MUSIC_PEAK)
+    write_wav(os.path.join(OUT, "MUSIC", "click.wav"), click(), EFFECT_PEAK)
+    write_wav(os.path.join(OUT, "MUSIC", "TestSound.wav"), chime(), EFFECT_PEAK)
 
 
 if __name__ == "__main__":

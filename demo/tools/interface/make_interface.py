@@ -279,6 +279,23 @@ def back_button(img, box):
                (cx - 1, cy + 3), (cx - 1, cy + 7)], fill=S.INK)
 
 
+def plate_label(img, box, text, largest=7):
+    """Engraved text wholly inside a plate's face (box inclusive, less its 1-pixel rim),
+    the light lower edge included: the largest size up to largest that fits, centred on
+    the letters' own ink."""
+    d = ImageDraw.Draw(img)
+    inner_w, inner_h = box[2] - box[0] - 1, box[3] - box[1] - 1
+    for size in range(largest, 4, -1):
+        fnt = S.font("DejaVuSans-Bold", size)
+        l, t, r, b = d.textbbox((0, 0), text, font=fnt, anchor="la")
+        if r - l <= inner_w and b - t + 1 <= inner_h:
+            break
+    x = box[0] + 1 + (inner_w - (r - l)) // 2 - l
+    y = box[1] + 1 + (inner_h - (b - t + 1)) // 2 - t
+    d.text((x, y + 1), text, font=fnt, fill=(255, 236, 170), anchor="la")
+    d.text((x, y), text, font=fnt, fill=S.INK, anchor="la")
+
+
 def volume_row(img, label, bar, off, minus, plus, y_label):
     d = ImageDraw.Draw(img)
     d.text((24, y_label), label, font=S.font("DejaVuSerif-Bold", 12), fill=S.INK, anchor="lm")
@@ -289,9 +306,8 @@ def volume_row(img, label, bar, off, minus, plus, y_label):
     for i in range(0, 65, 8):
         x = 168 + int(math.floor(i * 1.1875)) + KNOB_SIZE[0] // 2
         d.line([(x, bar[3] + 1), (x, bar[3] + (3 if i % 32 == 0 else 2))], fill=S.INK)
-    f7 = S.font("DejaVuSans-Bold", 7)
     S.plate(img, off, radius=2, seed=61)
-    S.engraved_text(img, ((off[0] + off[2]) // 2 + 1, (off[1] + off[3]) // 2 + 1), "OFF", f7)
+    plate_label(img, off, "OFF")
     ink = S.font("DejaVuSans-Bold", 13)
     for box, sign in ((minus, "\u2212"), (plus, "+")):
         cx, cy = (box[0] + box[2] + 1) / 2.0, (box[1] + box[3] + 1) / 2.0
@@ -380,8 +396,8 @@ def save_load_background(saving):
         S.brass_frame(img, r, width=2)
         S.recess(img, r, depth=2, fill=(44, 28, 16))
         cx, cy = (r[0] + r[2]) // 2 + 1, (r[1] + r[3]) // 2 + 1
-        d.text((cx, cy - 4), str(i + 1), font=fn, fill=(92, 64, 36), anchor="mm")
-        d.text((cx, cy + 12), "empty", font=fs, fill=(92, 64, 36), anchor="mm")
+        d.text((cx, cy - 4), str(i + 1), font=fn, fill=(170, 130, 78), anchor="mm")
+        d.text((cx, cy + 12), "empty", font=fs, fill=(212, 188, 136), anchor="mm")
     hint = "Tap a slot to save your game there." if saving else "Tap a saved game to continue it."
     d.text((24, 208), hint, font=S.font("DejaVuSerif-Italic", 10), fill=S.INK, anchor="lm")
     back_button(img, OPT["back"])

@@ -29,6 +29,9 @@ FONT_DIR = "/usr/share/fonts/truetype/dejavu/"
 PAPER = (226, 212, 178)
 INK = (52, 38, 28)
 INK_RED = (140, 40, 30)
+RIM = (250, 240, 215)      # the pale rim around a bag picture
+OUTLINE = (28, 18, 10)     # its dark outline
+NOTE_WIDTH = 86    # the widest a notebook title may be (the ruled lines are 80 wide)
 
 OBJECTS = {
     W.OBJ_JOURNAL: r"""
@@ -59,10 +62,10 @@ cylinder { <-0.2,0.2,0.5>, <0.5,0.2,0.5>, 0.02 pigment { rgb <0.9,0.8,0.6> } }
 sphere { <-0.22,0.2,0.5>, 0.04 pigment { rgb <0.5,0.1,0.1> } }
 rotate x*-45 rotate y*30""",
     W.OBJ_SPECTACLES: r"""
-union { torus { 0.3, 0.04 rotate x*90 translate <-0.36,0,0> } torus { 0.3, 0.04 rotate x*90 translate <0.36,0,0> }
-  cylinder { <-0.06,0.05,0>, <0.06,0.05,0>, 0.03 }
-  cylinder { <-0.66,0.02,0>, <-0.8,0.05,0.6>, 0.025 } cylinder { <0.66,0.02,0>, <0.8,0.05,0.6>, 0.025 }
-  texture { Iron } }
+union { torus { 0.3, 0.07 rotate x*90 translate <-0.36,0,0> } torus { 0.3, 0.07 rotate x*90 translate <0.36,0,0> }
+  cylinder { <-0.08,0.05,0>, <0.08,0.05,0>, 0.05 }
+  cylinder { <-0.66,0.02,0>, <-0.8,0.05,0.6>, 0.04 } cylinder { <0.66,0.02,0>, <0.8,0.05,0.6>, 0.04 }
+  texture { Brass } }
 disc { <-0.36,0,0>, z, 0.3 pigment { rgbf <0.85,0.95,1,0.8> } }
 disc { <0.36,0,0>, z, 0.3 pigment { rgbf <0.85,0.95,1,0.8> } }
 rotate y*-15 rotate x*-25""",
@@ -118,25 +121,47 @@ def paper(w, h, seed=0):
 
 
 def inventory():
+    """The bag's pictures.  A new object is announced by blinking its picture with a red
+    disc averaged over it, which halves every contrast and tints it red: each object is
+    drawn bright, with a dark outline and a pale rim around that, so that its shape stays
+    plain against any scene, also under the blink."""
     for obj in OBJECTS:
-        img = fit(render_object(obj, 96), 30, 30)
+        img = fit(render_object(obj, 96), 26, 26)
+        body = Image.new("RGBA", (32, 32), (0, 0, 0, 0))
+        body.paste(img, (3, 3), img)
+        alpha = body.split()[3].point(lambda a: 255 if a > 60 else 0)
+        dark = alpha.filter(ImageFilter.MaxFilter(3))
+        rim = dark.filter(ImageFilter.MaxFilter(3))
         out = Image.new("RGBA", (32, 32), (0, 0, 0, 0))
-        out.paste(img, (1, 1), img)
+        out.paste(Image.new("RGBA", (32, 32), RIM + (255,)), (0, 0), rim)
+        out.paste(Image.new("RGBA", (32, 32), OUTLINE + (255,)), (0, 0), dark)
+        out.alpha_composite(brighten(body))
         out.save(os.path.join(GFX, "inv_%03u.png" % obj), optimize=True)
+
+
+def brighten(img, floor=70):
+    """Lifts the dark parts of a picture (RGBA) so that no covered pixel is darker than
+    floor in any channel's sum share; the outline stays the darkest thing drawn."""
+    a = np.asarray(img).astype(np.float64)
+    rgb = a[..., :3]
+    rgb = floor + rgb * (255 - floor) / 255.0
+    a[..., :3] = rgb
+    return Image.fromarray(np.clip(a, 0, 255).astype(np.uint8), "RGBA")
 
 
 def notes():
     """Ink on the notebook's own paper: the title picture is transparent around the text,
-    which stays inside the frame (drawn at x 4, the frame's ruling ends near x 88)."""
+    which stays inside the frame (drawn at x 4, the frame's border starts at x 90).  Every
+    title is set in one size, the largest at which the longest fits."""
+    f = None
+    for size in range(11, 6, -1):
+        f = ImageFont.truetype(os.path.join(FONT_DIR, "DejaVuSerifCondensed-Bold.ttf"), size)
+        if max(f.getlength(title) for title in W.TOPICS.values()) <= NOTE_WIDTH:
+            break
     for topic, title in W.TOPICS.items():
         img = Image.new("RGBA", (94, 24), (0, 0, 0, 0))
         d = ImageDraw.Draw(img)
-        size = 11
-        f = font(size, bold=True)
-        while d.textlength(title, font=f) > 80 and size > 7:
-            size -= 1
-            f = font(size, bold=True)
-        d.text((42, 10), title, font=f, fill=INK_RED if topic == 99 else INK, anchor="mm")
+        d.text((43, 10), title, font=f, fill=INK_RED if topic == 99 else INK, anchor="mm")
         img.save(os.path.join(GFX, "note_%03u.png" % topic), optimize=True)
 
 
@@ -172,9 +197,13 @@ def help_pages():
     img, d = card("Map of Gull Rock", [], close=True)
     d.polygon([(60, 150), (90, 80), (150, 58), (215, 70), (262, 110), (250, 160), (200, 180), (120, 178)],
               fill=(205, 190, 150), outline=INK)
-    for (x, y, label) in [(118, 74, "tower"), (108, 118, "cottage"), (170, 118, "storehouse"), (196, 160, "jetty")]:
+    # "you are here" (spt_here.png at MAP_HERE) points down at the jetty's dot from above;
+    # the jetty's name sits low beside the dot, below the marker's last row
+    jx, jy = W.MAP_JETTY
+    for (x, y, label, dy) in [(118, 74, "tower", -6), (108, 118, "cottage", -6),
+                              (170, 118, "storehouse", -6), (jx, jy, "jetty", -2)]:
         d.ellipse((x - 3, y - 3, x + 3, y + 3), fill=INK)
-        d.text((x + 6, y - 6), label, font=f, fill=INK)
+        d.text((x + 6, y + dy), label, font=f, fill=INK)
     d.text((34, 192), "< page 1", font=fb, fill=INK_RED)
     d.text((150, 192), "tap the jetty to go there", font=font(8), fill=(110, 90, 60))
     img.save(os.path.join(GFX, "zoom_journal2.png"), optimize=True)
@@ -202,7 +231,7 @@ def help_pages():
     tick.save(os.path.join(GFX, "spt_tick.png"), optimize=True)
     here = Image.new("RGB", (24, 20), (205, 190, 150))
     dh = ImageDraw.Draw(here)
-    dh.polygon([(12, 18), (4, 4), (20, 4)], fill=INK_RED)
+    dh.polygon([(12, 18), (4, 4), (20, 4)], fill=INK_RED)   # the tip at HERE_AT + (12, 18)
     here.save(os.path.join(GFX, "spt_here.png"), optimize=True)
     key_bg = Image.open(os.path.join(GFX, "zoom_key.png")).convert("RGB")
     tag = key_bg.crop((60, 92, 141, 145))
@@ -220,6 +249,11 @@ def help_scene():
     img.paste(p, (14, 10))
     d = ImageDraw.Draw(img)
     d.text((160, 24), "How to play", font=font(16, bold=True), fill=INK, anchor="mm")
+    # The narration's subtitle box covers the rows from about 180 down (two or three
+    # lines above row 230), so the way back is said under the title, and the rows end
+    # above the box.
+    d.text((160, 42), "Tap anywhere to return to the menu.", font=font(9, bold=True), fill=INK_RED,
+           anchor="mm")
     rows = [
         ("Walk", "Tap the ground: Maren walks there."),
         ("Use", "Tap a door, a thing or a person."),
@@ -230,12 +264,11 @@ def help_scene():
         ("", "let go over an object to read its page."),
         ("Menu", "The corner of the open bag, top left."),
     ]
-    y = 44
+    y = 56
     for k, v in rows:
         d.text((26, y), k, font=font(9, bold=True), fill=INK_RED)
         d.text((62, y), v, font=font(9), fill=INK)
-        y += 17
-    d.text((160, 196), "Tap anywhere to return to the menu.", font=font(9, bold=True), fill=INK, anchor="mm")
+        y += 15
     img.convert("RGB").save(os.path.join(GFX, "back_%05u.png" % W.HELP), optimize=True)
 
 
@@ -250,10 +283,11 @@ cone { <0,0,0>, 0.3, <0,0,60>, 6 pigment { rgbt <1,0.9,0.6,0.75> } finish { ambi
     img = render(cam, body).convert("RGBA")
     over = Image.new("RGBA", img.size, (0, 0, 0, 0))
     d = ImageDraw.Draw(over)
-    d.rectangle((0, 150, 319, 239), fill=(0, 0, 0, 120))
+    d.rectangle((0, 150, 319, 239), fill=(0, 0, 0, 150))
+    d.rectangle((0, 211, 319, 233), fill=(0, 0, 0, 90))   # under the way back: darker still
     d.text((160, 172), "The End", font=font(22, bold=True), fill=(245, 225, 170, 255), anchor="mm")
-    d.text((160, 200), "The Lamp on Gull Rock  -  a Korvane 2 demo", font=font(10), fill=(230, 220, 200, 255), anchor="mm")
-    d.text((160, 222), "Tap to return to the menu", font=font(9), fill=(200, 190, 170, 255), anchor="mm")
+    d.text((160, 198), "The Lamp on Gull Rock  -  a Korvane 2 demo", font=font(10), fill=(235, 225, 205, 255), anchor="mm")
+    d.text((160, 222), "Tap to return to the menu", font=font(10, bold=True), fill=(250, 240, 215, 255), anchor="mm")
     Image.alpha_composite(img, over).convert("RGB").save(os.path.join(GFX, "back_%05u.png" % W.THE_END), optimize=True)
 
 

@@ -60,15 +60,29 @@ DIALOGS = {
     ],
     2040: [
         (MAREN, "I found your spectacles on the shelf."),
-        (TOBIAS, "Bless you! Now then... this one. The big brass key with the red tag. That's the tower."),
+        (TOBIAS, "Bless you! Well, don't stand there waving them about, girl. Hand them over."),
+    ],
+    2041: [  # after she has given them to him (dropped on him)
+        (MAREN, "Here you are."),
+        (TOBIAS, "Ah, that's better. Now then... this one. The big brass key with the red tag. That's the tower."),
+    ],
+    2050: [  # topic 5: the key, once she carries it
+        (MAREN, "Anything I should know about the tower?"),
+        (TOBIAS, "The lock is stiff, so give the key a good turn. And count the stairs. It helps."),
     ],
     2099: [
         (MAREN, "I'll see what I can do."),
         (TOBIAS, "Mind the wet rocks, Maren."),
     ],
     # 10300: the tower door
-    3001: [
+    3001: [  # before Tobias gave her the key
         (MAREN, "Locked. Tobias must have the key."),
+    ],
+    3002: [  # carrying the key
+        (MAREN, "Locked. The brass key with the red tag should fit."),
+    ],
+    3003: [  # the key dropped on the door, once she stands at it
+        ("pause:1", "(The key turns in the stiff lock.)"),
     ],
     # 10410: the shelf close-up
     4101: [
@@ -91,7 +105,8 @@ DIALOGS = {
     6002: [
         (MAREN, "The reservoir is full. Now it needs a flame."),
     ],
-    6003: [
+    6003: [  # the oil dropped on the lamp, once she stands beside it
+        ("pause:2", "(Maren fills the reservoir.)"),
         (MAREN, "Full to the brim. The wick is soaking it up."),
     ],
     # 10800: the ending video

@@ -32,15 +32,17 @@ FLAGS = {
     12: "the cottage door is open for Maren to change (cleared once she has changed)",
     13: "Maren wears dry clothes (skin 1)",
     20: "the lighthouse door is unlocked (key dropped on it)",
-    21: "the unlocking sound has played",
+    21: "the lock has turned (she stood at the door after dropping the key on it)",
     30: "the oil can has been taken from the shelf",
     31: "the matches have been taken from the crate",
     40: "the lamp reservoir is filled (oil can dropped on the lamp)",
     41: "the wick has been lit (matches dropped on the lamp)",
     42: "the lamp burns (lighting animation finished)",
     43: "Maren's remark on the filled reservoir has been spoken",
+    22: "Maren has gone up the tower stairs after unlocking the door",
     50: "the spectacles have been taken from the shelf",
-    51: "the spectacles are back with Tobias",
+    51: "the spectacles are back with Tobias (dropped on him)",
+    52: "Tobias is thanking Maren for the spectacles (until his line ends)",
     61: "Tobias has said he needs his spectacles to find the key",
     62: "Tobias has handed over the key",
     71: "Maren stands in a walkable scene (the map page may send her to the jetty)",
@@ -53,6 +55,7 @@ TOPICS = {
     2: "The supply ship",
     3: "The lighthouse key",
     4: "Your spectacles",
+    5: "The lighthouse key",   # once she carries it: topic 3's question answered
     99: "Goodbye",
 }
 
@@ -67,6 +70,11 @@ MUSIC = {
     "m_end.wav": "the end card",
     "m_help.wav": "the help scene",
 }
+
+# The journal's map page: where the jetty's dot is drawn, and the "you are here" sprite
+# (24 x 20, its tip at (12, 18)) that points down at it from just above
+MAP_JETTY = (196, 160)
+MAP_HERE = (MAP_JETTY[0] - 12, MAP_JETTY[1] - 24)
 
 # ---------------------------------------------------------------------------------------
 # Cameras of the rendered scenes
@@ -95,26 +103,30 @@ def wp_grid(*rows):
 LEVELS = {
     JETTY: dict(
         background="back_10100.png",
+        # Nothing stands in front of the crate (x 9-53): the leftmost point, where she
+        # takes the matches, is beside it and clear of the mooring post (x 71-108).
         waypoints=[
-            (20, 172), (60, 170), (100, 170), (140, 172), (180, 172),            # 0-4 jetty
+            (140, 172), (58, 170), (100, 170), (120, 181), (180, 172),           # 0-4 jetty
             (215, 176), (245, 185), (270, 200), (290, 215), (304, 228),          # 5-9 to shore
-            (250, 215), (45, 163), (120, 181), (200, 185),                       # 10-13
+            (250, 215), (200, 185),                                              # 10-11
         ],
-        edges=[(0, 1), (1, 2), (2, 3), (3, 4), (4, 5), (5, 6), (6, 7), (7, 8), (8, 9),
-               (6, 10), (10, 8), (0, 11), (11, 1), (2, 12), (12, 3), (4, 13), (13, 5),
-               (13, 6), (12, 13)],
-        exits=[(0, 50.0, "FirstSpawn.krv", 1),     # end of the jetty: where the ferry left her
+        edges=[(1, 2), (2, 0), (0, 4), (4, 5), (5, 6), (6, 7), (7, 8), (8, 9),
+               (6, 10), (10, 8), (2, 3), (3, 0), (4, 11), (11, 5), (11, 6), (3, 11)],
+        exits=[(0, 50.0, "FirstSpawn.krv", 1),     # mid-jetty: where the ferry left her
                (9, 35.0, "10200.krv", 1)],         # the path up to the cottage
     ),
     YARD: dict(
         background="back_10200.png",
+        # Tobias stands at x 83-126: no point where she stops lies in front of him.  She
+        # talks to him from his right (13), which is nearer to every tap on his upper
+        # body than the cottage doorstep (4), placed in front of the door's left half.
         waypoints=[
-            (120, 230), (128, 205), (135, 180), (100, 168), (62, 156),           # 0-4
+            (120, 230), (128, 205), (135, 180), (95, 186), (50, 175),            # 0-4
             (170, 175), (192, 150), (190, 136), (184, 120), (240, 158),          # 5-9
-            (285, 150), (20, 170), (215, 198), (112, 158),                       # 10-13
+            (285, 150), (20, 170), (215, 198), (140, 158),                       # 10-13
         ],
         edges=[(0, 1), (1, 2), (2, 3), (3, 4), (2, 5), (5, 6), (6, 7), (7, 8), (6, 9),
-               (9, 10), (4, 11), (5, 12), (12, 9), (3, 13), (13, 4), (13, 6), (1, 12),
+               (9, 10), (4, 11), (5, 12), (12, 9), (2, 13), (13, 5), (13, 6), (1, 12),
                (3, 5)],
         exits=[(0, 50.0, "10100.krv", 1),          # path down to the jetty
                (8, 30.0, "10300.krv", 1),          # path up to the lighthouse
@@ -132,7 +144,7 @@ LEVELS = {
         edges=[(0, 1), (1, 2), (2, 3), (3, 4), (4, 5), (3, 6), (6, 7), (3, 8), (8, 9),
                (2, 10), (10, 6), (4, 6), (2, 8), (9, 1)],
         exits=[(0, 50.0, "10200.krv", 1),          # path down to the yard
-               (5, 25.0, "10450.krv", 20),         # into the tower, once unlocked
+               (5, 25.0, "10450.krv", 21),         # into the tower, once the lock has turned
                (5, 25.0, "10600.krv", 0)],         # arrival point coming down the stairs
     ),
     STORE: dict(
@@ -149,12 +161,12 @@ LEVELS = {
     ),
     LAMP_ROOM: dict(
         background="back_10600.png",
+        # The floor in front of the lamp (x 101-218) is kept free: every tap on the lamp
+        # brings her to its left (4), where she watches it being filled and lit.
         waypoints=[
-            (40, 228), (70, 218), (110, 222), (160, 226), (210, 222),            # 0-4
-            (250, 215), (280, 200), (52, 200), (48, 182), (160, 214),            # 5-9
+            (40, 228), (70, 218), (52, 200), (48, 182), (84, 206),               # 0-4
         ],
-        edges=[(0, 1), (1, 2), (2, 3), (3, 4), (4, 5), (5, 6), (1, 7), (7, 8), (2, 9),
-               (9, 3), (9, 4)],
+        edges=[(0, 1), (1, 2), (2, 3), (1, 4), (2, 4)],
         exits=[(0, 40.0, "10300.krv", 1)],         # the stair hatch, down to the base
     ),
 }
