@@ -36,7 +36,7 @@ HIDDEN = "330 250 330 250"  # off the screen: reached only through the notebook'
 
 # Animations: number -> (scene, x, y, width, height, frames, loops)
 ANIMS = {
-    1: (W.JETTY, 0, 0, 192, 64, 30, True),      # waves in the bay
+    1: (W.JETTY, 0, 0, 192, 112, 30, True),     # waves in the bay, down to above the crate
     2: (W.LAMP_ROOM, 96, 64, 128, 128, 60, False),  # the lamp being lit
 }
 
@@ -140,13 +140,13 @@ def scene_descriptions(info):
         "Dialog = 2020 %s -52 %s 2" % (tob, NONE),
         "Dialog = 2030 %s 13,-50 61 3" % tob,
         "Dialog = 2040 %s 50,-51 %s 4" % (tob, NONE),
-        "Dialog = 2050 %s 62 %s 5" % (tob, NONE),
+        "Dialog = 2050 %s 62,-52 %s 5" % (tob, NONE),
         "Dialog = 2099 %s 1 %s 99" % (HIDDEN, NONE),
         "; the spectacles given to him: once she stands beside him he thanks her",
         "Drop = %d %s 11,50,-51 51,52" % (W.OBJ_SPECTACLES, tob),
         "Dialog = 2041 %s 52 -52" % tob,
         "; automatic when his thanks end: he hands over the key",
-        "Object = %d %s 51,-62 62 -1 -1" % (W.OBJ_KEY, AUTO)])
+        "Object = %d %s 51,-52,-62 62 -1 -1" % (W.OBJ_KEY, AUTO)])
     door = r(B(W.TOWER_BASE, "door", 4))
     ini("%05u.ini" % W.TOWER_BASE, [
         "SceneType = 0", "; The foot of the lighthouse.  Drop the key on the door to open it.",

@@ -250,8 +250,13 @@ box { <-3.2,0,3.0>, <3.6,3.2,3.2> texture { Wood } }            // back wall
 box { <-3.4,0,-3>, <-3.2,3.2,3.2> texture { Wood } }            // left wall
 box { <3.6,0,-3>, <3.8,3.2,3.2> texture { Wood } }              // right wall
 box { <-3.21,0,-0.3>, <-3.15,2.0,0.9> pigment { rgb <0.55,0.45,0.40> } finish { ambient 0.6 } } // open door, dusk light
-light_source { <-4.5, 1.5, 0.3> color rgb <0.6,0.55,0.75>*0.5 }
-light_source { <0.0, 2.8, 0.8> color rgb <1,0.75,0.45>*0.9 fade_distance 3 fade_power 1 }
+light_source { <-4.5, 1.5, 0.3> color rgb <0.6,0.55,0.75>*0.8 }
+light_source { <0.0, 2.8, 0.8> color rgb <1,0.75,0.45>*1.5 fade_distance 4 fade_power 1 }
+// a soft fill from the camera's side, so that the room and its shelf read at a glance
+light_source { <0.5, 2.6, -5.0> color rgb <0.75,0.68,0.58>*0.55 shadowless }
+// a second lantern on the shelf's upright, lighting the shelf from the front
+sphere { <0.8,1.95,1.7>, 0.06 pigment { rgb <1,0.85,0.5> } finish { ambient 1 diffuse 0 } no_shadow }
+light_source { <0.8, 1.95, 1.5> color rgb <1,0.8,0.5>*0.8 fade_distance 1.5 fade_power 1 }
 // hanging lantern
 sphere { <0,2.45,0.8>, 0.12 pigment { rgb <1,0.85,0.5> } finish { ambient 1 diffuse 0 } no_shadow }
 cylinder { <0,2.55,0.8>, <0,3.2,0.8>, 0.01 texture { Iron } }
@@ -305,14 +310,20 @@ union {
   cylinder { <-0.30,1.30,0.22>, <-0.15,1.41,0.22>, 0.015 }
   torus { 0.07, 0.012 rotate x*90 translate <-0.48,1.2,0.22> }
   texture { Brass } }
-// the spectacles: two wire rims and a bridge
+// the spectacles, folded and leaning back against the wall so that their lenses face the
+// room: two bright brass rims with glinting glass and a bridge
 union {
-  torus { 0.045, 0.006 translate <0.30,1.03,0.15> }
-  torus { 0.045, 0.006 translate <0.42,1.03,0.15> }
-  cylinder { <0.345,1.035,0.15>, <0.375,1.035,0.15>, 0.005 }
-  cylinder { <0.26,1.03,0.15>, <0.24,1.03,0.28>, 0.004 }
-  cylinder { <0.46,1.03,0.15>, <0.48,1.03,0.28>, 0.004 }
-  texture { Iron } }
+  torus { 0.06, 0.011 rotate x*90 translate <-0.075,0,0> }
+  torus { 0.06, 0.011 rotate x*90 translate <0.075,0,0> }
+  cylinder { <-0.02,0.02,0>, <0.02,0.02,0>, 0.008 }
+  cylinder { <-0.135,0.01,0>, <0.12,-0.05,0.03>, 0.006 }
+  cylinder { <0.135,0.01,0>, <-0.12,-0.05,0.03>, 0.006 }
+  texture { Brass } finish { ambient 0.25 }
+  rotate x*-35 translate <0.36,1.085,0.16> }
+union {
+  disc { <-0.075,0,0>, z, 0.06 } disc { <0.075,0,0>, z, 0.06 }
+  pigment { rgbf <0.85,0.95,1,0.7> } finish { specular 0.9 roughness 0.005 reflection 0.2 }
+  rotate x*-35 translate <0.36,1.085,0.16> }
 """)
     return "".join(parts)
 

@@ -39,6 +39,7 @@ from povrender import render
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "root"))
+GFX = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "graphics"))
 FPS_RENDER = 15  # frames rendered per second of a video scene (each shown twice at 30 fps)
 LETTERBOX = (0, 40, 320, 200)  # the rows of the camera frame a video scene keeps
 
@@ -58,11 +59,12 @@ ENCODER = ["-c:v", "mpeg1video", "-q:v", "5", "-g", "15", "-bf", "0", "-pix_fmt"
            "-threads", "1", "-flags", "+bitexact", "-fflags", "+bitexact", "-f", "mpeg1video"]
 
 
-def encode(frames_dir, rate, out):
+def encode(frames_dir, rate, out, options=()):
+    """options: encoder settings that override ENCODER's (later ones win)."""
     os.makedirs(os.path.dirname(out), exist_ok=True)
     subprocess.run(["ffmpeg", "-y", "-loglevel", "error", "-framerate", str(rate),
-                    "-i", os.path.join(frames_dir, "f%04d.png"), "-r", "30"] + ENCODER + [out],
-                   check=True)
+                    "-i", os.path.join(frames_dir, "f%04d.png"), "-r", "30"] + ENCODER[:-2] +
+                   list(options) + ENCODER[-2:] + [out], check=True)
 
 
 def picture_size(path):
@@ -152,6 +154,37 @@ def waves_job(t, i):
     return W.CAMERAS[W.JETTY], S.jetty("base", phase=i / 30.0)
 
 
+# The jetty's waves fade into the still background over this many pixels at the edges
+# of the animation that lie inside the picture (right and bottom), and are encoded
+# finer than the video scenes: the loop then meets the background without a seam.
+WAVES_FEATHER = 24
+WAVES_ENCODER = ["-q:v", "2"]
+
+
+def waves(out):
+    """The looping waves: each frame rendered as the background is (same quality), then
+    blended into the committed background towards the edges that meet it."""
+    _, x, y, w, h, count, _ = build_text.ANIMS[1]
+    from PIL import Image
+    import numpy as np
+    back = np.asarray(Image.open(os.path.join(GFX, "back_%05u.png" % W.JETTY)).convert("RGB")
+                      .crop((x, y, x + w, y + h))).astype(np.float64)
+    xs = np.arange(w)[None, :]
+    ys = np.arange(h)[:, None]
+    inside = np.minimum(w - 1 - xs if x + w < 320 else w, h - 1 - ys if y + h < 240 else h)
+    weight = np.clip(inside / float(WAVES_FEATHER), 0.0, 1.0)[..., None]
+    tmp = tempfile.mkdtemp(prefix="k2vid")
+    try:
+        for i in range(count):
+            cam, body = waves_job(i / max(1, count - 1), i)
+            img = np.asarray(render(cam, body).crop((x, y, x + w, y + h))).astype(np.float64)
+            mixed = back * (1.0 - weight) + img * weight
+            Image.fromarray(np.round(mixed).astype(np.uint8)).save(os.path.join(tmp, "f%04d.png" % i))
+        encode(tmp, 30, out, WAVES_ENCODER)
+    finally:
+        shutil.rmtree(tmp)
+
+
 def lamp_job(t, i):
     return W.CAMERAS[W.LAMP_ROOM], S.lamp_room("full", lit=min(1.0, t * 1.3))
 
@@ -175,8 +208,7 @@ def main(args):
         n = int(narration_seconds(8001) * FPS_RENDER)
         frames(ending_job, n, FPS_RENDER, os.path.join(data, "%05u.krv" % W.ENDING), LETTERBOX)
     if "waves" in what:
-        _, x, y, w, h, count, _ = build_text.ANIMS[1]
-        frames(waves_job, count, 30, os.path.join(anim, "001.krv"), (x, y, x + w, y + h))
+        waves(os.path.join(anim, "001.krv"))
     if "lamp" in what:
         _, x, y, w, h, count, _ = build_text.ANIMS[2]
         frames(lamp_job, count, 30, os.path.join(anim, "002.krv"), (x, y, x + w, y + h))

@@ -10,6 +10,7 @@ import os
 
 import audio
 import story
+import world as W
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEMO = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -57,18 +58,25 @@ def main():
          "shot changed.png",
          "tap 290 110     # the storehouse", "wait %d" % (WALK + CHANGE),
          "tap 250 100     # the shelf", "wait %d" % (WALK + CHANGE),
-         "tap 78 118      # the oil can", "wait 30",
-         "tap 207 147     # the spectacles", "wait 30",
+         "tap %d %d      # the oil can" % W.centre(W.screen_box(W.SHELF, "oilcan", 3)), "wait 30",
+         "tap %d %d     # the spectacles" % W.centre(W.screen_box(W.SHELF, "spectacles", 3)), "wait 30",
          "tap 160 224     # back", "wait %d" % CHANGE,
          "tap 10 190      # out to the yard", "wait %d" % (WALK + CHANGE),
-         "tap 104 110     # Tobias again", "wait %d" % WALK,
-         "tap 47 90       # topic 4: the spectacles, the key", "wait %d" % dialog(2040),
+         "tap 104 110     # Tobias again: the topics are 1, 2 and 4", "wait %d" % WALK,
+         "tap 47 70       # topic 4: the spectacles", "wait %d" % dialog(2040),
          "tap 200 120     # goodbye", "wait %d" % dialog(2099),
-         "tap 184 112     # up to the tower", "wait %d" % (WALK + CHANGE),
          "tap 310 10      # open the bag", "wait 10"]
+    drag(s, (160, 16), (104, 110))
+    s += ["# the spectacles given to Tobias: his thanks, then the key",
+          "wait %d" % (WALK + dialog(2041) + frames(2)),
+          "tap 104 110     # Tobias: now the topics are 1, 2 and 5", "wait %d" % WALK,
+          "tap 47 70       # topic 5: the key", "wait %d" % dialog(2050),
+          "tap 200 120     # goodbye", "wait %d" % dialog(2099),
+          "tap 184 112     # up to the tower", "wait %d" % (WALK + CHANGE),
+          "tap 310 10      # open the bag", "wait 10"]
     drag(s, (160, 16), (181, 140))
-    s += ["# the key on the door: the lock, the stairs, the lamp room",
-          "wait %d" % (WALK + 2 * CHANGE + dialog(4501) + frames(2)),
+    s += ["# the key on the door: the lock turns, the stairs, the lamp room",
+          "wait %d" % (WALK + dialog(3003) + 2 * CHANGE + dialog(4501) + frames(2)),
           "shot lamproom.png",
           "tap 310 10      # open the bag", "wait 10"]
     drag(s, (128, 16), (160, 130))
@@ -76,7 +84,7 @@ def main():
           "tap 310 10      # open the bag", "wait 10"]
     drag(s, (96, 16), (160, 130))
     s += ["# the matches: the lamp lights, the ending, the end card",
-          "wait %d" % (frames(3) + 2 * CHANGE + dialog(8001) + 2 * CHANGE + frames(2)),
+          "wait %d" % (WALK + frames(3) + 2 * CHANGE + dialog(8001) + 2 * CHANGE + frames(2)),
           "shot theend.png",
           "tap 160 120     # back to the main menu", "wait 60", "shot menu.png", "quit"]
     with open(os.path.join(DEMO, "walkthrough.txt"), "w") as f:

@@ -29,8 +29,13 @@ box { <-3.2,0,3.0>, <3.6,3.2,3.2> texture { Wood } }            // back wall
 box { <-3.4,0,-3>, <-3.2,3.2,3.2> texture { Wood } }            // left wall
 box { <3.6,0,-3>, <3.8,3.2,3.2> texture { Wood } }              // right wall
 box { <-3.21,0,-0.3>, <-3.15,2.0,0.9> pigment { rgb <0.55,0.45,0.40> } finish { ambient 0.6 } } // open door, dusk light
-light_source { <-4.5, 1.5, 0.3> color rgb <0.6,0.55,0.75>*0.5 }
-light_source { <0.0, 2.8, 0.8> color rgb <1,0.75,0.45>*0.9 fade_distance 3 fade_power 1 }
+light_source { <-4.5, 1.5, 0.3> color rgb <0.6,0.55,0.75>*0.8 }
+light_source { <0.0, 2.8, 0.8> color rgb <1,0.75,0.45>*1.5 fade_distance 4 fade_power 1 }
+// a soft fill from the camera's side, so that the room and its shelf read at a glance
+light_source { <0.5, 2.6, -5.0> color rgb <0.75,0.68,0.58>*0.55 shadowless }
+// a second lantern on the shelf's upright, lighting the shelf from the front
+sphere { <0.8,1.95,1.7>, 0.06 pigment { rgb <1,0.85,0.5> } finish { ambient 1 diffuse 0 } no_shadow }
+light_source { <0.8, 1.95, 1.5> color rgb <1,0.8,0.5>*0.8 fade_distance 1.5 fade_power 1 }
 // hanging lantern
 sphere { <0,2.45,0.8>, 0.12 pigment { rgb <1,0.85,0.5> } finish { ambient 1 diffuse 0 } no_shadow }
 cylinder { <0,2.55,0.8>, <0,3.2,0.8>, 0.01 texture { Iron } }
