@@ -25,8 +25,7 @@ const char kControllerDrop[] =
     "button A down\nwait 2\n"                                 // takes it
     "button PAD_DOWN down\nwait 49\nbutton PAD_DOWN up\n"     // dragging: 161.5 140.7
     "button PAD_RIGHT down\nwait 8\nbutton PAD_RIGHT up\n"    // 181.9 140.7: the door
-    "wait 2\nbutton A up\n"                                   // drops it there
-    "wait 1088\nshot lamproom.png\n";
+    "wait 2\nbutton A up\n";                                  // drops it there
 
 // The pointer's arrow where the drop left it: its tip at (181, 140).
 const KitRect kPointer = {181, 140, 181 + 7, 140 + 11};
@@ -37,11 +36,19 @@ class ControllerTest : public GameRunTest {};
 
 TEST_F(ControllerTest, DragsTheKeyFromTheBagOntoTheDoor)
 {
-    std::string script = DemoWalkthrough();
-    const std::string before = "tap 310 10      # open the bag";
-    ASSERT_NE(script.find(before), std::string::npos);
-    script.resize(script.find(before));
-    script += kControllerDrop;
+    // The walkthrough up to the bag's opening at the tower, the drop by the pad, and
+    // the walkthrough's own wait from its drop to the lamp room's shot.
+    const std::string walkthrough = DemoWalkthrough();
+    const size_t tower = walkthrough.find("# up to the tower");
+    ASSERT_NE(tower, std::string::npos);
+    const size_t bag = walkthrough.find("tap 310 10      # open the bag", tower);
+    const size_t after = walkthrough.find("# the key on the door", bag);
+    const std::string shotLine = "shot lamproom.png\n";
+    const size_t shotAt = walkthrough.find(shotLine, after);
+    ASSERT_NE(bag, std::string::npos);
+    ASSERT_NE(shotAt, std::string::npos);
+    std::string script = walkthrough.substr(0, bag) + kControllerDrop +
+                         walkthrough.substr(after, shotAt + shotLine.size() - after);
     GameRunResult run = Run(script);
     ASSERT_EQ(run.status, 0) << run.errorText;
 

@@ -16,12 +16,14 @@ TEST(SceneZones, PrintsTheZonesOfADemoSceneInOrder)
     EXPECT_EQ(out,
               "Dialog 4101 rect 245 95 301 158 if 1 do 0 topic -1 sprite 0 0 loops 0\n"
               "Object 3 rect 36 78 121 158 if -30 do 30 topic -1 sprite 36 78 loops 0\n"
-              "Object 5 rect 175 132 239 162 if -50 do 50 topic -1 sprite 177 134 loops 0\n"
+              "Object 5 rect 174 120 240 161 if -50 do 50 topic -1 sprite 176 122 loops 0\n"
               "Exit 10400 rect 0 208 319 239 if 1 do 0 topic -1 sprite 0 0 loops 0\n");
 
     ASSERT_EQ(RunTool("scene zones " + kDemo + " 10300", &out), 0) << out;
     EXPECT_NE(out.find("Drop 2 rect 158 88 205 183 if -20 do 20 topic -1"), std::string::npos) << out;
-    EXPECT_NE(out.find("Sound 2 rect -1 -1 -1 -1 if 20,-21 do 21 topic -1 sprite 0 0 loops 0 automatic\n"),
+    EXPECT_NE(out.find("Sound 2 rect 158 88 205 183 if 20,-21 do 0 topic -1 sprite 0 0 loops 0\n"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Exit 10450 rect -1 -1 -1 -1 if 21,-22 do 22 topic -1 sprite 0 0 loops 0 automatic\n"),
               std::string::npos)
         << out;
 }

@@ -48,6 +48,11 @@ def level_points(scene):
 
 
 def walk_rect(scene, margin=6):
+    """The calibration rectangle: the level's "floor" when it names one (the floor the
+    picture shows, also where she is kept from walking), else the waypoints' box plus
+    the margin."""
+    if "floor" in W.LEVELS[scene]:
+        return W.LEVELS[scene]["floor"]
     pts = level_points(scene)
     xs = [p[0] for p in pts]
     ys = [p[1] for p in pts]

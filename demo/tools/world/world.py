@@ -93,7 +93,7 @@ CAMERAS = {
 # Walk areas.  Waypoints are screen pixels on the rendered floor (level units are 2.5
 # times these); edges are listed once and written both ways.  Exits sit on a waypoint:
 # (waypoint, radius in level units, target, condition).  The calibration rectangle is
-# the waypoints' bounding box plus a margin.
+# the level's "floor", or the waypoints' bounding box plus a margin.
 
 
 def wp_grid(*rows):
@@ -103,6 +103,7 @@ def wp_grid(*rows):
 LEVELS = {
     JETTY: dict(
         background="back_10100.png",
+        floor=(14, 157, 311, 235),                 # the whole jetty, crate end included
         # Nothing stands in front of the crate (x 9-53): the leftmost point, where she
         # takes the matches, is beside it and clear of the mooring post (x 71-108).
         waypoints=[
@@ -161,6 +162,7 @@ LEVELS = {
     ),
     LAMP_ROOM: dict(
         background="back_10600.png",
+        floor=(34, 176, 287, 235),                 # the whole floor, in front of the lamp too
         # The floor in front of the lamp (x 101-218) is kept free: every tap on the lamp
         # brings her to its left (4), where she watches it being filled and lit.
         waypoints=[

@@ -160,6 +160,8 @@ TEST_F(DemoDialogs, TheLampAtItsLastPicture)
 {
     globals->ApplyStates("40,41,43");
     ASSERT_NE(Build(10600), nullptr);
+    EXPECT_FALSE(scene->animPlaying) << "it lights once she stands beside it";
+    Tap(160, 130);
     ASSERT_TRUE(scene->animPlaying);
     int frames = 0;
     while (scene->animPlaying && frames < 1000) {
@@ -174,6 +176,112 @@ TEST_F(DemoDialogs, TheLampAtItsLastPicture)
     EXPECT_TRUE(scene->finished);
     EXPECT_EQ(scene->nextScene, 10800u);
     ExpectGolden(display.backBuffer, "scene/animation_lamp_last");
+}
+
+// Tobias's topics as the story stands when she taps him, and the dialog each row
+// plays: the key's question while he lacks his spectacles, their return while she
+// carries them, how to use the key once she has it.
+TEST_F(DemoDialogs, TheTopicsFollowTheStory)
+{
+    struct Case {
+        const char* states;
+        std::vector<std::pair<int32_t, int32_t>> rows;   // topic, dialog
+    };
+    const Case cases[] = {
+        {"11", {{1, 2010}, {2, 2020}}},
+        {"11,13", {{1, 2010}, {2, 2020}, {3, 2030}}},
+        {"11,13,50", {{1, 2010}, {2, 2020}, {4, 2040}}},
+        {"11,13,50,51,62", {{1, 2010}, {2, 2020}, {5, 2050}}},
+    };
+    Notebook* notebook = Notebook::Instance();
+    for (const Case& c : cases) {
+        globals->ResetStates();
+        globals->ApplyStates(c.states);
+        notebook->Close();
+        ASSERT_NE(Build(10200), nullptr);
+        Tap(104, 110);
+        EXPECT_EQ(scene->dialogId, -1) << c.states;
+        ASSERT_FALSE(notebook->IsClosed()) << c.states;
+        for (size_t row = 0; row < c.rows.size(); ++row)
+            EXPECT_EQ(notebook->EntryAtRow(uint32_t(row)), c.rows[row].first) << c.states << " row " << row;
+        EXPECT_EQ(notebook->EntryAtRow(uint32_t(c.rows.size())), -1) << c.states;
+        Press(47, 30 + 20 * int32_t(c.rows.size() - 1));
+        EXPECT_EQ(scene->dialogId, c.rows.back().second) << c.states;
+    }
+}
+
+// Picks the object in the open bar's slot (slot 0 holds the journal) and drops it at
+// (x, y).
+class DemoDrops : public DemoDialogs {
+public:
+    void Drop(int slot, int32_t x, int32_t y)
+    {
+        Inventory* inventory = Inventory::Instance();
+        if (inventory->IsClosed())
+            inventory->Toggle();
+        Pen(&CScene::OnPenDown, 48 + 32 * slot + 10, 12);
+        ASSERT_NE(scene->draggedObject, 0u);
+        Pen(&CScene::OnPenMove, x, y);
+        ASSERT_TRUE(scene->dropMatch);
+        Pen(&CScene::OnPenUp, x, y);
+    }
+    // Frames of 40 ms until the running dialog ends, its pause lines included.
+    void RunToTheEnd()
+    {
+        for (int frame = 0; frame < 1500 && scene->dialogId >= 0; ++frame)
+            Frame(40);
+        ASSERT_EQ(scene->dialogId, -1) << "the dialog did not end";
+    }
+};
+
+// The spectacles dragged onto Tobias: nothing happens until she stands beside him,
+// then he thanks her with no topic offered, and only then hands over the key; the
+// next conversation asks about the key.
+TEST_F(DemoDrops, TheSpectaclesGivenToTobias)
+{
+    globals->ApplyStates("11,13,50");
+    Inventory* inventory = Inventory::Instance();
+    inventory->AddObject(5, false);
+    ASSERT_NE(Build(10200), nullptr);
+    Drop(1, 104, 110);
+    EXPECT_FALSE(inventory->Has(5));
+    EXPECT_TRUE(Flag(51));
+    EXPECT_FALSE(inventory->Has(2)) << "the key comes after his thanks";
+    EXPECT_EQ(scene->dialogId, -1) << "he speaks once she stands beside him";
+
+    scene->ActivatePendingTap(104, 110);
+    ASSERT_EQ(scene->dialogId, 2041);
+    Notebook* notebook = Notebook::Instance();
+    EXPECT_EQ(notebook->EntryAtRow(0), -1) << "no topic is offered while he thanks her";
+    EXPECT_EQ(RunDialog(), Lines(2041));
+    EXPECT_TRUE(inventory->Has(2));
+    EXPECT_TRUE(Flag(62));
+    EXPECT_FALSE(Flag(52));
+    Frame(40);
+    EXPECT_TRUE(notebook->IsClosed());
+
+    Tap(104, 110);
+    EXPECT_EQ(notebook->EntryAtRow(2), 5);
+    EXPECT_EQ(notebook->EntryAtRow(3), -1);
+}
+
+// The oil dropped on the lamp pours and is remarked on once she stands beside it,
+// the pour under the remark's opening pause.
+TEST_F(DemoDrops, TheOilPoursOnceSheStandsBesideTheLamp)
+{
+    Inventory::Instance()->AddObject(3, false);
+    ASSERT_NE(Build(10600), nullptr);
+    Drop(1, 160, 130);
+    EXPECT_TRUE(Flag(40));
+    EXPECT_EQ(scene->dialogId, -1);
+    EXPECT_EQ(scene->pendingEffect, 0);
+
+    scene->ActivatePendingTap(160, 130);
+    ASSERT_EQ(scene->dialogId, 6003);
+    EXPECT_GT(scene->pendingEffect, 0);
+    ASSERT_EQ(globals->dialogs[6003].lines.front().voice[0], '+') << "the remark opens with a pause";
+    RunToTheEnd();
+    EXPECT_TRUE(Flag(43));
 }
 
 } // namespace

@@ -63,12 +63,20 @@ TEST_F(DemoScenes, TheLighthouseDoorTakesTheKeyAndTurnsTheLock)
     Pen(&CScene::OnPenUp, 180, 130);
     EXPECT_FALSE(inv->Has(2));
     EXPECT_TRUE(Flag(20));   // the door is unlocked
-    EXPECT_TRUE(Flag(21));   // the automatic sound zone ran
+    EXPECT_FALSE(Flag(21));  // but the lock turns once she stands at the door
+    EXPECT_EQ(scene->pendingEffect, 0);
+    scene->ActivatePendingTap(180, 130);
+    EXPECT_EQ(scene->dialogId, 3003);
     if (QeSound::Instance()->open) {
         EXPECT_GT(scene->pendingEffect, 0); // the lock's sound starts at the next update
     }
     scene->Update();
     EXPECT_EQ(scene->pendingEffect, 0);
+    for (int frame = 0; frame < 500 && scene->dialogId >= 0; ++frame)
+        Frame(40);
+    EXPECT_TRUE(Flag(21));
+    EXPECT_TRUE(scene->finished);   // up the stairs when the lock has turned
+    EXPECT_EQ(scene->nextScene, 10450u);
 }
 
 TEST_F(DemoScenes, TheJettyGivesTheMatches)
