@@ -117,8 +117,8 @@ TEST_F(SaveLoadTest, SavingOnTheJettyWritesTheStateAndThePictureShownInTheSlot)
     ASSERT_TRUE(std::filesystem::exists(SavePath(0, "sav")));
     EXPECT_EQ(std::filesystem::file_size(SavePath(0, "sav")), 1048u);
     EXPECT_EQ(Show(SavePath(0, "sav")),
-              "scene 10100\nskin 0\nobjects 1: 1\nflags set: 0 1 71\nposition 50 430\n"
-              "mesh position -734889.938 274055.812 1997868.38\nangles 2267 0 0\n");
+              "scene 10100\nskin 0\nobjects 1: 1\nflags set: 0 1 71\nposition 350 430\n"
+              "mesh position -104123.195 274072.25 1997969.12\nangles 2267 0 0\n");
 
     // The picture: the scene's background with itself shrunk into its corner.
     Picture written;

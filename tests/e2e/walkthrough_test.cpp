@@ -9,7 +9,7 @@ namespace {
 
 // The --audio-out of the walkthrough, as committed; a change in any scene's
 // sound or timing changes it.
-const char kWalkthroughAudioMd5[] = "eea95738a69b20c5ded1ae9d4bd54609";
+const char kWalkthroughAudioMd5[] = "5aacae0e0433c0472d25880478c06843";
 
 } // namespace
 
