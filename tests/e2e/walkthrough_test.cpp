@@ -9,7 +9,7 @@ namespace {
 
 // The --audio-out of the walkthrough, as committed; a change in any scene's
 // sound or timing changes it.
-const char kWalkthroughAudioMd5[] = "5aacae0e0433c0472d25880478c06843";
+const char kWalkthroughAudioMd5[] = "e8509454be4633bb2f5d86c64a2f798e";
 
 } // namespace
 

@@ -8,17 +8,24 @@ C++ lint): run it after changing anything under demo/.
     elementary streams that fit the screen where they are drawn, sprites too); every dialog named has lines; every
     notebook topic offered has a title; every inventory object has a help page;
   - every level parses with the level grammar, has at most 12 exits, 64 waypoints and
-    10 neighbours each, indices in range, two-way edges and a connected graph.
+    10 neighbours each, indices in range, two-way edges and a connected graph;
+  - a tap on what the player must watch there (WATCHED) does not stop the heroine over it.
 
 Prints FILE:LINE: message for each problem; exits 1 when there is any.
 Usage: check.py [demo directory]   (the directory holding src/ and assets/)
 """
 
+import json
 import os
 import re
 import sys
 
 NO_SUCH_SCENES = {99999}  # exits meant to fail: back to the main menu
+# What the player must see while it acts or speaks, by level: a tap anywhere on it
+# must not stop the heroine over it (screen boxes from tools/world/levels.json).
+WATCHED = {10100: ("matches",), 10200: ("tobias",), 10600: ("lamp",)}
+HALF_WIDTH = 12           # half the heroine's width on the screen, pixels
+LEVEL_SCALE = 2.5         # level units per screen pixel
 FRONT_END_SCENES = {90000, 90500, 90600}
 
 
@@ -312,6 +319,31 @@ class Checker:
                 problem("exit target %s is not a level name" % t)
                 continue
             self.target_ok(path, here[0], int(m.group(1)), "level exit")
+        self.check_sight(path, points, wp_lines)
+
+    def check_sight(self, path, points, wp_lines):
+        """A tap goes to the waypoint nearest to it: for the corners and the centre of a
+        watched thing's box, that waypoint must keep her (HALF_WIDTH either side of it,
+        drawn over everything behind her feet) off the thing."""
+        boxes_path = os.path.join(self.demo, "tools", "world", "levels.json")
+        number = int(os.path.basename(path)[:5])
+        if not os.path.exists(boxes_path) or number not in WATCHED or not points:
+            return
+        with open(boxes_path) as f:
+            boxes = json.load(f).get("boxes", {}).get(str(number), {})
+        for thing in WATCHED[number]:
+            if thing not in boxes:
+                self.problem(path, 1, "no box for %s in levels.json" % thing)
+                continue
+            x1, y1, x2, y2 = boxes[thing]
+            for tx, ty in ((x1, y1), (x2, y1), (x1, y2), (x2, y2), ((x1 + x2) // 2, (y1 + y2) // 2)):
+                i = min(range(len(points)), key=lambda k: (points[k][0] - tx * LEVEL_SCALE) ** 2 +
+                        (points[k][1] - ty * LEVEL_SCALE) ** 2)
+                wx, wy = points[i][0] / LEVEL_SCALE, points[i][1] / LEVEL_SCALE
+                if wx + HALF_WIDTH >= x1 and wx - HALF_WIDTH <= x2 and wy >= y1:
+                    self.problem(path, wp_lines[i], "a tap at (%d, %d) on the %s stops her at waypoint %d "
+                                 "(%d, %d), over it" % (tx, ty, thing, i, wx, wy))
+                    break
 
     # ----------------------------------------------------------------- help pages
     def check_help(self, path):

@@ -118,11 +118,11 @@ LEVELS = {
     ),
     YARD: dict(
         background="back_10200.png",
-        # Tobias stands at x 83-126: no point where she stops lies in front of him.  She
-        # talks to him from his right (13), which is nearer to every tap on his upper
-        # body than the cottage doorstep (4), placed in front of the door's left half.
+        # Tobias stands at x 83-126: no tap on him stops her in front of him (check.py
+        # checks it).  She talks to him from his right (13); a tap by his feet on the
+        # left takes her to the cottage doorstep (4), in front of the door.
         waypoints=[
-            (120, 230), (128, 205), (135, 180), (95, 186), (50, 175),            # 0-4
+            (120, 230), (128, 205), (135, 180), (95, 186), (56, 172),            # 0-4
             (170, 175), (192, 150), (190, 136), (184, 120), (240, 158),          # 5-9
             (285, 150), (20, 170), (215, 198), (140, 158),                       # 10-13
         ],
