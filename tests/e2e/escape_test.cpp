@@ -56,7 +56,8 @@ TEST_F(EscapeSkipsVideos, TheStairsLeaveHerInTheLampRoomAsWatchingThemDoes)
     // then saves in slot 0, which records the scene, the flags, the inventory
     // and her placement.
     const std::string toTheDoor = WalkthroughPart("", "# the key on the door");
-    GameRunResult watched = Run(toTheDoor + "wait 1088\nshot lamproom.png\n" + SaveIn(0) + "quit\n");
+    const std::string toTheLampRoom = WalkthroughPart("# the key on the door", "shot lamproom.png");
+    GameRunResult watched = Run(toTheDoor + toTheLampRoom + "shot lamproom.png\n" + SaveIn(0) + "quit\n");
     ASSERT_EQ(watched.status, 0) << watched.errorText;
     ExpectShotGolden("lamproom.png", "walkthrough_lamproom");
     const std::string savedWatched = ReadWholeFile(dataDir + "SAVE/000.sav");
@@ -65,7 +66,9 @@ TEST_F(EscapeSkipsVideos, TheStairsLeaveHerInTheLampRoomAsWatchingThemDoes)
     std::filesystem::remove(dataDir + "SAVE/000.sav");
     std::filesystem::remove(dataDir + "SAVE/000.bmp");
 
-    GameRunResult skipped = Run(toTheDoor + "wait 250\nshot video.png\n" + kEscape + "wait 100\nshot lamproom.png\n" +
+    // She walks to the door and the lock turns before the stairs begin (some 270
+    // frames after the drop); 400 frames in, the stairs are halfway up.
+    GameRunResult skipped = Run(toTheDoor + "wait 400\nshot video.png\n" + kEscape + "wait 100\nshot lamproom.png\n" +
                                 SaveIn(0) + "quit\n");
     ASSERT_EQ(skipped.status, 0) << skipped.errorText;
     Picture video;

@@ -1,11 +1,11 @@
 """Plays the walkthrough headless and measures its sound with sox.
 
 Usage (from the repository root, after `make build`):
-  python3 demo/tools/world/measure_audio.py [--game build/korvane2] [--data build/demo]
+  python3 demo/tools/world/measure_audio.py [--game build/korvane2] [--data build/demo-dist]
 
-The walkthrough (demo/walkthrough.txt) runs at the data directory's volumes (the demo's
-Options.ini: both at 64, the defaults) with --audio-out and --frame-stats; sox decodes
-the output.  Printed: the peak in dBFS (sox's `stats`), the number of clipped samples
+The walkthrough (demo/walkthrough.txt) runs on a copy of the demo as built, at its
+volumes (the demo's Options.ini: both at 64, the defaults), with --audio-out and
+--frame-stats; sox decodes the output.  Printed: the peak in dBFS (sox's `stats`), the number of clipped samples
 (at -32768 or 32767) and every silence longer than 0.5 s, with the scene it falls in.
 A silence counts as intended when demo/README.md's table "Intended silences" lists its
 scene with a length at least as long.  Exit status 1 when the peak is above -1 dBFS,
@@ -16,6 +16,7 @@ import argparse
 import csv
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -33,9 +34,13 @@ QUIET = 33              # about -60 dBFS
 
 
 def play(game, data, workdir):
+    """Plays the walkthrough on a copy of data (the game writes into its data
+    directory); returns the sound's and the frame statistics' paths."""
     wav = os.path.join(workdir, "walkthrough.wav")
     stats = os.path.join(workdir, "frames.csv")
-    subprocess.run([game, "--data", data, "--headless", "--script",
+    copy = os.path.join(workdir, "data")
+    shutil.copytree(data, copy)
+    subprocess.run([game, "--data", copy, "--headless", "--script",
                     os.path.join(DEMO, "walkthrough.txt"), "--audio-out", wav,
                     "--frame-stats", stats], check=True, cwd=workdir,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -103,7 +108,7 @@ def intended():
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--game", default=os.path.join(REPO, "build", "korvane2"))
-    ap.add_argument("--data", default=os.path.join(REPO, "build", "demo"))
+    ap.add_argument("--data", default=os.path.join(REPO, "build", "demo-dist"))
     args = ap.parse_args()
     with tempfile.TemporaryDirectory(prefix="k2audio") as tmp:
         wav, stats = play(os.path.abspath(args.game), os.path.abspath(args.data), tmp)
