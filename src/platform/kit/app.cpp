@@ -5,10 +5,15 @@
 #include <vector>
 
 #include "kit/clock.h"
+#include "kit/console.h"
 #include "kit/driver.h"
 #include "kit/framestats.h"
 #include "kit/pointer.h"
 #include "kit/screenshot.h"
+#include "kit/expect.h"
+#include "kit/gamestate.h"
+#include "kit/watch.h"
+#include "sound/device.h"
 
 // The state of one running loop; lives on AppRun's stack.
 struct KitLoop {
@@ -26,9 +31,22 @@ struct KitLoop {
     bool slowHeld = false;
     bool fastLast = false;
     uint32_t clockRate = 1000;
+    // Keys whose last press went to the console: their release is the
+    // console's too.
+    bool keyToConsole[256] = {};
+    // The headless script's expectations: where relative picture names start,
+    // and whether one failed.
+    std::string scriptName;
+    std::string pictureDirectory;
+    bool expectationFailed = false;
+    bool watching = false;           // --watch
+    KitDataWatch watch;
 };
 
 namespace {
+
+// The key that opens and closes the console.
+constexpr uint32_t kConsoleKey = KIT_KEY_F1 + 2;
 
 // The loop InputClearEvents works on; only one loop runs at a time.
 KitLoop* g_runningLoop = nullptr;
@@ -131,6 +149,14 @@ int KitApplication::OnPenUp(int32_t, int32_t) { return 0; }
 int KitApplication::OnPenMove(int32_t, int32_t) { return 0; }
 int KitApplication::OnPenDoubleClick(int32_t, int32_t) { return 0; }
 intptr_t KitApplication::OnWindowMessage(void*, uint32_t, uintptr_t, intptr_t) { return 0; }
+int KitApplication::OnGameState(KitGameState*) { return 1; }
+int KitApplication::OnDataChanged() { return 0; }
+
+int KitApplication::OnConsoleCommand(const std::string&, std::string* output)
+{
+    *output = "this program has no console commands\n";
+    return 0;
+}
 
 const KitLaunchConfig* KitGetLaunchConfig()
 {
@@ -156,9 +182,11 @@ void KitSetLaunchConfig(const KitLaunchConfig* launch)
     g_launchConfig = launch;
 }
 
-void KitApplication::AppQuit()
+void KitApplication::AppQuit(int status)
 {
     m_quitRequested = true;
+    if (status != 0 && m_quitStatus == 0)
+        m_quitStatus = status;
 }
 
 int KitApplication::AppRun()
@@ -170,6 +198,7 @@ int KitApplication::AppRun()
     KitLoop loop;
     LaunchScope scope(m_launch);
     m_quitRequested = false;
+    m_quitStatus = 0;
     if (OnConfigure(loop.config) != 0)
         return m_launch->resultCode = 1;
     if (const char* problem = CheckConfig(loop.config)) {
@@ -204,12 +233,21 @@ int KitApplication::AppRun()
     KitClockSetRate(1000);
     m_loop = &loop;
     g_runningLoop = &loop;
+    loop.scriptName = m_launch->options.script;
+    if (!loop.scriptName.empty())
+        loop.pictureDirectory = KitScriptDirectory(loop.scriptName);
+    KitTheConsole().Close();
 
     // The start-up is frame 0 of the frame statistics.
     bool started = OnInit() == 0 && OnDisplayReady(0, &loop.display) == 0;
     FrameStatsEndFrame();
-    if (started)
+    if (started) {
+        if (m_launch->options.watch) {
+            loop.watching = true;
+            loop.watch.Start(m_launch->appDirectory, ClockMs());
+        }
         RunFrames(loop);
+    }
     OnQuit();
     bool statsWritten = FrameStatsFinish(&error);
     if (!statsWritten)
@@ -218,12 +256,19 @@ int KitApplication::AppRun()
     g_runningLoop = nullptr;
     m_loop = nullptr;
     KitClockSetRate(1000);
+    KitTheConsole().Close();
     DisplayClose(&loop.display);
     status = driver->Shutdown(&error);
-    if (status != 0)
+    if (status != 0 && !error.empty())
         Report(error);
-    else if (!statsWritten)
+    if (status != 1 && !statsWritten)
         status = 1;
+    // A failed output first, then the application's own refusal, then the
+    // script's expectations.
+    if (status != 1 && m_quitStatus != 0)
+        status = m_quitStatus;
+    else if (status == 0 && loop.expectationFailed)
+        status = 3;
     return m_launch->resultCode = status;
 }
 
@@ -241,6 +286,11 @@ void KitApplication::RunFrames(KitLoop& loop)
             break;
         if (loop.suspended)
             continue;
+        if (loop.watching && loop.watch.Poll(ClockMs())) {
+            OnDataChanged();
+            if (m_quitRequested)
+                break;
+        }
         uint64_t now = ClockMs();
         uint32_t elapsed = uint32_t(now - loop.lastFrameMs > UINT32_MAX ? UINT32_MAX : now - loop.lastFrameMs);
         loop.lastFrameMs = now;
@@ -256,16 +306,106 @@ void KitApplication::RunFrames(KitLoop& loop)
         DisplayPresent(&loop.display);
         FrameStatsEndFrame();
     }
+    // Expectations queued and never delivered (the run ended in their batch)
+    // were not reached either.
+    for (const KitEvent& event : loop.queue.events) {
+        if (event.type != KIT_MSG_EXPECT)
+            continue;
+        KitExpectation expectation;
+        KitExpectParseText(event.text, &expectation);
+        fprintf(stderr, "%s\n",
+                KitExpectMessage(loop.scriptName, event.x, expectation, "the end of the run before this line").c_str());
+        loop.expectationFailed = true;
+    }
     loop.queue.events.clear();
+}
+
+void KitApplication::RunConsoleCommand(const std::string& command)
+{
+    std::string output;
+    OnConsoleCommand(command, &output);
+    if (!output.empty() && output.back() != '\n')
+        output += '\n';
+    fputs(output.c_str(), stdout);
+    fflush(stdout);
+    KitConsole& console = KitTheConsole();
+    if (console.IsOpen())
+        console.ShowOutput(output);
+}
+
+void KitApplication::CheckExpectation(KitLoop& loop, const KitEvent& event)
+{
+    KitExpectation expectation;
+    KitExpectParseText(event.text, &expectation);   // checked when the script was read
+    KitGameState state;
+    const bool haveState = OnGameState(&state) == 0;
+    KitExpectContext context;
+    context.state = haveState ? &state : nullptr;
+    const KitSurface& last = loop.driver->LastFrame();
+    context.frame = last.pixels ? &last : &loop.display.backBuffer;
+    context.pictureDirectory = loop.pictureDirectory;
+    if (expectation.kind == KitExpectKind::Sound)
+        context.loudestSample = KitHeadlessAudioLoudestRecent();
+    std::string got;
+    if (KitExpectEvaluate(expectation, context, &got))
+        return;
+    fprintf(stderr, "%s\n", KitExpectMessage(loop.scriptName, event.x, expectation, got).c_str());
+    loop.expectationFailed = true;
+}
+
+// A key event: F3 opens and closes the console and reaches no one; while the
+// console is open it takes every press but the kit's own keys. False when the
+// event goes no further.
+bool KitApplication::RouteKey(KitLoop& loop, const KitEvent& event)
+{
+    KitConsole& console = KitTheConsole();
+    const bool down = event.type == KIT_MSG_KEY_DOWN;
+    if (event.key == kConsoleKey) {
+        if (down)
+            console.Toggle();
+        return false;
+    }
+    const size_t slot = event.key < sizeof(loop.keyToConsole) ? event.key : 0;
+    // The kit's own keys (the author's view, screenshots) work over it.
+    if (down && console.IsOpen() && !IsKitKey(event)) {
+        loop.keyToConsole[slot] = true;
+        std::string command;
+        if (console.Key(event.key, &command))
+            RunConsoleCommand(command);
+        return false;
+    }
+    if (!down && loop.keyToConsole[slot]) {
+        loop.keyToConsole[slot] = false;
+        return false;
+    }
+    TrackClockKey(loop, event.type, event.key);
+    return true;
 }
 
 void KitApplication::DeliverEvents(KitLoop& loop)
 {
     while (!loop.queue.events.empty() && !m_quitRequested) {
-        KitEvent event = loop.queue.events.front();
+        KitEvent event = std::move(loop.queue.events.front());
         loop.queue.events.pop_front();
-        if (event.type == KIT_MSG_KEY_DOWN || event.type == KIT_MSG_KEY_UP)
-            TrackClockKey(loop, event.type, event.key);
+        switch (event.type) {
+        case KIT_MSG_TEXT:
+            if (KitTheConsole().IsOpen())
+                KitTheConsole().Type(event.text);
+            continue;
+        case KIT_MSG_CONSOLE:
+            RunConsoleCommand(event.text);
+            continue;
+        case KIT_MSG_EXPECT:
+            CheckExpectation(loop, event);
+            continue;
+        case KIT_MSG_KEY_DOWN:
+        case KIT_MSG_KEY_UP:
+            if (!RouteKey(loop, event))
+                continue;
+            break;
+        default:
+            break;
+        }
         if (IsKitKey(event)) {
             if (event.type == KIT_MSG_KEY_DOWN && event.key == KIT_KEY_F12)
                 KitSaveScreenshot(loop.driver->LastFrame());

@@ -15,6 +15,15 @@
 //      elapsed ms) and the back buffer is presented;
 //   5. when the loop ends (AppQuit, the window closed, the end of a headless
 //      script or --frames): OnQuit, once, and the display closes.
+// With --watch the loop also looks at the data directory about twice a second
+// of kit time and calls OnDataChanged, between frames, once a change has
+// settled (kit/watch.h).
+//
+// The authoring hooks: a headless script's `expect` lines ask the application
+// for the game's state (OnGameState) and compare it with what they expect; the
+// console (F3 in the window, kit/console.h) and a script's `console` lines hand
+// their commands to OnConsoleCommand. The kit knows nothing of the game beyond
+// what these hooks report.
 // Everything runs on the thread that called AppRun; callbacks never overlap.
 //
 // Time: the elapsed milliseconds come from the kit clock (kit/clock.h). While
@@ -90,7 +99,14 @@ enum : uint32_t {
     KIT_MSG_BUTTON_DOWN,       // a game controller's button (KIT_BUTTON_*)
     KIT_MSG_BUTTON_UP,
     KIT_MSG_STICK,             // the controller's left stick moved to (x, y), -32768..32767
+    // Kit-internal: never offered to OnWindowMessage. KitEvent::text holds
+    // their text, x the script line of the last two.
+    KIT_MSG_TEXT,              // text typed in the window (UTF-8), for the console
+    KIT_MSG_CONSOLE,           // a script's `console COMMAND` line
+    KIT_MSG_EXPECT,            // a script's `expect ...` line (the words after expect)
 };
+
+struct KitGameState;
 
 struct KitLoop;
 struct KitEvent;
@@ -124,16 +140,30 @@ public:
     // window is the driver's window (opaque; null when headless).
     virtual intptr_t OnWindowMessage(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
+    // Authoring hooks, called between frames. OnGameState fills *state (a fresh
+    // record, kit/gamestate.h) and returns 0; the default returns 1, "no game
+    // state", and every expectation about the game then fails. OnConsoleCommand
+    // runs one console command (the line as typed, blanks trimmed) and puts what
+    // it prints in *output, lines ended by '\n'; the default knows no command.
+    // OnDataChanged: --watch saw a file of the data directory change.
+    virtual int OnGameState(KitGameState* state);
+    virtual int OnConsoleCommand(const std::string& command, std::string* output);
+    virtual int OnDataChanged();
+
     // Runs the loop described above and returns its status, also stored in the
     // launch configuration's resultCode: 0 after a normal end, 1 when OnConfigure
     // aborts or the display cannot open or a screenshot or the --frame-stats file
     // (kit/framestats.h) cannot be written, 2 for an unreadable or malformed
-    // headless script. Messages go to stderr.
+    // headless script (or the status AppQuit was given), 3 when an expectation
+    // of the headless script failed or was never reached (and nothing else
+    // failed). Messages go to stderr.
     int AppRun();
 
     // Ends the loop after the current callback (the frame in progress is finished
-    // and presented; events not yet delivered are dropped).
-    void AppQuit();
+    // and presented; events not yet delivered are dropped). A non-zero status
+    // becomes the run's status unless the output fails (1): the application's
+    // own refusal of what it was asked to do (2 for a bad start on the command line).
+    void AppQuit(int status = 0);
 
     KitLaunchConfig& Launch() { return *m_launch; }
 
@@ -145,10 +175,15 @@ private:
     void Deliver(KitLoop& loop, const KitEvent& event);
     bool Offer(KitLoop& loop, const KitEvent& event);
     void Act(KitLoop& loop, const KitEvent& event);
+    bool RouteKey(KitLoop& loop, const KitEvent& event);
+    // Runs a console command; what it prints goes to stdout and to an open console.
+    void RunConsoleCommand(const std::string& command);
+    void CheckExpectation(KitLoop& loop, const KitEvent& event);
 
     KitLaunchConfig* m_launch;
     KitLoop* m_loop = nullptr;    // the running loop; null outside AppRun
     bool m_quitRequested = false;
+    int m_quitStatus = 0;
 };
 
 // The program's launch configuration: set by KitMain from before the factory

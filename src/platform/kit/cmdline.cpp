@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,6 +15,7 @@ namespace {
 
 const char kUsage[] =
     "usage: korvane2 [--data DIR] [--scale N] [--fullscreen] [--overlay] [--frame-stats FILE]\n"
+    "                [--watch] [--scene N [--flags LIST] [--carry OBJ,OBJ...] [--at LEVEL]]\n"
     "                [--record FILE [--frame-ms MS] [--audio-out FILE.wav]]\n"
     "                [--headless [--script FILE] [--frames N] [--frame-ms MS]\n"
     "                 [--screenshot FILE] [--audio-out FILE.wav]] [--help] [--version]\n"
@@ -29,6 +31,14 @@ const char kUsage[] =
     "                     exits and the heroine's route (F2 in the window toggles it)\n"
     "  --frame-stats FILE write each frame's CPU time in microseconds and what it\n"
     "                     loaded (scene, pictures, sounds, videos) to FILE as CSV\n"
+    "  --watch            reload the scene in place when a file of the data changes\n"
+    "                     (the console's reload; F3 in the window opens the console)\n"
+    "  --scene N          start in scene N, the intro and the menu skipped\n"
+    "  --flags LIST       with --scene: the flags set (N) and cleared (-N) first,\n"
+    "                     numbers 1..999 separated by commas (12,-40,70)\n"
+    "  --carry OBJ,OBJ    with --scene: the objects she carries\n"
+    "  --at LEVEL         with --scene: she arrives as from the level LEVEL\n"
+    "                     (10300.krv, or 10300); else at the level's first spawn\n"
     "  --headless         run without a window, on a virtual clock\n"
     "  --script FILE      headless input script\n"
     "  --frames N         end the headless run after N frames\n"
@@ -43,8 +53,9 @@ const char kUsage[] =
     "controller's left stick or pad, move a pointer; Space, Return or the controller's\n"
     "A tap where it stands (A held drags). Escape (B, Start) skips a video or opens\n"
     "the menu; Tab (Y) held marks what a tap would use. F11 or Alt+Enter: full\n"
-    "screen; F2: the author's view; F12: a screenshot in the game's screenshots/;\n"
-    "V or C, held: the game's clock at 2.5 or 0.4 times.\n"
+    "screen; F2: the author's view; F3: the console (its help lists its commands);\n"
+    "F12: a screenshot in the game's screenshots/; V or C, held: the game's clock at\n"
+    "2.5 or 0.4 times.\n"
     "\n"
     "Headless scripts (--script, and what --record writes), one command a line, '#'\n"
     "starts a comment, positions are pixels of the 320 x 240 screen:\n"
@@ -57,7 +68,14 @@ const char kUsage[] =
     "  stick X Y              the controller's left stick, each -32768..32767, 0 0 centred\n"
     "  shot FILE.png          write the last frame to FILE.png\n"
     "  suspend, resume        as when the window loses and regains its focus\n"
-    "  quit                   end the run\n";
+    "  quit                   end the run\n"
+    "  expect scene N, expect flag N V, expect carried OBJ, expect not-carried OBJ,\n"
+    "  expect dialog, expect at X Y R, expect picture FILE.png, expect sound\n"
+    "                         a test of the game (a failure: SCRIPT:LINE: expected ...)\n"
+    "  console COMMAND        a console command; what it prints goes to stdout\n"
+    "\n"
+    "Exit status: 0 a normal end, 1 no usable data or a failed run, 2 a bad command\n"
+    "line or script, 3 an expectation of the script failed or was not reached.\n";
 
 const char kVersion[] = "korvane2 " K2_VERSION;
 
@@ -80,6 +98,78 @@ std::string CanonicalDirectory(const std::string& path)
     return result;
 }
 
+// The pieces of a comma-separated list; false when one is empty.
+bool SplitList(const std::string& list, std::vector<std::string>* pieces)
+{
+    pieces->clear();
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = list.find(',', start);
+        pieces->push_back(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (pieces->back().empty())
+            return false;
+        if (comma == std::string::npos)
+            return true;
+        start = comma + 1;
+    }
+}
+
+// --scene, --flags, --carry, --at.
+bool ParseStartOption(const std::string& name, const std::string& value, KitOptions* options, std::string* error)
+{
+    int64_t number = 0;
+    std::vector<std::string> pieces;
+    if (name == "--scene") {
+        if (!StrToWholeNumber(value.c_str(), 1, UINT32_MAX, &number)) {
+            *error = "--scene takes a scene number from 1 to 4294967295, not '" + value + "'";
+            return false;
+        }
+        options->startScene = uint32_t(number);
+        return true;
+    }
+    if (name == "--flags") {
+        bool good = SplitList(value, &pieces);
+        for (size_t i = 0; good && i < pieces.size(); ++i) {
+            const std::string& piece = pieces[i];
+            const bool clear = piece[0] == '-';
+            good = StrToWholeNumber(piece.c_str() + (clear ? 1 : 0), 1, 999, &number);
+        }
+        if (!good) {
+            *error = "--flags takes flag numbers 1..999, each to set or -N to clear, separated by commas, not '" +
+                     value + "'";
+            return false;
+        }
+        options->startFlags = value;
+        return true;
+    }
+    if (name == "--carry") {
+        bool good = SplitList(value, &pieces);
+        options->startCarry.clear();
+        for (size_t i = 0; good && i < pieces.size(); ++i) {
+            good = StrToWholeNumber(pieces[i].c_str(), 1, UINT32_MAX, &number);
+            options->startCarry.push_back(uint32_t(number));
+        }
+        if (!good) {
+            *error = "--carry takes object numbers separated by commas, not '" + value + "'";
+            return false;
+        }
+        return true;
+    }
+    // --at: a level file name as exits name their levels, or its number.
+    if (StrToWholeNumber(value.c_str(), 0, UINT32_MAX, &number)) {
+        char level[32];
+        snprintf(level, sizeof level, "%05u.krv", unsigned(number));
+        options->startAt = level;
+        return true;
+    }
+    if (value.size() > 511 || value.find_first_of("/\\ \t\r\n") != std::string::npos) {
+        *error = "--at takes a level's file name (10300.krv) or its number, not '" + value + "'";
+        return false;
+    }
+    options->startAt = value;
+    return true;
+}
+
 } // namespace
 
 const char* KitUsageText()
@@ -99,6 +189,7 @@ bool KitParseCommandLine(int argc, const char* const* argv, KitOptions* options,
     // --headless or --record; empty: none.
     std::string headlessOption;
     std::string recordOption;
+    std::string startOption;   // the first option given that needs --scene
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i] ? argv[i] : "";
         std::string name = arg;
@@ -113,9 +204,10 @@ bool KitParseCommandLine(int argc, const char* const* argv, KitOptions* options,
 
         bool takesValue = name == "--data" || name == "--scale" || name == "--script" ||
                           name == "--frames" || name == "--frame-ms" || name == "--screenshot" ||
-                          name == "--audio-out" || name == "--record" || name == "--frame-stats";
+                          name == "--audio-out" || name == "--record" || name == "--frame-stats" ||
+                          name == "--scene" || name == "--flags" || name == "--carry" || name == "--at";
         bool isFlag = name == "--fullscreen" || name == "--headless" || name == "--help" ||
-                      name == "--version" || name == "--overlay";
+                      name == "--version" || name == "--overlay" || name == "--watch";
         if (!takesValue && !isFlag) {
             *error = arg.compare(0, 1, "-") == 0 ? "unknown option '" + arg + "'"
                                                  : "unexpected argument '" + arg + "'";
@@ -154,6 +246,13 @@ bool KitParseCommandLine(int argc, const char* const* argv, KitOptions* options,
             options->fullscreen = true;
         } else if (name == "--overlay") {
             options->overlay = true;
+        } else if (name == "--watch") {
+            options->watch = true;
+        } else if (name == "--scene" || name == "--flags" || name == "--carry" || name == "--at") {
+            if (name != "--scene" && startOption.empty())
+                startOption = name;
+            if (!ParseStartOption(name, value, options, error))
+                return false;
         } else if (name == "--headless") {
             options->headless = true;
         } else if (name == "--help") {
@@ -193,6 +292,10 @@ bool KitParseCommandLine(int argc, const char* const* argv, KitOptions* options,
     }
     if (!recordOption.empty() && !options->headless && options->record.empty()) {
         *error = "option '" + recordOption + "' needs --headless or --record";
+        return false;
+    }
+    if (!startOption.empty() && options->startScene == 0) {
+        *error = "option '" + startOption + "' needs --scene";
         return false;
     }
     if (options->headless && !options->record.empty()) {

@@ -1,15 +1,19 @@
 #pragma once
 // The kit's command line and the choice of the data directory.
 //
-//   korvane2 [--data DIR] [--scale N] [--fullscreen] [--overlay] [--frame-stats FILE]
+//   korvane2 [--data DIR] [--scale N] [--fullscreen] [--overlay] [--frame-stats FILE] [--watch]
+//            [--scene N [--flags LIST] [--carry OBJ,OBJ...] [--at LEVEL]]
 //            [--record FILE [--frame-ms MS] [--audio-out FILE.wav]]
 //            [--headless [--script FILE] [--frames N] [--frame-ms MS] [--screenshot FILE]
 //             [--audio-out FILE.wav]] [--help] [--version]
 //
 // Options take their value as the next argument or after '=' ("--scale=3").
-// The game itself reads no argument: everything here is the kit's.
+// The game itself reads no argument: everything here is the kit's, and the
+// game reads the start-anywhere and --watch options through the kit, as it
+// reads --overlay.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct KitOptions {
     std::string dataDirectory;   // --data; empty: the default rules of KitFindDataDirectory
@@ -21,6 +25,19 @@ struct KitOptions {
     std::string record;
     bool overlay = false;        // --overlay: the author's view starts shown (F2 toggles it)
     std::string frameStats;      // --frame-stats: CSV of each frame's CPU time and loads (kit/framestats.h)
+    // Start anywhere: --scene starts the game in that scene, the intro and the
+    // menu skipped as a finished intro skips them; the flags cleared as New
+    // game clears them and then --flags applied (a state list, kept as given);
+    // the --carry objects carried; she arrives as from the level --at (a level
+    // file name; a bare number N stands for "%05u.krv"), else at the level's
+    // first spawn. startScene 0: start as usual.
+    uint32_t startScene = 0;
+    std::string startFlags;
+    std::vector<uint32_t> startCarry;
+    std::string startAt;
+    // --watch: the game reloads the scene in place when a file of the data
+    // directory changes (kit/watch.h).
+    bool watch = false;
     bool headless = false;
     std::string script;          // --script: headless input script; empty: none
     int64_t frames = -1;         // --frames: frame periods (suspended ones too) before the run ends; -1: none
@@ -34,8 +51,9 @@ struct KitOptions {
 
 // Parses argv[1..argc-1]. On a bad option, a missing or malformed value, a stray
 // argument, a headless-only option without --headless (--frame-ms and
-// --audio-out also go with --record), or --record with --headless, returns false with a
-// one-line message in *error (the caller prints it and exits with status 2).
+// --audio-out also go with --record), --record with --headless, or --flags,
+// --carry or --at without --scene, returns false with a one-line message in
+// *error (the caller prints it and exits with status 2).
 bool KitParseCommandLine(int argc, const char* const* argv, KitOptions* options, std::string* error);
 
 // The usage text printed by --help (ends with a newline).

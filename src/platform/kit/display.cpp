@@ -3,6 +3,7 @@
 // DisplayCreateMesh with the rasteriser.
 #include "kit/display.h"
 
+#include "kit/console.h"
 #include "kit/driver.h"
 
 int DisplayOpen(KitDisplay* display, int32_t width, int32_t height, int32_t rotation, KitDriver* driver)
@@ -39,5 +40,6 @@ int DisplayPresent(KitDisplay* display)
         return 4;
     if (!display->driver)
         return 1;
-    return display->driver->Present(display->backBuffer) ? 0 : 1;
+    // An open console is drawn over a copy: the back buffer stays the game's.
+    return display->driver->Present(*KitConsoleCompose(display->backBuffer)) ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 
 #include "kit/surface.h"
 
@@ -25,6 +26,7 @@ struct KitEvent {
     int32_t x = 0;               // pen events: screen pixels
     int32_t y = 0;
     uint32_t key = 0;            // key events: a kit key code (kit/keys.h)
+    std::string text;            // KIT_MSG_TEXT, KIT_MSG_CONSOLE, KIT_MSG_EXPECT
 };
 
 // Events in arrival order, delivered by the loop before the next frame.
@@ -39,6 +41,16 @@ struct KitEventQueue {
         event.y = y;
         event.key = key;
         events.push_back(event);
+    }
+
+    // An event with text; line is a script line (KIT_MSG_CONSOLE, KIT_MSG_EXPECT).
+    void PushText(uint32_t type, const std::string& text, int32_t line = 0)
+    {
+        KitEvent event;
+        event.type = type;
+        event.x = line;
+        event.text = text;
+        events.push_back(std::move(event));
     }
 };
 
@@ -83,7 +95,9 @@ struct KitDriver {
 
     // Ends the output (the headless driver writes --screenshot first). Status 0, or
     // 1 with a message in *error when the run's output failed (a screenshot that
-    // could not be written; a failed script shot also ends the loop early).
+    // could not be written; a failed script shot also ends the loop early), or 3
+    // when the headless script had expectations the run never reached (the
+    // driver has printed each; *error stays empty).
     virtual int Shutdown(std::string* error) = 0;
 };
 

@@ -48,6 +48,10 @@ KitAudioDevice* KitHeadlessAudioDevice(const std::string& audioOut);
 // message in *error when the file could not be written.
 void KitHeadlessAudioPump();
 bool KitHeadlessAudioFinish(std::string* error);
+// The loudest sample (its magnitude, any channel) of the virtual device's
+// output over the last second of kit time, after mixing up to the clock.
+// Silence while the output was closed, paused or idle counts as zeros.
+int32_t KitHeadlessAudioLoudestRecent();
 
 // Receives each chunk the virtual device mixes (not the silence it writes while
 // closed, paused or idle): `frames` frames of the output's channels, interleaved.

@@ -11,6 +11,9 @@
 // suspended. Its sizes are completed at every Close and at Finish, so that the
 // file read after either is whole.
 //
+// The device also keeps the magnitudes of the last second it produced (44 100
+// frames, whatever the output's rate), for a script's `expect sound`.
+//
 // A recording window plays through this device too: a tap receives every
 // chunk it mixes and queues it to the sound card, so that the window's
 // --audio-out file is the very mix it played, written as a headless run writes it.
@@ -27,6 +30,50 @@ namespace {
 
 // Frames mixed per step when catching up.
 constexpr uint32_t kStepFrames = 1024;
+
+// The magnitudes of the last frames produced, the loudest channel of each.
+class RecentOutput {
+public:
+    static constexpr size_t kFrames = 44100;
+
+    void Put(const int16_t* mix, uint32_t frames, int32_t channels)
+    {
+        for (uint32_t i = 0; i < frames; ++i) {
+            int32_t loudest = 0;
+            for (int32_t c = 0; c < channels; ++c) {
+                const int32_t v = mix[size_t(i) * size_t(channels) + size_t(c)];
+                loudest = std::max(loudest, v < 0 ? -v : v);
+            }
+            Push(uint16_t(loudest));
+        }
+    }
+    void PutSilence(uint64_t frames)
+    {
+        for (uint64_t i = 0; i < frames && i < kFrames; ++i)
+            Push(0);
+    }
+    int32_t Loudest() const
+    {
+        int32_t loudest = 0;
+        for (uint16_t v : m_values)
+            loudest = std::max(loudest, int32_t(v));
+        return loudest;
+    }
+
+private:
+    void Push(uint16_t value)
+    {
+        if (m_values.size() < kFrames) {
+            m_values.push_back(value);
+            return;
+        }
+        m_values[m_next] = value;
+        m_next = (m_next + 1) % kFrames;
+    }
+
+    std::vector<uint16_t> m_values;
+    size_t m_next = 0;   // the oldest value once the ring is full
+};
 
 // The --audio-out file.
 struct AudioFile {
@@ -153,6 +200,7 @@ public:
             return;
         }
         if (!m_mixer && !m_out.Active()) {
+            m_recent.PutSilence((now - m_last) * RecentOutput::kFrames / KIT_CLOCK_FREQUENCY);
             m_last = now;
             return;
         }
@@ -174,6 +222,12 @@ public:
     {
         if (!m_out.file && !m_out.failed)
             m_outPath = path;
+    }
+
+    int32_t LoudestRecent()
+    {
+        CatchUp();
+        return m_recent.Loudest();
     }
 
     bool Finish(std::string* error)
@@ -198,6 +252,8 @@ private:
         // The file keeps its own format; a later output in another layout is
         // mixed for the positions only.
         bool writing = m_out.Active() && (!m_mixer || SameLayout());
+        if (!mixing)
+            m_recent.PutSilence(frames);
         if (!writing && !mixing)
             return;
         const KitAudioFormat& layout = mixing ? m_format : m_out.format;
@@ -208,6 +264,7 @@ private:
             size_t values = size_t(count) * size_t(layout.channels);
             if (mixing) {
                 MixerRender(m_mixer, m_mix.data(), count);
+                m_recent.Put(m_mix.data(), count, layout.channels);
                 if (m_tap)
                     m_tap(m_tapUser, m_mix.data(), count);
             } else
@@ -249,6 +306,7 @@ private:
     AudioFile m_out;
     std::vector<int16_t> m_mix;
     std::vector<uint8_t> m_bytes;
+    RecentOutput m_recent;           // the last second produced
     KitAudioTap m_tap = nullptr;     // a recording window's queue; null: none
     void* m_tapUser = nullptr;
 };
@@ -276,4 +334,9 @@ void KitHeadlessAudioPump()
 bool KitHeadlessAudioFinish(std::string* error)
 {
     return g_device.Finish(error);
+}
+
+int32_t KitHeadlessAudioLoudestRecent()
+{
+    return g_device.LoudestRecent();
 }

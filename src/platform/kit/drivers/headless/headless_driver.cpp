@@ -5,9 +5,14 @@
 // pixel. Each call of PollEvents is one frame period: it runs the script up to
 // the next command that takes a frame (wait, tap) and queues the events met on
 // the way. The run ends normally at the end of the script, at `quit`, or after
-// --frames periods; without a script --frames defaults to 1. After each frame
+// --frames periods; without a script --frames defaults to 1. Expectation and
+// console lines are queued as events (KIT_MSG_EXPECT, KIT_MSG_CONSOLE), so the
+// loop runs them in order with the input around them; an expectation the run
+// never reaches (it ended first) is reported at the end and makes the status
+// 3. After each frame
 // period the sound kit's virtual device mixes as far as the clock went, and at
 // the end of the run it completes the --audio-out file (headless_audio.cpp).
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -150,6 +155,14 @@ public:
                 queue.Push(KIT_MSG_RESUME);
                 ++m_next;
                 break;
+            case KitScriptOp::Expect:
+                queue.PushText(KIT_MSG_EXPECT, command.text, command.line);
+                ++m_next;
+                break;
+            case KitScriptOp::Console:
+                queue.PushText(KIT_MSG_CONSOLE, command.text, command.line);
+                ++m_next;
+                break;
             case KitScriptOp::Quit:
                 End(queue);
                 ++m_next;
@@ -177,13 +190,31 @@ public:
         std::string audioError;
         if (!KitHeadlessAudioFinish(&audioError) && m_error.empty())
             m_error = audioError;
-        if (m_error.empty())
-            return 0;
-        *error = m_error;
-        return 1;
+        if (!m_error.empty()) {
+            *error = m_error;
+            return 1;
+        }
+        return ReportUnreached() ? 3 : 0;
     }
 
 private:
+    // Prints each expectation of the script the run ended before (--frames,
+    // quit, the application's own end); true when there was one.
+    bool ReportUnreached() const
+    {
+        bool any = false;
+        for (size_t i = m_next; i < m_commands.size(); ++i) {
+            if (m_commands[i].op != KitScriptOp::Expect)
+                continue;
+            fprintf(stderr, "%s\n",
+                    KitExpectMessage(m_scriptName, m_commands[i].line, m_commands[i].expectation,
+                                     "the end of the run before this line")
+                        .c_str());
+            any = true;
+        }
+        return any;
+    }
+
     void End(KitEventQueue& queue)
     {
         m_ended = true;

@@ -112,6 +112,18 @@ std::string ParseLine(const std::vector<std::string>& words, const std::string& 
         command->file = rest;
         return std::string();
     }
+    if (is("expect")) {
+        command->op = KitScriptOp::Expect;
+        command->text = rest;
+        return KitExpectParseText(rest, &command->expectation);
+    }
+    if (is("console")) {
+        command->op = KitScriptOp::Console;
+        if (rest.empty())
+            return "console takes a command";
+        command->text = rest;
+        return std::string();
+    }
     if (is("suspend") || is("resume") || is("quit")) {
         command->op = is("suspend") ? KitScriptOp::Suspend
                     : is("resume")  ? KitScriptOp::Resume
@@ -150,7 +162,8 @@ bool KitScriptParse(const std::string& text, const std::string& name,
         if (words.empty())
             continue;
 
-        // The text after the command word, blanks trimmed (shot's file name).
+        // The text after the command word, blanks trimmed (shot's file name,
+        // the expectation, the console command).
         size_t restStart = line.find(words[0]) + words[0].size();
         while (restStart < line.size() && IsBlank(line[restStart]))
             ++restStart;

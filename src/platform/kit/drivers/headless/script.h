@@ -18,13 +18,22 @@
 //   shot FILE.png     write the last presented frame (the rest of the line is the name)
 //   suspend / resume  as when the window loses or regains focus
 //   quit              ask the application to quit
+//   expect ...        a test of the game's state, the frame or the sound (kit/expect.h)
+//   console COMMAND   a console command, as typed in the window's console (F3);
+//                     what it prints goes to stdout
 //
-// Command words and key states are taken in any letter case.
+// expect and console lines take no frame: each runs after the frames and the
+// input before it, in script order. A failed expectation does not stop the
+// run; the run then ends with status 3.
+//
+// Command words, key states and expectation kinds are taken in any letter case.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-enum class KitScriptOp { Wait, Down, Move, Up, Tap, Key, Button, Stick, Shot, Suspend, Resume, Quit };
+#include "kit/expect.h"
+
+enum class KitScriptOp { Wait, Down, Move, Up, Tap, Key, Button, Stick, Shot, Suspend, Resume, Quit, Expect, Console };
 
 struct KitScriptCommand {
     KitScriptOp op = KitScriptOp::Wait;
@@ -35,6 +44,10 @@ struct KitScriptCommand {
     uint32_t key = 0;        // key: kit key code; button: KIT_BUTTON_*
     bool keyDown = false;    // key, button: down or up
     std::string file;        // shot: host path of the PNG
+    // expect: the expectation, and the line's text after "expect" (what the
+    // loop evaluates); console: the command in text.
+    KitExpectation expectation;
+    std::string text;
 };
 
 // The largest frame count one wait takes.

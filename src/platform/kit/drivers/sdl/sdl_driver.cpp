@@ -19,7 +19,8 @@
 // it resumes (when the configuration asks for it); a pen or controller button
 // held then is released first. The frame-rate lock is held on the system's
 // monotonic clock, unscaled, so the clock keys change the game's time and not
-// the frame rate.
+// the frame rate. While the console (F3, kit/console.h) is open SDL's text
+// input runs and what is typed goes to it.
 //
 // The window shows a new picture only when it differs from the one shown (the
 // game's drawing, the pointer, the author's view) or the window needs it drawn
@@ -49,6 +50,7 @@
 
 #include "kit/app.h"
 #include "kit/clock.h"
+#include "kit/console.h"
 #include "kit/driver.h"
 #include "kit/drivers/frame_graph.h"
 #include "kit/drivers/headless/script_writer.h"
@@ -148,6 +150,7 @@ public:
             KitClockStart(KitClockSource::Virtual);
         else if (KitClockGetSource() != KitClockSource::Real)
             KitClockStart(KitClockSource::Real);
+        SDL_StopTextInput();   // on while the console is open only
         m_nextFrame = SteadyClock::now();
         m_opened = true;
         return 0;
@@ -183,6 +186,7 @@ public:
     // The events of this period are delivered before its frame.
     void PollEvents(KitEventQueue& queue) override
     {
+        FollowConsole();
         size_t before = queue.events.size();
         SDL_Event event;
         while (SDL_PollEvent(&event))
@@ -331,6 +335,19 @@ private:
             return;
         SDL_SetWindowIcon(m_window, surface);
         SDL_FreeSurface(surface);
+    }
+
+    // Text input runs while the console is open.
+    void FollowConsole()
+    {
+        const bool open = KitTheConsole().IsOpen();
+        if (open == m_textInput)
+            return;
+        m_textInput = open;
+        if (open)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
     }
 
     // Holds the frame rate on the system's monotonic clock.
@@ -520,6 +537,10 @@ private:
         case SDL_KEYUP:
             HandleKey(event.key, queue, discardInput);
             break;
+        case SDL_TEXTINPUT:
+            if (!discardInput)
+                queue.PushText(KIT_MSG_TEXT, event.text.text);
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (!discardInput && event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
                 PenPress(queue, event.button.x, event.button.y, event.button.clicks == 2);
@@ -596,6 +617,7 @@ private:
     int32_t m_penX = 0;              // the pen's last screen position
     int32_t m_penY = 0;
     bool m_held[128] = {};           // key presses delivered and not yet released
+    bool m_textInput = false;        // SDL's text input is on (the console is open)
 
     bool m_opened = false;           // Open succeeded: a recording is finished at Shutdown
     bool m_recording = false;        // --record: virtual clock, fixed frame time
