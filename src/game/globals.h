@@ -126,6 +126,10 @@ public:
     // the record's flags and objects (not announced) into the game.
     bool WriteSavedGame(uint32_t slot, uint32_t sceneNumber, int32_t skin, const float* heroine,
                         const void* picture = nullptr, uint32_t pictureSize = 0);
+    // The record WriteSavedGame writes, made in memory: the inventory and the
+    // flags as they are now, with the scene, skin and the heroine's 8 floats
+    // given (null: zeros). A reload rebuilds the scene from it.
+    void CaptureSavedGame(uint32_t sceneNumber, int32_t skin, const float* heroine, SavedGame* record) const;
     int ReadSavedGame(uint32_t slot, SavedGame* record);
     void RestoreSavedGame(const SavedGame& record);
 

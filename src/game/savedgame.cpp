@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "game/player/inventory.h"
+#include "game/scene/cscene.h"
 #include "kit/file.h"
 #include "kit/filereplace.h"
 #include "kit/path.h"
@@ -151,16 +152,7 @@ bool Globals::WriteSavedGame(uint32_t slot, uint32_t sceneNumber, int32_t skin, 
     if (slot >= kSaveSlots || !heroine)
         return false;
     SavedGame record;
-    record.sceneNumber = sceneNumber;
-    record.skin = skin;
-    if (Inventory* inventory = Inventory::Instance()) {
-        const uint32_t count = inventory->Count();
-        for (uint32_t i = 0; i < count; ++i)
-            if (object_t* object = inventory->ObjectAt(i))
-                record.objects.push_back(object->id);
-    }
-    memcpy(record.stateFlags, stateFlags, kGlobalsStateCount);
-    memcpy(record.heroine, heroine, sizeof record.heroine);
+    CaptureSavedGame(sceneNumber, skin, heroine, &record);
     const std::vector<uint8_t> bytes = EncodeSavedGame(record);
     const std::string directory = GameFilesDirectory();
     if (directory.empty() || !KitMakeDirectories(directory))
@@ -174,6 +166,22 @@ bool Globals::WriteSavedGame(uint32_t slot, uint32_t sceneNumber, int32_t skin, 
     if (picture && FileReplaceCommit(&pictureFile) != 0)
         return false;
     return FileReplaceCommit(&saveFile) == 0;
+}
+
+void Globals::CaptureSavedGame(uint32_t sceneNumber, int32_t skin, const float* heroine, SavedGame* record) const
+{
+    *record = SavedGame();
+    record->sceneNumber = sceneNumber;
+    record->skin = skin;
+    if (Inventory* inventory = Inventory::Instance()) {
+        const uint32_t count = inventory->Count();
+        for (uint32_t i = 0; i < count; ++i)
+            if (object_t* object = inventory->ObjectAt(i))
+                record->objects.push_back(object->id);
+    }
+    memcpy(record->stateFlags, stateFlags, kGlobalsStateCount);
+    if (heroine)
+        memcpy(record->heroine, heroine, sizeof record->heroine);
 }
 
 int Globals::ReadSavedGame(uint32_t slot, SavedGame* record)
@@ -198,12 +206,7 @@ int Globals::ReadSavedGame(uint32_t slot, SavedGame* record)
     int problem = DecodeSavedGame(bytes.data(), got, record);
     if (problem != SAVED_GAME_OK)
         return problem;
-    char name[16];
-    snprintf(name, sizeof name, "%5u.ini", unsigned(record->sceneNumber));
-    if (!LoadEntry(name, GLOBALS_SLOT_SCENE))
-        return SAVED_GAME_NO_SCENE;
-    ReleaseEntry(GLOBALS_SLOT_SCENE);
-    return SAVED_GAME_OK;
+    return SceneExists(record->sceneNumber) ? SAVED_GAME_OK : SAVED_GAME_NO_SCENE;
 }
 
 void Globals::RestoreSavedGame(const SavedGame& record)

@@ -12,6 +12,9 @@
 // already recorded it when the call arrives. Keys arrive as presses; which keys
 // are held the renderer keeps in its keyFlags.
 #include <cstdint>
+#include <string>
+
+struct KitGameState;
 
 class QeGameListener {
 public:
@@ -36,6 +39,22 @@ public:
     // Every window message before the kit handles it; non-zero: handled, the kit
     // does nothing more with it.
     virtual intptr_t OnWindowMessage(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
+
+    // The kit's authoring hooks, between frames (kit/app.h): the game's state
+    // for a script's expectations (0 when *state was filled), a console
+    // command and what it printed, and a change of the data directory
+    // (--watch). By default there is no state, no command and nothing to do.
+    virtual int GameState(KitGameState* state)
+    {
+        (void)state;
+        return 1;
+    }
+    virtual void GameConsoleCommand(const std::string& command, std::string* output)
+    {
+        (void)command;
+        *output = "no console commands\n";
+    }
+    virtual void GameDataChanged() {}
 };
 
 // The program's application instance, which the renderer forwards to. The

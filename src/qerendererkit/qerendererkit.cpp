@@ -308,3 +308,24 @@ intptr_t QeRendererKit::OnWindowMessage(void* window, uint32_t message, uintptr_
 {
     return listener ? listener->OnWindowMessage(window, message, wParam, lParam) : 0;
 }
+
+int QeRendererKit::OnGameState(KitGameState* state)
+{
+    return listener ? listener->GameState(state) : 1;
+}
+
+int QeRendererKit::OnConsoleCommand(const std::string& command, std::string* output)
+{
+    if (listener)
+        listener->GameConsoleCommand(command, output);
+    else
+        KitApplication::OnConsoleCommand(command, output);
+    return 0;
+}
+
+int QeRendererKit::OnDataChanged()
+{
+    if (listener)
+        listener->GameDataChanged();
+    return 0;
+}

@@ -116,6 +116,10 @@ public:
     int OnPenMove(int32_t x, int32_t y) override;
     int OnPenDoubleClick(int32_t x, int32_t y) override;
     intptr_t OnWindowMessage(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    // Forwarded to the listener's GameState, GameConsoleCommand, GameDataChanged.
+    int OnGameState(KitGameState* state) override;
+    int OnConsoleCommand(const std::string& command, std::string* output) override;
+    int OnDataChanged() override;
 
     // The display (null until it is ready); scenes draw on its back buffer.
     KitDisplay* Display() const { return display; }

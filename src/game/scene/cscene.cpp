@@ -143,10 +143,26 @@ CScene* CreateSceneFromText(uint32_t sceneNumber, const void* text, size_t size,
     return scene;
 }
 
-CScene* CreateScene(uint32_t sceneNumber, KitIniReader* reader, QeRendererKit* renderer, QeMeshKit** models)
+std::string SceneDescriptionName(uint32_t sceneNumber)
 {
     char name[32];
     snprintf(name, sizeof name, "%5u.ini", unsigned(sceneNumber));
+    return name;
+}
+
+bool SceneExists(uint32_t sceneNumber)
+{
+    Globals* globals = Globals::Instance();
+    if (!globals || !globals->LoadEntry(SceneDescriptionName(sceneNumber).c_str(), GLOBALS_SLOT_SCENE))
+        return false;
+    globals->ReleaseEntry(GLOBALS_SLOT_SCENE);
+    return true;
+}
+
+CScene* CreateScene(uint32_t sceneNumber, KitIniReader* reader, QeRendererKit* renderer, QeMeshKit** models)
+{
+    const std::string description = SceneDescriptionName(sceneNumber);
+    const char* name = description.c_str();
     Globals* globals = Globals::Instance();
     if (!globals || !globals->LoadEntry(name, GLOBALS_SLOT_SCENE))
         return CreateSceneFromText(sceneNumber, nullptr, 0, reader, renderer, models);

@@ -20,6 +20,7 @@
 // the reader positioned just after the SceneType entry.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "kit/ini.h"
 #include "kit/surface.h"
@@ -83,6 +84,11 @@ CScene* CreateScene(uint32_t sceneNumber, KitIniReader* reader, QeRendererKit* r
 // callers that hold a description themselves (tools, fuzzing).
 CScene* CreateSceneFromText(uint32_t sceneNumber, const void* text, size_t size, KitIniReader* reader,
                             QeRendererKit* renderer, QeMeshKit** models);
+
+// The name of scene sceneNumber's description in the scene package, "%5u.ini".
+std::string SceneDescriptionName(uint32_t sceneNumber);
+// Whether the scene package holds scene sceneNumber's description.
+bool SceneExists(uint32_t sceneNumber);
 
 // The kind of a scene as the application dispatches on it: GetSceneType, or -1
 // for no scene (null).

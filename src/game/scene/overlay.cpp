@@ -20,6 +20,9 @@ constexpr uint32_t kRed = 0x000000FF;
 // Opacity of the boxes behind labels and of the exit circles.
 constexpr uint32_t kLabelShade = 160;
 constexpr uint32_t kExitShade = 80;
+// The screen the text view is made for.
+constexpr int32_t kScreenWidth = 320;
+constexpr int32_t kScreenHeight = 240;
 
 // Labels already placed this frame, so that a label that would cover another
 // (zones sharing a corner) moves down below it.
@@ -88,93 +91,74 @@ void Cross(KitSurface* target, int32_t x, int32_t y, int32_t size, uint32_t colo
     SurfaceDrawLine(target, x - size, y + size, x + size, y - size, color);
 }
 
-void DrawZones(KitSurface* target, const SceneGame& scene, LabelBoxes* boxes)
+void DrawZones(KitSurface* target, const OverlayView& view, LabelBoxes* boxes)
 {
     std::string automatic;
-    for (const zone_t* zone = scene.zones; zone; zone = zone->next) {
-        char name[24];
-        snprintf(name, sizeof(name), "%c%u", OverlayZoneLetter(zone->type), zone->id);
-        const uint32_t color = OverlayZoneColor(zone->type);
-        if (ZoneIsAutomatic(*zone)) {
+    for (const OverlayZone& zone : view.zones) {
+        if (zone.automatic) {
             automatic += automatic.empty() ? "AUTO " : " ";
-            automatic += name;
+            automatic += zone.name;
             continue;
         }
-        // A side of -1 (or any side past the screen) is drawn at the screen's
-        // edge; the rectangle is the one taps are compared with.
-        int32_t x1, y1, x2, y2;
-        ZoneScreenRect(*zone, target->width, target->height, &x1, &y1, &x2, &y2);
-        Outline(target, x1, y1, x2, y2, color);
-        Label(target, x1 + 2, y1 + 2, name, color, boxes);
+        const uint32_t color = OverlayZoneColor(zone.type);
+        Outline(target, zone.x1, zone.y1, zone.x2, zone.y2, color);
+        Label(target, zone.x1 + 2, zone.y1 + 2, zone.name.c_str(), color, boxes);
     }
     if (!automatic.empty())
         Label(target, 2, target->height - KitDebugFont()->height - 2, automatic.c_str(), kWhite);
 }
 
-void DrawWalkGraph(KitSurface* target, const CLevel& level, float worldScale)
+void DrawWalkGraph(KitSurface* target, const OverlayView& view)
 {
-    for (uint32_t i = 0; i < level.waypointCount; ++i) {
-        const LevelWaypoint& from = level.waypoints[i];
-        for (uint32_t n = 0; n < from.neighbourCount && n < kLevelMaxNeighbours; ++n) {
-            const uint32_t j = from.neighbours[n];
-            if (j >= level.waypointCount)
-                continue;
-            const LevelWaypoint& to = level.waypoints[j];
-            SurfaceDrawLine(target, LevelToScreen(from.x, worldScale), LevelToScreen(from.y, worldScale),
-                            LevelToScreen(to.x, worldScale), LevelToScreen(to.y, worldScale), kGrey);
-        }
-    }
-    for (uint32_t i = 0; i < level.waypointCount; ++i) {
-        const int32_t x = LevelToScreen(level.waypoints[i].x, worldScale);
-        const int32_t y = LevelToScreen(level.waypoints[i].y, worldScale);
-        SurfaceDrawEllipse(target, x - 1, y - 1, 1, 1, kWhite);
-        char index[12];
-        snprintf(index, sizeof(index), "%u", i);
-        Label(target, x + 3, y - 2, index, kGrey);
+    for (const OverlayWaypoint& from : view.waypoints)
+        for (uint32_t j : from.neighbours)
+            SurfaceDrawLine(target, from.x, from.y, view.waypoints[j].x, view.waypoints[j].y, kGrey);
+    for (size_t i = 0; i < view.waypoints.size(); ++i) {
+        const OverlayWaypoint& waypoint = view.waypoints[i];
+        SurfaceDrawEllipse(target, waypoint.x - 1, waypoint.y - 1, 1, 1, kWhite);
+        Label(target, waypoint.x + 3, waypoint.y - 2, std::to_string(i).c_str(), kGrey);
     }
 }
 
-void DrawExits(KitSurface* target, const CLevel& level, float worldScale, LabelBoxes* boxes)
+void DrawExits(KitSurface* target, const OverlayView& view, LabelBoxes* boxes)
 {
-    for (uint32_t i = 0; i < level.exitCount; ++i) {
-        const LevelExit& exit = level.exits[i];
-        const int32_t x = LevelToScreen(exit.x, worldScale), y = LevelToScreen(exit.y, worldScale);
-        int32_t radius = LevelToScreen(exit.radius, worldScale);
-        if (radius < 1)
-            radius = 1;
-        SurfaceDrawEllipse(target, x - radius, y - radius, radius, radius, kOverlayExitColor, KIT_BLT_OPACITY,
-                           kExitShade);
-        SurfaceDrawEllipse(target, x - 1, y - 1, 1, 1, kOverlayExitColor);
-        std::string text = exit.targetCopy;
-        if (exit.condition != 0)
-            text += " if " + std::to_string(exit.condition);
-        Label(target, x - SurfaceTextWidth(KitDebugFont(), text.c_str()) / 2, y + 3, text.c_str(), kOverlayExitColor,
-              boxes);
+    for (const OverlayExit& exit : view.exits) {
+        SurfaceDrawEllipse(target, exit.x - exit.radius, exit.y - exit.radius, exit.radius, exit.radius, kOverlayExitColor,
+                           KIT_BLT_OPACITY, kExitShade);
+        SurfaceDrawEllipse(target, exit.x - 1, exit.y - 1, 1, 1, kOverlayExitColor);
+        Label(target, exit.x - SurfaceTextWidth(KitDebugFont(), exit.label.c_str()) / 2, exit.y + 3,
+              exit.label.c_str(), kOverlayExitColor, boxes);
     }
 }
 
-void DrawHeroineRoute(KitSurface* target, const Heroine& heroine, float worldScale)
+void DrawHeroineRoute(KitSurface* target, const OverlayView& view)
 {
-    int32_t x = LevelToScreen(heroine.heroinePos[0], worldScale);
-    int32_t y = LevelToScreen(heroine.heroinePos[1], worldScale);
-    if (heroine.walking) {
-        // The route is a non-owning list of the level's waypoints; its first entry
-        // is the one she walks to.
-        for (const QeListNode* node = heroine.walkPath.Head(); node; node = node->next) {
-            const LevelWaypoint* waypoint = static_cast<const LevelWaypoint*>(node->item);
-            if (!waypoint)
-                continue;
-            const int32_t nx = LevelToScreen(waypoint->x, worldScale), ny = LevelToScreen(waypoint->y, worldScale);
-            SurfaceDrawLine(target, x, y, nx, ny, kYellow);
-            x = nx;
-            y = ny;
+    if (view.walking) {
+        int32_t x = view.heroineX, y = view.heroineY;
+        for (const auto& point : view.route) {
+            SurfaceDrawLine(target, x, y, point.first, point.second, kYellow);
+            x = point.first;
+            y = point.second;
         }
         SurfaceDrawEllipse(target, x - 2, y - 2, 2, 2, kYellow);
     }
-    const int32_t hx = LevelToScreen(heroine.heroinePos[0], worldScale);
-    const int32_t hy = LevelToScreen(heroine.heroinePos[1], worldScale);
-    SurfaceDrawEllipse(target, hx - 3, hy - 3, 3, 3, kWhite);
-    SurfaceDrawEllipse(target, hx - 1, hy - 1, 1, 1, kBlack);
+    SurfaceDrawEllipse(target, view.heroineX - 3, view.heroineY - 3, 3, 3, kWhite);
+    SurfaceDrawEllipse(target, view.heroineX - 1, view.heroineY - 1, 1, 1, kBlack);
+}
+
+std::string ZoneLine(const OverlayZone& zone)
+{
+    std::string line = zone.name + " " + ZoneTypeName(zone.type);
+    if (zone.automatic)
+        line += " automatic";
+    else
+        line += " at " + std::to_string(zone.x1) + "," + std::to_string(zone.y1) + "-" + std::to_string(zone.x2) +
+                "," + std::to_string(zone.y2);
+    if (!zone.condition.empty())
+        line += " if " + zone.condition;
+    if (!zone.states.empty())
+        line += " sets " + zone.states;
+    return line;
 }
 
 } // namespace
@@ -223,21 +207,110 @@ char OverlayZoneLetter(int32_t type)
     }
 }
 
+OverlayView ComputeSceneOverlay(const SceneGame& scene, const Heroine* heroine, int32_t width, int32_t height)
+{
+    OverlayView view;
+    const float worldScale = heroine ? heroine->worldScale : 800.0f / float(width);
+    for (const zone_t* zone = scene.zones; zone; zone = zone->next) {
+        OverlayZone item;
+        item.type = zone->type;
+        char name[24];
+        snprintf(name, sizeof(name), "%c%u", OverlayZoneLetter(zone->type), zone->id);
+        item.name = name;
+        item.automatic = ZoneIsAutomatic(*zone);
+        // A side of -1 (or any side past the screen) is drawn at the screen's
+        // edge; the rectangle is the one taps are compared with.
+        ZoneScreenRect(*zone, width, height, &item.x1, &item.y1, &item.x2, &item.y2);
+        item.condition = zone->condition;
+        item.states = zone->states;
+        view.zones.push_back(item);
+    }
+    const CLevel* level = scene.hasLevel ? scene.level : nullptr;
+    if (!level)
+        return view;
+    view.hasLevel = true;
+    for (uint32_t i = 0; i < level->exitCount; ++i) {
+        const LevelExit& exit = level->exits[i];
+        OverlayExit item;
+        item.x = LevelToScreen(exit.x, worldScale);
+        item.y = LevelToScreen(exit.y, worldScale);
+        item.radius = LevelToScreen(exit.radius, worldScale);
+        if (item.radius < 1)
+            item.radius = 1;
+        item.label = exit.targetCopy;
+        if (exit.condition != 0)
+            item.label += " if " + std::to_string(exit.condition);
+        view.exits.push_back(item);
+    }
+    for (uint32_t i = 0; i < level->waypointCount; ++i) {
+        const LevelWaypoint& from = level->waypoints[i];
+        OverlayWaypoint item;
+        item.x = LevelToScreen(from.x, worldScale);
+        item.y = LevelToScreen(from.y, worldScale);
+        for (uint32_t n = 0; n < from.neighbourCount && n < kLevelMaxNeighbours; ++n)
+            if (from.neighbours[n] < level->waypointCount)
+                item.neighbours.push_back(from.neighbours[n]);
+        view.waypoints.push_back(item);
+    }
+    if (!heroine)
+        return view;
+    view.heroine = true;
+    view.heroineX = LevelToScreen(heroine->heroinePos[0], worldScale);
+    view.heroineY = LevelToScreen(heroine->heroinePos[1], worldScale);
+    view.walking = heroine->walking;
+    if (heroine->walking) {
+        // The route is a non-owning list of the level's waypoints; its first
+        // entry is the one she walks to.
+        for (const QeListNode* node = heroine->walkPath.Head(); node; node = node->next)
+            if (const LevelWaypoint* waypoint = static_cast<const LevelWaypoint*>(node->item))
+                view.route.emplace_back(LevelToScreen(waypoint->x, worldScale), LevelToScreen(waypoint->y, worldScale));
+    }
+    return view;
+}
+
 void DrawSceneOverlay(KitSurface* target, const SceneGame& scene, const Heroine* heroine, int32_t tapX,
                       int32_t tapY)
 {
     if (!target || !target->pixels)
         return;
-    const float worldScale = heroine ? heroine->worldScale : 800.0f / float(target->width);
+    const OverlayView view = ComputeSceneOverlay(scene, heroine, target->width, target->height);
     // Exit and zone labels move apart; waypoint indices stay on their waypoints.
     LabelBoxes boxes;
-    if (scene.hasLevel && scene.level) {
-        DrawWalkGraph(target, *scene.level, worldScale);
-        DrawExits(target, *scene.level, worldScale, &boxes);
-    }
-    DrawZones(target, scene, &boxes);
-    if (heroine && scene.hasLevel && scene.level)
-        DrawHeroineRoute(target, *heroine, worldScale);
+    DrawWalkGraph(target, view);
+    DrawExits(target, view, &boxes);
+    DrawZones(target, view, &boxes);
+    if (view.heroine)
+        DrawHeroineRoute(target, view);
     if (tapX >= 0 && tapY >= 0)
         Cross(target, tapX, tapY, 4, kRed);
+}
+
+std::string SceneOverlayText(const SceneGame& scene, const Heroine* heroine)
+{
+    const OverlayView view = ComputeSceneOverlay(scene, heroine, kScreenWidth, kScreenHeight);
+    std::string text = "scene " + std::to_string(scene.sceneNumber) + ": " + std::to_string(view.zones.size()) +
+                       (view.zones.size() == 1 ? " zone\n" : " zones\n");
+    for (const OverlayZone& zone : view.zones)
+        text += "  " + ZoneLine(zone) + "\n";
+    if (!view.hasLevel)
+        return text + "no walk area\n";
+    text += std::to_string(view.exits.size()) + (view.exits.size() == 1 ? " exit\n" : " exits\n");
+    for (const OverlayExit& exit : view.exits)
+        text += "  to " + exit.label + " at " + std::to_string(exit.x) + "," + std::to_string(exit.y) + " radius " +
+                std::to_string(exit.radius) + "\n";
+    text += std::to_string(view.waypoints.size()) + (view.waypoints.size() == 1 ? " waypoint\n" : " waypoints\n");
+    for (size_t i = 0; i < view.waypoints.size(); ++i) {
+        const OverlayWaypoint& waypoint = view.waypoints[i];
+        text += "  " + std::to_string(i) + " at " + std::to_string(waypoint.x) + "," + std::to_string(waypoint.y);
+        if (!waypoint.neighbours.empty()) {
+            text += " to";
+            for (uint32_t j : waypoint.neighbours)
+                text += " " + std::to_string(j);
+        }
+        text += "\n";
+    }
+    if (view.heroine)
+        text += "the heroine at " + std::to_string(view.heroineX) + "," + std::to_string(view.heroineY) +
+                (view.walking ? ", walking\n" : "\n");
+    return text;
 }
