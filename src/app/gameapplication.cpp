@@ -16,6 +16,7 @@
 #include "game/sound.h"
 #include "kit/display.h"
 #include "kit/framestats.h"
+#include "kit/path.h"
 #include "qecore/qeallocator.h"
 #include "qecore/qecore.h"
 #include "qerendererkit/qemeshkit.h"
@@ -212,7 +213,10 @@ void GameApplication::GameStartup()
     PlaceModelsAtStart();
     StopHeroineWalk();
 
-    if (!introDone && !newGameStartup)
+    // --scene starts the game there instead of the intro.
+    const KitOptions& options = renderer->Launch().options;
+    const bool startAnywhere = !introDone && !newGameStartup && options.startScene != 0;
+    if (!introDone && !newGameStartup && !startAnywhere)
         SetCurrentScene(BuildScene(kIntroScene));
     display = renderer->Display();
     MainMenuInit();
@@ -222,6 +226,14 @@ void GameApplication::GameStartup()
         if (DivineEye* eye = DivineEye::Instance())
             eye->LoadCursors(renderer);
     frontEndLoaded = true;
+    std::string problem;
+    if (startAnywhere && !StartAnywhere(options.startScene, options.startFlags, options.startCarry,
+                                        KitWiden(options.startAt.c_str()), &problem)) {
+        // A start the command line asked for and the data cannot give is a bad
+        // command line.
+        fprintf(stderr, "korvane2: --scene %u: %s\n", unsigned(options.startScene), problem.c_str());
+        renderer->AppQuit(2);
+    }
 }
 
 // --- Dispatch --------------------------------------------------------------------

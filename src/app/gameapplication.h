@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/walk/heroine.h"
 #include "kit/app.h"
@@ -35,6 +36,8 @@
 
 class CLevel;
 class CScene;
+struct KitGameState;
+struct SavedGame;
 class QeMeshKit;
 class QeRendererKit;
 struct KitDisplay;
@@ -97,6 +100,48 @@ public:
     int OnResume() override;
     // Returns 0: the kit handles every message itself.
     intptr_t OnWindowMessage(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+
+    // The author's tools, forwarded by the renderer from the kit (console.cpp,
+    // reload.cpp). GameState reports the scene played (or the front-end screen
+    // over it), the flags, the objects carried, a dialog playing and where the
+    // heroine stands; GameConsoleCommand runs one console command (`help`
+    // lists them); GameDataChanged (--watch) reloads.
+    int GameState(KitGameState* state) override;
+    void GameConsoleCommand(const std::string& command, std::string* output) override;
+    void GameDataChanged() override;
+
+    // Start anywhere (--scene, startanywhere.cpp): the game starts in scene
+    // `number` with the intro marked done and no menu, as a new game does but
+    // elsewhere: the flags cleared and then `flags` applied (a state list), the
+    // objects of `carry` carried (not announced), and she arrives as from the
+    // level `at` (a level file name; empty: the level's first spawn). False,
+    // with *problem, when the scene has no description or builds nothing: the
+    // game is then as it was.
+    bool StartAnywhere(uint32_t number, const std::string& flags, const std::vector<uint32_t>& carry,
+                       const std::wstring& at, std::string* problem);
+    // The console's `scene N`: scene `number` at once, in place of the one
+    // played (or the menu), the flags and objects kept; she arrives as a scene
+    // change from the current scene places her. False, with *problem, when the
+    // scene has no description or builds nothing (the game then stays as it was).
+    bool GoToScene(uint32_t number, std::string* problem);
+    // Reloading (reload.cpp): the files the current scene reads are checked
+    // first; when one is broken, *report holds what is wrong with it and
+    // nothing changes (false). Otherwise the packages, the language table, the
+    // font, the heroine's meshes and the front-end pictures are read again and
+    // the current scene is rebuilt in place as a saved game kept in memory and
+    // loaded at once would rebuild it: the scene, then the flags, the objects
+    // and her placement as they were, then the description's load-time
+    // effects. *report says what was done.
+    bool Reload(std::string* report);
+
+    // The heroine's 8 floats as a saved game keeps them (position, mesh
+    // position, angles) and her skin (0 without models).
+    void HeroinePlacement(float placement[8]) const;
+    int32_t HeroineSkin() const;
+    // Ends the running game and builds the game a saved-game record holds:
+    // its scene, flags, objects (not announced), her placement and skin.
+    // False when the scene builds nothing (the menu then shows).
+    bool RebuildFromRecord(const SavedGame& record);
 
     // Back to the main menu: the menu music (looping), the game clock paused.
     void EnterMainMenu();
@@ -189,9 +234,25 @@ public:
     bool optionsPenDown = false;
 
 private:
+    // What the scene being left tells about her arrival in the next: its kind
+    // (-1 for none, or a start), and for a game scene whether it has a level
+    // (its name) and is marked IsAVideo.
+    struct SceneDeparture {
+        int32_t kind = -1;
+        bool hasLevel = false;
+        bool isVideo = false;
+        std::wstring levelName;
+    };
+    SceneDeparture Departure();
     // The game frame of modes Start and Playing, and its two-frame scene change.
     void PlayFrame();
     void ChangeScene();
+    // Makes fresh (a scene that was built) current in place of the current
+    // one and, entering a game scene with a level, places her at its arrival
+    // exit as a scene change from `from` does: from a scene that is not a game
+    // scene (or from nowhere) the exit named spawnName, else the one named
+    // after the level left; the level's first spawn when it has no such exit.
+    void EnterScene(CScene* fresh, const SceneDeparture& from);
     // The pen release of modes Start and Playing, at screen pixel (x, y).
     void PlayPenUp(int32_t x, int32_t y);
     // A key press in modes Start and Playing.
@@ -208,6 +269,9 @@ private:
     void StopHeroineWalk();
     // Places each loaded model at the start-up placement.
     void PlaceModelsAtStart();
+    // The console's `where`: the scene, her position, the nearest waypoint, the
+    // flags set and the objects carried, a line each.
+    std::string WhereText();
     // The save/load screen's slot taps (frontend/saveload.cpp).
     void SaveSlot(uint32_t slot);
     void LoadSlot(uint32_t slot);

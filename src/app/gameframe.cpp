@@ -95,16 +95,27 @@ void GameApplication::PlayFrame()
     ++framesInScene;
 }
 
+// What the scene being left decides about where she arrives in the next one.
+GameApplication::SceneDeparture GameApplication::Departure()
+{
+    SceneDeparture from;
+    CScene* old = currentScene;
+    from.kind = SceneKind(old);
+    if (from.kind != 0)
+        return from;
+    const SceneGame* game = dynamic_cast<SceneGame*>(old);
+    from.hasLevel = old->hasLevel;
+    from.isVideo = game && game->IsAVideo();
+    if (old->hasLevel && level)
+        from.levelName = level->FileName();
+    return from;
+}
+
 // The second frame of a scene change: the blocking load of the next scene.
 void GameApplication::ChangeScene()
 {
-    CScene* old = currentScene;
-    const int32_t oldKind = SceneKind(old);
-    SceneGame* oldGame = oldKind == 0 ? dynamic_cast<SceneGame*>(old) : nullptr;
-    const bool oldHasLevel = old->hasLevel;
-    const bool oldIsVideo = oldGame && oldGame->IsAVideo();
-    const std::wstring oldLevelName = (oldKind == 0 && oldHasLevel && level) ? level->FileName() : L"";
-    const uint32_t next = old->nextScene;
+    const SceneDeparture from = Departure();
+    const uint32_t next = currentScene->nextScene;
 
     sceneChangeArmed = false;
     framesInScene = 0;
@@ -112,7 +123,7 @@ void GameApplication::ChangeScene()
     heroine.walking = false;
     // A scene that is not a game scene has no level, and a video stops every
     // sound channel when it goes: it goes before the next scene starts its music.
-    if (oldKind != 0)
+    if (from.kind != 0)
         DestroyScene(currentScene);
 
     CScene* fresh = BuildScene(next);
@@ -129,46 +140,50 @@ void GameApplication::ChangeScene()
         EnterMainMenu();
         return;
     }
-
-    if (SceneKind(fresh) != 0 || !fresh->hasLevel) {
-        DestroyScene(currentScene);
-        SetCurrentScene(fresh);
-    } else {
-        // The heroine enters a playable scene.
-        std::wstring arrival;
-        bool place;
-        if (oldKind != 0) {
-            arrival = spawnName;
-            place = true;
-        } else {
-            arrival = oldLevelName;
-            place = oldIsVideo || oldHasLevel;
-        }
-        DestroyScene(currentScene);
-        SetCurrentScene(fresh);
-        if (level)
-            spawnName = level->FileName();
-        if (place && level) {
-            if (arrival.empty() || arrival == kFirstSpawn)
-                arrival = spawnName;
-            if (const LevelExit* exit = level->FindArrivalExit(arrival.c_str())) {
-                heroine.heroinePos[0] = exit->x;
-                heroine.heroinePos[1] = exit->y;
-                ArrivalFacing(&heroine, level, exit);
-            }
-            level->PlaceAt(UintOf(heroine.heroinePos[0]), UintOf(heroine.heroinePos[1]), &heroine.heroine3d[0],
-                           &heroine.heroine3d[1], &heroine.heroine3d[2], &heroine.heroineAngles[0],
-                           &heroine.heroineAngles[1], &heroine.heroineAngles[2]);
-            if (heroine.standModel)
-                heroine.standModel->SetPosition(IntOf(heroine.heroine3d[0]), IntOf(heroine.heroine3d[1]),
-                                                IntOf(heroine.heroine3d[2]));
-        }
-    }
+    EnterScene(fresh, from);
     // The load is not frame time, and taps made during it are stale.
     if (QeCore* core = QeCore::Instance())
         core->ResetTiming();
     InputClearEvents();
     ++framesInScene;
+}
+
+void GameApplication::EnterScene(CScene* fresh, const SceneDeparture& from)
+{
+    if (SceneKind(fresh) != 0 || !fresh->hasLevel) {
+        DestroyScene(currentScene);
+        SetCurrentScene(fresh);
+        return;
+    }
+    // The heroine enters a playable scene.
+    std::wstring arrival;
+    bool place;
+    if (from.kind != 0) {
+        arrival = spawnName;
+        place = true;
+    } else {
+        arrival = from.levelName;
+        place = from.isVideo || from.hasLevel;
+    }
+    DestroyScene(currentScene);
+    SetCurrentScene(fresh);
+    if (level)
+        spawnName = level->FileName();
+    if (!place || !level)
+        return;
+    if (arrival.empty() || arrival == kFirstSpawn)
+        arrival = spawnName;
+    if (const LevelExit* exit = level->FindArrivalExit(arrival.c_str())) {
+        heroine.heroinePos[0] = exit->x;
+        heroine.heroinePos[1] = exit->y;
+        ArrivalFacing(&heroine, level, exit);
+    }
+    level->PlaceAt(UintOf(heroine.heroinePos[0]), UintOf(heroine.heroinePos[1]), &heroine.heroine3d[0],
+                   &heroine.heroine3d[1], &heroine.heroine3d[2], &heroine.heroineAngles[0], &heroine.heroineAngles[1],
+                   &heroine.heroineAngles[2]);
+    if (heroine.standModel)
+        heroine.standModel->SetPosition(IntOf(heroine.heroine3d[0]), IntOf(heroine.heroine3d[1]),
+                                        IntOf(heroine.heroine3d[2]));
 }
 
 void GameApplication::PlayPenUp(int32_t x, int32_t y)

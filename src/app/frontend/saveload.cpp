@@ -150,13 +150,9 @@ void GameApplication::SaveSlot(uint32_t slot)
     Globals* globals = Globals::Instance();
     if (!globals)
         return;
-    const float placement[kSavedGameHeroineFloats] = {
-        heroine.heroinePos[0],    heroine.heroinePos[1],    heroine.heroine3d[0], heroine.heroine3d[1],
-        heroine.heroine3d[2],     heroine.heroineAngles[0], heroine.heroineAngles[1],
-        heroine.heroineAngles[2],
-    };
-    // Without her models she has no skin to keep: skin 0.
-    const int32_t skin = heroine.walkModel ? heroine.walkModel->GetSkin() : 0;
+    float placement[kSavedGameHeroineFloats];
+    HeroinePlacement(placement);
+    const int32_t skin = HeroineSkin();
 
     // The slot picture: the scene's background with itself shrunk into its
     // corner. A scene without a background writes none: the slot keeps the
@@ -191,15 +187,46 @@ void GameApplication::SaveSlot(uint32_t slot)
 
 // Loads the game of a slot. The file is read and checked before the running
 // game ends: a missing or damaged file leaves the game and the screen as they
-// were. The loaded scene starts afresh, as after a scene change: no walk, no
-// arrival pending, its frame count from 0, and the next video scene places the
-// heroine at the exit named after the loaded level.
+// were.
 void GameApplication::LoadSlot(uint32_t slot)
 {
     Globals* globals = Globals::Instance();
     SavedGame record;
     if (!globals || globals->ReadSavedGame(slot, &record) != SAVED_GAME_OK)
         return;
+    if (!RebuildFromRecord(record))
+        return;
+    if (QeCore* core = QeCore::Instance())
+        core->ResetTiming();
+    InputClearEvents();
+    mode = APP_MODE_PLAYING;
+}
+
+void GameApplication::HeroinePlacement(float placement[kSavedGameHeroineFloats]) const
+{
+    const float values[kSavedGameHeroineFloats] = {
+        heroine.heroinePos[0],    heroine.heroinePos[1],    heroine.heroine3d[0], heroine.heroine3d[1],
+        heroine.heroine3d[2],     heroine.heroineAngles[0], heroine.heroineAngles[1],
+        heroine.heroineAngles[2],
+    };
+    std::copy(values, values + kSavedGameHeroineFloats, placement);
+}
+
+int32_t GameApplication::HeroineSkin() const
+{
+    // Without her models she has no skin to keep: skin 0.
+    return heroine.walkModel ? heroine.walkModel->GetSkin() : 0;
+}
+
+// The running game ends and the record's game takes its place. The loaded
+// scene starts afresh, as after a scene change: no walk, no arrival pending,
+// its frame count from 0, and the next video scene places the heroine at the
+// exit named after the loaded level.
+bool GameApplication::RebuildFromRecord(const SavedGame& record)
+{
+    Globals* globals = Globals::Instance();
+    if (!globals)
+        return false;
     EndRunningGame();
     globals->RestoreSavedGame(record);
 
@@ -207,13 +234,14 @@ void GameApplication::LoadSlot(uint32_t slot)
     heroine.arrivalPending = false;
     sceneChangeArmed = false;
     framesInScene = 0;
+    overlayTapX = overlayTapY = -1;
 
     CScene* scene = BuildScene(record.sceneNumber);
     if (SceneKind(scene) == -1) {
         // A description that builds nothing: the game has ended, the menu shows.
         DestroyScene(scene);
         EnterMainMenu();
-        return;
+        return false;
     }
     SetCurrentScene(scene);
     heroine.heroinePos[0] = record.heroine[0];
@@ -227,10 +255,7 @@ void GameApplication::LoadSlot(uint32_t slot)
             model->SetSkin(record.skin);
     if (level)
         spawnName = level->FileName();
-    if (QeCore* core = QeCore::Instance())
-        core->ResetTiming();
-    InputClearEvents();
-    mode = APP_MODE_PLAYING;
+    return true;
 }
 
 void GameApplication::SaveLoadRelease() {}
