@@ -236,6 +236,7 @@ GameRunResult GameRunTest::Run(const std::string& script, const std::vector<std:
     const std::string scriptPath = root + "/script.txt";
     std::ofstream(scriptPath, std::ios::binary) << script;
     const std::string errorPath = root + "/stderr.txt";
+    const std::string outputPath = root + "/stdout.txt";
     const std::string executable = program.empty() ? std::string(K2_BINARY_DIR) + "/korvane2" : program;
 
     std::vector<std::string> args = {executable};
@@ -263,6 +264,9 @@ GameRunResult GameRunTest::Run(const std::string& script, const std::vector<std:
         int error = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (error >= 0)
             dup2(error, 2);
+        int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (output >= 0)
+            dup2(output, 1);
         if (chdir(shotDir.c_str()) != 0)
             _exit(126);
         setenv("XDG_DATA_HOME", xdgDir.c_str(), 1);
@@ -297,6 +301,7 @@ GameRunResult GameRunTest::Run(const std::string& script, const std::vector<std:
     if (!readOnlyDir.empty() && !superuser)
         chmod(readOnlyDir.c_str(), 0755);
     result.errorText = ReadWholeFile(errorPath);
+    result.outputText = ReadWholeFile(outputPath);
     return result;
 }
 

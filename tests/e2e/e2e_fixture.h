@@ -20,6 +20,7 @@
 struct GameRunResult {
     int status = -1;          // exit status; -1 when the program did not exit normally
     std::string errorText;    // what it wrote to stderr
+    std::string outputText;   // what it wrote to stdout
 };
 
 // A picture decoded from a PNG file or a package entry; empty when it did not load.

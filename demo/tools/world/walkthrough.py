@@ -4,6 +4,12 @@
 Waits are counted in frames of the default 16 ms: a walk gets WALK frames (she covers
 about 55 pixels a second, and no walk here is longer than about 320 pixels), a dialog
 the length of its voices (or pauses) plus a second per line, a scene change CHANGE.
+
+At its key points the script checks the game with `expect` lines (the scene she is
+in, where she stands, what she carries, the flags the story turns on), so that a run
+that goes astray fails there, with status 3, and says what it found instead. They
+take no frame: the waits, and so the pictures and the sound, are the same without
+them.
 """
 
 import os
@@ -46,20 +52,36 @@ def main():
          "tap 170 62      # New game: the ferry",
          "wait %d" % (dialog(905) + 2 * CHANGE + frames(2)),
          "shot jetty.png",
+         "expect scene 10100",
+         "expect at 140 172 2",
          "tap 228 100     # ring the bell", "wait %d" % (WALK + frames(3)),
+         "expect at 215 176 2",
          "tap 30 128      # the matches", "wait %d" % (WALK + dialog(1012)),
+         "expect carried 4",
          "tap 304 228     # up to the yard", "wait %d" % (WALK + CHANGE),
-         "tap 104 110     # Tobias: the greeting", "wait %d" % (WALK + dialog(2001)),
+         "expect scene 10200",
+         "expect at 120 230 2",
+         "tap 104 110     # Tobias: the greeting", "wait %d" % WALK,
+         "expect dialog",
+         "wait %d" % dialog(2001),
+         "expect flag 12 1",
          "tap 47 30       # topic 1", "wait %d" % dialog(2010),
          "tap 47 50       # topic 2", "wait %d" % dialog(2020),
          "tap 200 120     # goodbye", "wait %d" % dialog(2099),
          "tap 62 140      # into the cottage to change",
          "wait %d" % (WALK + 2 * CHANGE + dialog(5001)),
          "shot changed.png",
+         "expect scene 10200",
+         "expect flag 13 1",
+         "expect flag 12 0",
          "tap 290 110     # the storehouse", "wait %d" % (WALK + CHANGE),
+         "expect scene 10400",
          "tap 250 100     # the shelf", "wait %d" % (WALK + CHANGE),
+         "expect scene 10410",
          "tap %d %d      # the oil can" % W.centre(W.screen_box(W.SHELF, "oilcan", 3)), "wait 30",
+         "expect carried 3",
          "tap %d %d     # the spectacles" % W.centre(W.screen_box(W.SHELF, "spectacles", 3)), "wait 30",
+         "expect carried 5",
          "tap 160 224     # back", "wait %d" % CHANGE,
          "tap 10 190      # out to the yard", "wait %d" % (WALK + CHANGE),
          "tap 104 110     # Tobias again: the topics are 1, 2 and 4", "wait %d" % WALK,
@@ -69,23 +91,35 @@ def main():
     drag(s, (160, 16), (104, 110))
     s += ["# the spectacles given to Tobias: his thanks, then the key",
           "wait %d" % (WALK + dialog(2041) + frames(2)),
+          "expect not-carried 5",
+          "expect carried 2",
           "tap 104 110     # Tobias: now the topics are 1, 2 and 5", "wait %d" % WALK,
           "tap 47 70       # topic 5: the key", "wait %d" % dialog(2050),
           "tap 200 120     # goodbye", "wait %d" % dialog(2099),
           "tap 184 112     # up to the tower", "wait %d" % (WALK + CHANGE),
+          "expect scene 10300",
           "tap 310 10      # open the bag", "wait 10"]
     drag(s, (160, 16), (181, 140))
     s += ["# the key on the door: the lock turns, the stairs, the lamp room",
           "wait %d" % (WALK + dialog(3003) + 2 * CHANGE + dialog(4501) + frames(2)),
           "shot lamproom.png",
+          "expect scene 10600",
+          "expect not-carried 2",
+          "expect flag 21 1",
           "tap 310 10      # open the bag", "wait 10"]
     drag(s, (128, 16), (160, 130))
     s += ["# the oil", "wait %d" % (WALK + dialog(6003)),
+          "expect not-carried 3",
+          "expect flag 43 1",
           "tap 310 10      # open the bag", "wait 10"]
     drag(s, (96, 16), (160, 130))
     s += ["# the matches: the lamp lights, the ending, the end card",
           "wait %d" % (WALK + frames(3) + 2 * CHANGE + dialog(8001) + 2 * CHANGE + frames(2)),
           "shot theend.png",
+          "expect scene 10900",
+          "expect flag 42 1",
+          "expect not-carried 4",
+          "expect sound",
           "tap 160 120     # back to the main menu", "wait 60", "shot menu.png", "quit"]
     with open(os.path.join(DEMO, "walkthrough.txt"), "w") as f:
         f.write("\n".join(s) + "\n")

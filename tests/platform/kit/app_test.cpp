@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "kit/app.h"
 #include "kit/clock.h"
+#include "kit/console.h"
+#include "kit/gamestate.h"
+#include "kit/keys.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -42,9 +46,18 @@ public:
     int quitAtFrame = -1;            // AppQuit during this frame (1-based)
     bool quitInDisplayReady = false;
     bool clearOnPenDown = false;     // InputClearEvents inside OnPenDown
+    bool quitOnPenDown = false;      // AppQuit inside OnPenDown
     uint32_t consumeMessage = 0;     // OnWindowMessage returns 1 for this message
     KitConfig wanted;                // copied into the configuration
     int frames = 0;
+    // The authoring hooks: the state reported counts the pen events delivered
+    // (as its scene number) and says flag 1 is set; a console command is
+    // logged and answered; a change of the data is logged. At frame
+    // touchAtFrame, touchFile is written.
+    bool answerState = false;
+    int penEvents = 0;
+    int touchAtFrame = -1;
+    std::string touchFile;
 
     int OnConfigure(KitConfig& config) override
     {
@@ -73,8 +86,27 @@ public:
         log.push_back("frame " + std::to_string(elapsedMs));
         if (frames == quitAtFrame)
             AppQuit();
+        if (frames == touchAtFrame)
+            if (FILE* file = fopen(touchFile.c_str(), "ab")) {
+                fputs("more", file);
+                fclose(file);
+            }
         return 0;
     }
+    int OnGameState(KitGameState* state) override
+    {
+        if (!answerState)
+            return KitApplication::OnGameState(state);
+        state->scene = uint32_t(penEvents);
+        state->flags = {0, 1};
+        return 0;
+    }
+    int OnConsoleCommand(const std::string& command, std::string* output) override
+    {
+        *output = "ran " + command;
+        return Add("console " + command);
+    }
+    int OnDataChanged() override { return Add("data-changed after frame " + std::to_string(frames)); }
     int OnSuspend() override { return Add("suspend"); }
     int OnResume() override { return Add("resume"); }
     int OnQuit() override { return Add("quit"); }
@@ -82,13 +114,20 @@ public:
     int OnKeyUp(uint32_t key, const KitKeyMap&) override { return Add("key-up " + std::string(KitKeyName(key))); }
     int OnPenDown(int32_t x, int32_t y) override
     {
+        ++penEvents;
         Add("pen-down " + Position(x, y));
         if (clearOnPenDown)
             InputClearEvents();
+        if (quitOnPenDown)
+            AppQuit();
         return 0;
     }
     int OnPenMove(int32_t x, int32_t y) override { return Add("pen-move " + Position(x, y)); }
-    int OnPenUp(int32_t x, int32_t y) override { return Add("pen-up " + Position(x, y)); }
+    int OnPenUp(int32_t x, int32_t y) override
+    {
+        ++penEvents;
+        return Add("pen-up " + Position(x, y));
+    }
     intptr_t OnWindowMessage(void* window, uint32_t message, uintptr_t, intptr_t) override
     {
         EXPECT_EQ(window, nullptr);   // headless: no window
@@ -268,6 +307,16 @@ TEST(KitAppLoop, SuspendIsIgnoredWhenTheConfigurationSaysSo)
     EXPECT_EQ(run.app.log, expected);
 }
 
+// The frame lines of a log, as their elapsed milliseconds.
+Log FrameTimes(const Log& log)
+{
+    Log frames;
+    for (const std::string& line : log)
+        if (line.compare(0, 6, "frame ") == 0)
+            frames.push_back(line.substr(6));
+    return frames;
+}
+
 TEST(KitAppLoop, ClockKeysScaleTheFrameTimeWhileHeld)
 {
     // A key changes the rate from the next frame period on; 0.4 x 16 ms = 6.4 ms
@@ -302,6 +351,135 @@ TEST(KitAppLoop, FrameTimeFollowsFrameMs)
     EXPECT_EQ(run.app.log[4], "frame 40");
     EXPECT_EQ(run.app.log[5], "frame 40");
     EXPECT_EQ(KitClockSecondOfDay(), 10u * 3600u);   // the virtual day starts at 10:00:00
+}
+
+TEST(KitAppLoop, ExpectAndConsoleLinesRunInOrderWithTheInputAndTakeNoFrame)
+{
+    // Each expectation sees the pen events delivered before it (the state's
+    // scene counts them); the console line runs between the press and the release.
+    HeadlessRun run("inorder", "down 5 5\nexpect scene 1\nconsole hello there\nup 5 5\nexpect scene 2\n"
+                               "expect flag 1 1\nwait 1\nexpect scene 2\n");
+    run.app.answerState = true;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run.app.AppRun(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ran hello there\n");
+    Log expected = {"configure", "before-display", "init", "ready 0 320x240", "pen-down 5 5",
+                    "console hello there", "pen-up 5 5", "frame 16", "quit"};
+    EXPECT_EQ(run.app.log, expected);
+}
+
+TEST(KitAppLoop, AFailedExpectationIsToldAndTheRunGoesOnToStatusThree)
+{
+    HeadlessRun run("failed", "expect scene 4\nwait 2\nexpect flag 1 0\nexpect flag 7 1\nwait 1\n");
+    run.app.answerState = true;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run.app.AppRun(), 3);
+    const std::string name = run.launch.options.script;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              name + ":1: expected scene 4, got no scene\n" + name + ":3: expected flag 1 to be 0, got 1\n" + name +
+                  ":4: expected flag 7 to be 1, got no flag 7\n");
+    EXPECT_EQ(run.app.frames, 3);
+    EXPECT_EQ(run.launch.resultCode, 3);
+
+    // An application that reports no state fails every expectation about the game.
+    HeadlessRun mute("nostate", "expect scene 0\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(mute.app.AppRun(), 3);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              mute.launch.options.script + ":1: expected scene 0, got no game state from the application\n");
+}
+
+TEST(KitAppLoop, ExpectationsTheRunNeverReachesFail)
+{
+    struct Case {
+        const char* name;
+        std::string script;
+        int64_t frames;
+        int quitAtFrame;
+        bool quitOnPenDown;
+        int line;
+    } cases[] = {
+        {"after quit", "wait 1\nquit\nexpect scene 0\n", -1, -1, false, 3},
+        {"past --frames", "wait 5\nexpect scene 0\n", 3, -1, false, 2},
+        {"after the application quit", "wait 5\nexpect scene 0\n", -1, 2, false, 2},
+        // Queued behind the event that ended the run.
+        {"behind the last event", "down 1 1\nexpect scene 0\n", -1, -1, true, 2},
+    };
+    for (const Case& c : cases) {
+        HeadlessRun run("unreached", c.script, c.frames);
+        run.app.answerState = true;
+        run.app.quitAtFrame = c.quitAtFrame;
+        run.app.quitOnPenDown = c.quitOnPenDown;
+        testing::internal::CaptureStderr();
+        const int status = run.app.AppRun();
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 3) << c.name;
+        EXPECT_EQ(told, run.launch.options.script + ":" + std::to_string(c.line) +
+                            ": expected scene 0, got the end of the run before this line\n")
+            << c.name;
+    }
+}
+
+TEST(KitAppLoop, TheConsoleTakesEveryKeyWhileItIsOpen)
+{
+    // F3 opens it: V (the fast clock key), A and Escape go to it, and Escape
+    // closes it; then B reaches the application again. F3 itself never does.
+    HeadlessRun run("consolekeys", "key F3 down\nkey F3 up\nkey V down\nwait 2\nkey V up\nkey A down\nkey A up\n"
+                                   "key ESCAPE down\nkey ESCAPE up\nwait 1\nkey B down\nkey B up\nwait 1\n");
+    run.app.wanted.fastClockKey = 'V';
+    EXPECT_EQ(run.app.AppRun(), 0);
+    Log expected = {"configure", "before-display", "init", "ready 0 320x240", "frame 16", "frame 16", "frame 16",
+                    "key-down B", "key-up B", "frame 16", "quit"};
+    EXPECT_EQ(run.app.log, expected);
+    EXPECT_FALSE(KitTheConsole().IsOpen());
+
+    // A key held when it opens is the application's: its release goes to the
+    // application, and the clock it speeds runs fast until then.
+    HeadlessRun held("consoleheld", "key V down\nwait 1\nkey F3 down\nwait 1\nkey V up\nwait 2\n");
+    held.app.wanted.fastClockKey = 'V';
+    EXPECT_EQ(held.app.AppRun(), 0);
+    Log keys;
+    for (const std::string& line : held.app.log)
+        if (line.compare(0, 4, "key-") == 0)
+            keys.push_back(line);
+    EXPECT_EQ(keys, (Log{"key-down V", "key-up V"}));
+    EXPECT_EQ(FrameTimes(held.app.log), (Log{"16", "40", "40", "16"}));
+}
+
+TEST(KitAppLoop, WatchReportsAChangeOnceItHasSettled)
+{
+    // The data directory is looked at once 500 ms of kit time have passed
+    // since the last look, before a frame: the file changed in frame 10 is
+    // seen by the look before frame 32 (512 ms) and reported by the next one,
+    // before frame 64 (1024 ms), which finds nothing newer.
+    const std::string data = Scratch() / "watched";
+    std::filesystem::create_directories(data + "/DATA");
+    const std::string file = data + "/DATA/font.bmp";
+    FILE* made = fopen(file.c_str(), "wb");
+    ASSERT_NE(made, nullptr);
+    fclose(made);
+    HeadlessRun run("watch", "wait 100\n");
+    run.launch.options.watch = true;
+    run.launch.appDirectory = data + "/";
+    run.app.touchAtFrame = 10;
+    run.app.touchFile = file;
+    EXPECT_EQ(run.app.AppRun(), 0);
+    Log changes;
+    for (const std::string& line : run.app.log)
+        if (line.compare(0, 4, "data") == 0)
+            changes.push_back(line);
+    EXPECT_EQ(changes, (Log{"data-changed after frame 63"}));
+
+    // Without --watch nothing is looked at.
+    HeadlessRun unwatched("unwatched", "wait 100\n");
+    unwatched.launch.appDirectory = data + "/";
+    unwatched.app.touchAtFrame = 10;
+    unwatched.app.touchFile = file;
+    EXPECT_EQ(unwatched.app.AppRun(), 0);
+    for (const std::string& line : unwatched.app.log)
+        EXPECT_NE(line.compare(0, 4, "data"), 0) << line;
 }
 
 } // namespace

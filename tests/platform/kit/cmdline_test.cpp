@@ -73,6 +73,21 @@ TEST(KitCommandLine, AcceptsEveryOption)
     ASSERT_TRUE(Parse({"--headless", "--frame-stats=f.csv"}, &o, &error)) << error;
     EXPECT_EQ(o.frameStats, "f.csv");
 
+    // Starting anywhere, in a window or headless; --at takes a level's name or number.
+    ASSERT_TRUE(Parse({"--scene", "10200", "--flags", "12,-40,999", "--carry=3,5", "--at", "10300.krv", "--watch"}, &o,
+                      &error))
+        << error;
+    EXPECT_EQ(o.startScene, 10200u);
+    EXPECT_EQ(o.startFlags, "12,-40,999");
+    EXPECT_EQ(o.startCarry, (std::vector<uint32_t>{3, 5}));
+    EXPECT_EQ(o.startAt, "10300.krv");
+    EXPECT_TRUE(o.watch);
+    ASSERT_TRUE(Parse({"--headless", "--scene=4294967295", "--at", "300"}, &o, &error)) << error;
+    EXPECT_EQ(o.startScene, 4294967295u);
+    EXPECT_EQ(o.startAt, "00300.krv");
+    EXPECT_TRUE(o.startCarry.empty());
+    EXPECT_FALSE(o.watch);
+
     ASSERT_TRUE(Parse({"--help", "--version"}, &o, &error));
     EXPECT_TRUE(o.help);
     EXPECT_TRUE(o.version);
@@ -107,6 +122,26 @@ TEST(KitCommandLine, RejectsBadArgumentsWithAClearMessage)
         {{"--record"}, "option '--record' needs a value"},
         {{"--frame-stats"}, "option '--frame-stats' needs a value"},
         {{"--headless", "--record", "p.txt"}, "--record records a play in the window; it cannot go with --headless"},
+        {{"--scene", "0"}, "--scene takes a scene number from 1 to 4294967295, not '0'"},
+        {{"--scene", "4294967296"}, "--scene takes a scene number from 1 to 4294967295, not '4294967296'"},
+        {{"--scene", "1e4"}, "--scene takes a scene number from 1 to 4294967295, not '1e4'"},
+        {{"--flags", "12"}, "option '--flags' needs --scene"},
+        {{"--at", "10300.krv", "--carry", "3"}, "option '--at' needs --scene"},
+        {{"--scene", "1", "--flags", "12,,4"},
+         "--flags takes flag numbers 1..999, each to set or -N to clear, separated by commas, not '12,,4'"},
+        {{"--scene", "1", "--flags", "1000"},
+         "--flags takes flag numbers 1..999, each to set or -N to clear, separated by commas, not '1000'"},
+        {{"--scene", "1", "--flags", "0"},
+         "--flags takes flag numbers 1..999, each to set or -N to clear, separated by commas, not '0'"},
+        {{"--scene", "1", "--flags", "--5"},
+         "--flags takes flag numbers 1..999, each to set or -N to clear, separated by commas, not '--5'"},
+        {{"--scene", "1", "--flags", "5,"},
+         "--flags takes flag numbers 1..999, each to set or -N to clear, separated by commas, not '5,'"},
+        {{"--scene", "1", "--carry", "3;4"}, "--carry takes object numbers separated by commas, not '3;4'"},
+        {{"--scene", "1", "--carry", "0"}, "--carry takes object numbers separated by commas, not '0'"},
+        {{"--scene", "1", "--at", "../10300.krv"}, "--at takes a level's file name (10300.krv) or its number, not '../10300.krv'"},
+        {{"--scene", "1", "--at", "a b"}, "--at takes a level's file name (10300.krv) or its number, not 'a b'"},
+        {{"--watch=yes"}, "option '--watch' takes no value"},
     };
     for (const Case& c : cases) {
         KitOptions o;

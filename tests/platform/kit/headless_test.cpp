@@ -137,6 +137,27 @@ TEST(KitScript, ErrorsNameTheLine)
         {"suspend now\n", "s.txt:1: suspend takes no arguments"},
         {"quit 1\n", "s.txt:1: quit takes no arguments"},
         {std::string("wait 1\nwa\0it 2\n", 15), "s.txt:2: the line holds a NUL byte"},
+        {"expect\n", "s.txt:1: expect takes scene, flag, carried, not-carried, dialog, at, picture or sound"},
+        {"expect music\n",
+         "s.txt:1: expect takes scene, flag, carried, not-carried, dialog, at, picture or sound, not 'music'"},
+        {"expect scene\n", "s.txt:1: expect scene takes a scene number"},
+        {"expect scene -3\n", "s.txt:1: expect scene takes a scene number"},
+        {"expect scene 4294967296\n", "s.txt:1: expect scene takes a scene number"},
+        {"expect flag 1000 1\n", "s.txt:1: expect flag takes a flag number 0..999 and its value 0 or 1"},
+        {"expect flag 5 2\n", "s.txt:1: expect flag takes a flag number 0..999 and its value 0 or 1"},
+        {"expect flag 5\n", "s.txt:1: expect flag takes a flag number 0..999 and its value 0 or 1"},
+        {"expect carried\n", "s.txt:1: expect carried takes an object number"},
+        {"expect not-carried 3 4\n", "s.txt:1: expect not-carried takes an object number"},
+        {"expect dialog 2001\n", "s.txt:1: expect dialog takes nothing more"},
+        {"expect sound loud\n", "s.txt:1: expect sound takes nothing more"},
+        {"expect at 320 0 5\n",
+         "s.txt:1: expect at takes a pixel X Y of the 320 x 240 screen and a distance R up to 400"},
+        {"expect at 10 10 401\n",
+         "s.txt:1: expect at takes a pixel X Y of the 320 x 240 screen and a distance R up to 400"},
+        {"expect at 10 10\n",
+         "s.txt:1: expect at takes a pixel X Y of the 320 x 240 screen and a distance R up to 400"},
+        {"expect picture   # none\n", "s.txt:1: expect picture takes a file name"},
+        {"console\n", "s.txt:1: console takes a command"},
     };
     for (const Case& c : cases) {
         std::vector<KitScriptCommand> commands;
@@ -144,6 +165,46 @@ TEST(KitScript, ErrorsNameTheLine)
         EXPECT_FALSE(KitScriptParse(c.text, "s.txt", &commands, &error)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
     }
+}
+
+TEST(KitScript, ParsesExpectationsAndConsoleLines)
+{
+    const std::string text =
+        "EXPECT Scene 10200\n"
+        "expect flag 999 0\n"
+        "expect carried 3\n"
+        "expect not-carried 4294967295\n"
+        "expect dialog\n"
+        "expect at 319 239 400\n"
+        "expect picture  golden/yard 2.png  # the yard\n"
+        "expect sound\n"
+        "console  scene 10200 \n";
+    std::vector<KitScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(KitScriptParse(text, "s.txt", &commands, &error)) << error;
+    ASSERT_EQ(commands.size(), 9u);
+    struct Want {
+        KitExpectKind kind;
+        int64_t a, b, c;
+        const char* file;
+    } wants[] = {
+        {KitExpectKind::Scene, 10200, 0, 0, ""},     {KitExpectKind::Flag, 999, 0, 0, ""},
+        {KitExpectKind::Carried, 3, 0, 0, ""},       {KitExpectKind::NotCarried, 4294967295, 0, 0, ""},
+        {KitExpectKind::Dialog, 0, 0, 0, ""},        {KitExpectKind::At, 319, 239, 400, ""},
+        {KitExpectKind::Picture, 0, 0, 0, "golden/yard 2.png"}, {KitExpectKind::Sound, 0, 0, 0, ""},
+    };
+    for (size_t i = 0; i < 8; ++i) {
+        const KitScriptCommand& command = commands[i];
+        EXPECT_EQ(command.op, KitScriptOp::Expect) << i;
+        EXPECT_EQ(command.line, int32_t(i + 1));
+        EXPECT_EQ(command.expectation.kind, wants[i].kind) << i;
+        EXPECT_EQ(command.expectation.a, wants[i].a) << i;
+        EXPECT_EQ(command.expectation.b, wants[i].b) << i;
+        EXPECT_EQ(command.expectation.c, wants[i].c) << i;
+        EXPECT_EQ(command.expectation.file, wants[i].file) << i;
+    }
+    EXPECT_EQ(commands[8].op, KitScriptOp::Console);
+    EXPECT_EQ(commands[8].text, "scene 10200");
 }
 
 TEST(KitScript, AnUnreadableScriptIsAnError)

@@ -8,7 +8,8 @@
 // WindowApp runs a script of its own: at frame n it calls steps[n - 1] (which
 // may push SDL events for the next frame) and quits after the last one. Every
 // frame it paints row 0 of the back buffer (a pattern that changes every frame,
-// or the frame's entry of `shades`) and presents it at once.
+// or the frame's entry of `shades`) and presents it at once. A console command
+// is logged as "console COMMAND" and prints "done".
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -102,6 +103,11 @@ public:
     {
         window = handle;
         return 0;
+    }
+    int OnConsoleCommand(const std::string& command, std::string* output) override
+    {
+        *output = "done\n";
+        return Add("console " + command);
     }
 
 private:

@@ -504,4 +504,41 @@ TEST(KitWindow, F2TogglesTheAuthorsViewAndIsNotDelivered)
     EXPECT_EQ(run.app.log, Log{});
 }
 
+TEST(KitWindow, F3OpensTheConsoleWhichTakesWhatIsTyped)
+{
+    // While it is open SDL's text input runs and what is typed is the
+    // console's; keys pressed meanwhile (V, Return, Escape) reach no one, and
+    // Escape closes it. Frame n runs step n, whose events the next frame's poll
+    // takes.
+    WindowRun run;
+    std::vector<bool> typing;
+    auto text = [](const char* typed) {
+        SDL_Event event = {};
+        event.type = SDL_TEXTINPUT;
+        SDL_strlcpy(event.text.text, typed, sizeof event.text.text);
+        SDL_PushEvent(&event);
+    };
+    run.app.steps = {
+        [] { PushKey(SDL_KEYDOWN, SDLK_F3); PushKey(SDL_KEYUP, SDLK_F3); },
+        [&] { typing.push_back(SDL_IsTextInputActive()); },
+        [&] {
+            typing.push_back(SDL_IsTextInputActive());
+            text("scene ");
+            PushKey(SDL_KEYDOWN, SDLK_v);
+            PushKey(SDL_KEYUP, SDLK_v);
+            text("10200");
+            PushKey(SDL_KEYDOWN, SDLK_RETURN);
+            PushKey(SDL_KEYUP, SDLK_RETURN);
+        },
+        [] { PushKey(SDL_KEYDOWN, SDLK_ESCAPE); PushKey(SDL_KEYUP, SDLK_ESCAPE); },
+        [&] { PushKey(SDL_KEYDOWN, SDLK_b); PushKey(SDL_KEYUP, SDLK_b); },
+        [&] { typing.push_back(SDL_IsTextInputActive()); },
+    };
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run.app.AppRun(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "done\n");
+    EXPECT_EQ(run.app.log, (Log{"console scene 10200", "key-down B", "key-up B"}));
+    EXPECT_EQ(typing, (std::vector<bool>{false, true, false}));
+}
+
 } // namespace
