@@ -180,7 +180,12 @@ TEST_F(AuthoringTest, ConsoleLinesChangeTheGameAndExpectationsSeeIt)
         "expect not-carried 3\n"
         "expect flag 70 0\n"
         "console where\n"
-        "console bogus\n";
+        "console bogus\n"
+        // From the yard to the jetty: she arrives at the jetty's exit named
+        // after the yard's level, as a walk there would bring her.
+        "console scene 10100\n"
+        "wait 3\n"
+        "expect at 304 228 0\n";
     GameRunResult run = Run(script);
     EXPECT_EQ(run.status, 0) << run.errorText;
     EXPECT_EQ(run.outputText, "scene 10200\n"
@@ -196,7 +201,8 @@ TEST_F(AuthoringTest, ConsoleLinesChangeTheGameAndExpectationsSeeIt)
                               // set by New game, and no condition reads it).
                               "flags set: 71\n"
                               "carried: 1\n"
-                              "unknown command 'bogus' (help lists the commands)\n");
+                              "unknown command 'bogus' (help lists the commands)\n"
+                              "scene 10100\n");
 }
 
 TEST_F(AuthoringTest, TheConsolesZonesAreTheAuthorsView)
