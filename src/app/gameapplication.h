@@ -36,6 +36,7 @@
 
 class CLevel;
 class CScene;
+struct LevelExit;
 struct KitGameState;
 struct SavedGame;
 class QeMeshKit;
@@ -252,7 +253,15 @@ private:
     // exit as a scene change from `from` does: from a scene that is not a game
     // scene (or from nowhere) the exit named spawnName, else the one named
     // after the level left; the level's first spawn when it has no such exit.
-    void EnterScene(CScene* fresh, const SceneDeparture& from);
+    // With neither, she keeps her position, or with anyExit (the author's
+    // jumps, which the game's own exits never make) stands at the level's
+    // first exit. True when she was placed.
+    bool EnterScene(CScene* fresh, const SceneDeparture& from, bool anyExit = false);
+    // Places her at exit (her position as it is when null) through the level.
+    void PlaceAtExit(const LevelExit* exit);
+    // What a finished intro leaves behind, for the author's jumps: the intro
+    // seen, the start-up after it done, and no pause of the sound pending.
+    void FinishIntro();
     // The pen release of modes Start and Playing, at screen pixel (x, y).
     void PlayPenUp(int32_t x, int32_t y);
     // A key press in modes Start and Playing.

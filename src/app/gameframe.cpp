@@ -148,12 +148,12 @@ void GameApplication::ChangeScene()
     ++framesInScene;
 }
 
-void GameApplication::EnterScene(CScene* fresh, const SceneDeparture& from)
+bool GameApplication::EnterScene(CScene* fresh, const SceneDeparture& from, bool anyExit)
 {
     if (SceneKind(fresh) != 0 || !fresh->hasLevel) {
         DestroyScene(currentScene);
         SetCurrentScene(fresh);
-        return;
+        return false;
     }
     // The heroine enters a playable scene.
     std::wstring arrival;
@@ -170,10 +170,19 @@ void GameApplication::EnterScene(CScene* fresh, const SceneDeparture& from)
     if (level)
         spawnName = level->FileName();
     if (!place || !level)
-        return;
+        return false;
     if (arrival.empty() || arrival == kFirstSpawn)
         arrival = spawnName;
-    if (const LevelExit* exit = level->FindArrivalExit(arrival.c_str())) {
+    const LevelExit* exit = level->FindArrivalExit(arrival.c_str());
+    if (!exit && anyExit && level->exitCount > 0)
+        exit = &level->exits[0];
+    PlaceAtExit(exit);
+    return true;
+}
+
+void GameApplication::PlaceAtExit(const LevelExit* exit)
+{
+    if (exit) {
         heroine.heroinePos[0] = exit->x;
         heroine.heroinePos[1] = exit->y;
         ArrivalFacing(&heroine, level, exit);

@@ -8,6 +8,7 @@
 #include "game/globals.h"
 #include "game/player/inventory.h"
 #include "game/scene/cscene.h"
+#include "game/sound.h"
 #include "qecore/qecore.h"
 
 namespace {
@@ -29,6 +30,16 @@ std::string BuildsNothing(uint32_t number)
 
 } // namespace
 
+void GameApplication::FinishIntro()
+{
+    introDone = true;
+    restartDone = true;
+    // The sound's construction times a pause to the end of the program's
+    // first second, in which no walk starts; a played intro is long past it.
+    if (QeSound* sound = QeSound::Instance())
+        sound->EndPause();
+}
+
 bool GameApplication::StartAnywhere(uint32_t number, const std::string& flags, const std::vector<uint32_t>& carry,
                                     const std::wstring& at, std::string* problem)
 {
@@ -42,8 +53,7 @@ bool GameApplication::StartAnywhere(uint32_t number, const std::string& flags, c
     if (Inventory* inventory = Inventory::Instance())
         for (uint32_t object : carry)
             inventory->AddObject(object, false);
-    introDone = true;
-    restartDone = true;
+    FinishIntro();
     StopHeroineWalk();
     heroine.arrivalPending = false;
     sceneChangeArmed = false;
@@ -57,7 +67,7 @@ bool GameApplication::StartAnywhere(uint32_t number, const std::string& flags, c
         *problem = BuildsNothing(number);
         return false;
     }
-    EnterScene(fresh, SceneDeparture());
+    EnterScene(fresh, SceneDeparture(), true);
     if (QeCore* core = QeCore::Instance())
         core->ResetTiming();
     mode = APP_MODE_PLAYING;
@@ -91,14 +101,13 @@ bool GameApplication::GoToScene(uint32_t number, std::string* problem)
             return false;
         }
     }
-    introDone = true;
-    restartDone = true;
+    FinishIntro();
     StopHeroineWalk();
     heroine.arrivalPending = false;
     sceneChangeArmed = false;
     framesInScene = 0;
     overlayTapX = overlayTapY = -1;
-    EnterScene(fresh, from);
+    EnterScene(fresh, from, true);
     if (QeCore* core = QeCore::Instance())
         core->ResetTiming();
     if (Globals* globals = Globals::Instance())

@@ -79,6 +79,9 @@ public:
     // The current dialog line is a pause until `seconds` whole seconds of the
     // kit clock have passed after the current one.
     void SetPause(int32_t seconds);
+    // No pause is timed any more: the one the construction starts (the rest of
+    // the second the program started in) is over too.
+    void EndPause() { pauseEnd = 0; }
     // Once per frame from the dialog drawers: whether the current line is over
     // (skipped, its pause passed and its voice played to the end; or, with
     // effects off, silentLines x 2 s of silentTimer).

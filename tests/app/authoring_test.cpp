@@ -71,6 +71,7 @@ TEST_F(ReloadTest, ANewPictureShowsInTheSameSceneWithTheSameState)
 {
     PlayYard();
     ASSERT_NE(Pixel(kOpenX, kOpenY), kMagenta);
+    const size_t greeting = Globals::Instance()->dialogs.at(2001).lines.size();
     const float x = app->heroine.heroinePos[0], y = app->heroine.heroinePos[1];
     ReplaceEntry("DATA/Graphics.epk", "back_10200.png", SolidPng(kMagenta));
     Frames(2);
@@ -88,6 +89,8 @@ TEST_F(ReloadTest, ANewPictureShowsInTheSameSceneWithTheSameState)
     EXPECT_TRUE(Inventory::Instance()->Has(3));
     EXPECT_EQ(app->heroine.heroinePos[0], x);
     EXPECT_EQ(app->heroine.heroinePos[1], y);
+    // The language table read again, not added to.
+    EXPECT_EQ(globals->dialogs.at(2001).lines.size(), greeting);
     // ...and then the description's load-time effects, as after a load.
     EXPECT_EQ(globals->stateFlags[71], 1);
     // The scene's music plays again, read anew.

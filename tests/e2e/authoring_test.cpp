@@ -71,8 +71,16 @@ TEST_F(AuthoringTest, EachExpectationHoldsOrSaysWhatItGot)
 
 TEST_F(AuthoringTest, SilenceFailsTheSoundExpectation)
 {
+    // A second of the output paused (the window lost its focus) is silent
+    // after the music before it; it plays again once resumed.
+    GameRunResult run = Run("wait 70\nexpect sound\nsuspend\nwait 70\nexpect sound\nresume\nwait 70\nexpect sound\n",
+                            {"--scene", kYard});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.errorText, root + "/script.txt:5: expected sound in the last second, got silence\n");
+
+    // Both volumes 0: the output never opens.
     std::ofstream(dataDir + "Options.ini", std::ios::binary) << "SoundVolume=0\r\nMusicVolume=0\r\nLeftWriter=0\r\n";
-    GameRunResult run = Run("wait 70\nexpect sound\n", {"--scene", kYard});
+    run = Run("wait 70\nexpect sound\n", {"--scene", kYard});
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.errorText, root + "/script.txt:2: expected sound in the last second, got silence\n");
 }
@@ -119,6 +127,9 @@ TEST_F(AuthoringTest, StartAnywhereClearsTheFlagsCarriesAndArrivesFromTheLevelGi
         {{"--scene", kYard, "--flags", "12,40,-71,5"},
          "expect flag 12 1\nexpect flag 40 1\nexpect flag 5 1\nexpect flag 71 1\nexpect flag 13 0\n"},
         {{"--scene", kYard, "--carry", "3,5"}, "expect carried 3\nexpect carried 5\nexpect not-carried 4\n"},
+        // The storehouse's level has no first spawn: she stands at its first
+        // exit, and walks from the first tap on, as after an intro.
+        {{"--scene", "10400"}, "expect at 20 190 0\ntap 250 100\nwait 460\nexpect scene 10410\n"},
         // A video scene: its narration plays.
         {{"--scene", "10800"}, "expect scene 10800\nexpect dialog\n"},
     };
@@ -180,12 +191,7 @@ TEST_F(AuthoringTest, ConsoleLinesChangeTheGameAndExpectationsSeeIt)
         "expect not-carried 3\n"
         "expect flag 70 0\n"
         "console where\n"
-        "console bogus\n"
-        // From the yard to the jetty: she arrives at the jetty's exit named
-        // after the yard's level, as a walk there would bring her.
-        "console scene 10100\n"
-        "wait 3\n"
-        "expect at 304 228 0\n";
+        "console bogus\n";
     GameRunResult run = Run(script);
     EXPECT_EQ(run.status, 0) << run.errorText;
     EXPECT_EQ(run.outputText, "scene 10200\n"
@@ -201,8 +207,22 @@ TEST_F(AuthoringTest, ConsoleLinesChangeTheGameAndExpectationsSeeIt)
                               // set by New game, and no condition reads it).
                               "flags set: 71\n"
                               "carried: 1\n"
-                              "unknown command 'bogus' (help lists the commands)\n"
-                              "scene 10100\n");
+                              "unknown command 'bogus' (help lists the commands)\n");
+}
+
+TEST_F(AuthoringTest, TheConsolesSceneChangeIsTheGamesOwn)
+{
+    // From scene to scene she arrives at the exit named after the level she
+    // left, as a walk there would bring her; back from the storehouse's
+    // close-up (no walk area) she stands where she stood.
+    const std::string script =
+        "wait 5\nconsole scene 10100\nwait 3\nexpect at 304 228 0\n"
+        "console scene 10200\nwait 3\nexpect at 120 230 0\n"
+        "console scene 10400\nwait 5\nexpect at 20 190 0\n"
+        "tap 250 100\nwait 460\nexpect scene 10410\n"
+        "console scene 10400\nwait 3\nexpect at 250 165 0\n";
+    GameRunResult run = Run(script, {"--scene", kYard});
+    EXPECT_EQ(run.status, 0) << run.errorText;
 }
 
 TEST_F(AuthoringTest, TheConsolesZonesAreTheAuthorsView)
