@@ -125,9 +125,15 @@ TEST_F(ReloadTest, UnderTheMenuTheGameIsRebuiltAndTheMenuStays)
 {
     PlayYard();
     app->EnterMainMenu();
+    Frames(1);
+    ASSERT_NE(Pixel(kOpenX, kOpenY), kMagenta);
+    // The menu over a game with a walk area shows its first background.
+    ReplaceEntry("DATA/Graphics.epk", "back_MainMenuBackground.png", SolidPng(kMagenta));
     EXPECT_EQ(Console("reload"), "reloaded scene 10200\n");
     EXPECT_EQ(app->framesInScene, 0) << "the scene is built anew";
     EXPECT_EQ(app->mode, APP_MODE_MAIN_MENU);
+    Frames(1);
+    EXPECT_EQ(Pixel(kOpenX, kOpenY), kMagenta) << "the menu's pictures are read again";
     EXPECT_EQ(QeSound::Instance()->currentMusic, FromBase(L"MainMenu.wav"));
     EXPECT_TRUE(Inventory::Instance()->Has(3));
 }
