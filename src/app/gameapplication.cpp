@@ -147,6 +147,15 @@ void GameApplication::StopHeroineWalk()
     heroine.segmentStart[0] = heroine.segmentStart[1] = 0.0f;
 }
 
+void GameApplication::StartSceneAfresh()
+{
+    StopHeroineWalk();
+    heroine.arrivalPending = false;
+    sceneChangeArmed = false;
+    framesInScene = 0;
+    overlayTapX = overlayTapY = -1;
+}
+
 void GameApplication::PlaceModelsAtStart()
 {
     for (QeMeshKit* model : {heroine.walkModel, heroine.standModel}) {

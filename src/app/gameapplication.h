@@ -276,6 +276,10 @@ private:
     // Ends the heroine's walk: not walking, no target, no route left, the
     // segment start at (0, 0).
     void StopHeroineWalk();
+    // A scene built outside the game's own scene change (a load, the author's
+    // jumps) starts as after one: no walk, no arrival pending, no change
+    // armed, its frame count from 0 and no tap shown.
+    void StartSceneAfresh();
     // Places each loaded model at the start-up placement.
     void PlaceModelsAtStart();
     // The console's `where`: the scene, her position, the nearest waypoint, the

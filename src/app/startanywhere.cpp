@@ -54,11 +54,7 @@ bool GameApplication::StartAnywhere(uint32_t number, const std::string& flags, c
         for (uint32_t object : carry)
             inventory->AddObject(object, false);
     FinishIntro();
-    StopHeroineWalk();
-    heroine.arrivalPending = false;
-    sceneChangeArmed = false;
-    framesInScene = 0;
-    overlayTapX = overlayTapY = -1;
+    StartSceneAfresh();
     // She comes from no scene: the arrival exit is the one named after `at`.
     spawnName = at.empty() ? std::wstring(L"FirstSpawn.krv") : at;
     CScene* fresh = BuildScene(number);
@@ -102,11 +98,7 @@ bool GameApplication::GoToScene(uint32_t number, std::string* problem)
         }
     }
     FinishIntro();
-    StopHeroineWalk();
-    heroine.arrivalPending = false;
-    sceneChangeArmed = false;
-    framesInScene = 0;
-    overlayTapX = overlayTapY = -1;
+    StartSceneAfresh();
     EnterScene(fresh, from, true);
     if (QeCore* core = QeCore::Instance())
         core->ResetTiming();

@@ -230,11 +230,7 @@ bool GameApplication::RebuildFromRecord(const SavedGame& record)
     EndRunningGame();
     globals->RestoreSavedGame(record);
 
-    StopHeroineWalk();
-    heroine.arrivalPending = false;
-    sceneChangeArmed = false;
-    framesInScene = 0;
-    overlayTapX = overlayTapY = -1;
+    StartSceneAfresh();
 
     CScene* scene = BuildScene(record.sceneNumber);
     if (SceneKind(scene) == -1) {
