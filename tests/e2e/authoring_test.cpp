@@ -45,9 +45,9 @@ TEST_F(AuthoringTest, EachExpectationHoldsOrSaysWhatItGot)
         {"dialog", {"--scene", "10500"}, "wait 5\nexpect dialog\n", ""},
         {"dialog, none", {"--scene", kYard}, "wait 5\nexpect dialog\n",
          script + ":2: expected a dialog playing, got none"},
-        {"at", {"--scene", kYard}, "wait 5\nexpect at 62 156 0\nexpect at 70 156 8\n", ""},
+        {"at", {"--scene", kYard}, "wait 5\nexpect at 56 172 0\nexpect at 60 172 4\n", ""},
         {"at, too far", {"--scene", kYard}, "wait 5\nexpect at 160 120 10\n",
-         script + ":2: expected the heroine within 10 pixels of (160, 120), got her at (62.0, 156.0), 104.4 pixels away"},
+         script + ":2: expected the heroine within 10 pixels of (160, 120), got her at (56.0, 172.0), 116.3 pixels away"},
         {"at, no walk area", {"--scene", "10500"}, "expect at 160 120 10\n",
          script + ":1: expected the heroine within 10 pixels of (160, 120), got no heroine in this scene"},
         // A shot is taken from the working directory (shots/), a picture
@@ -118,12 +118,12 @@ TEST_F(AuthoringTest, StartAnywhereClearsTheFlagsCarriesAndArrivesFromTheLevelGi
         std::string expectations;
     } cases[] = {
         // Her first spawn, the flags as New game leaves them and the scene's own.
-        {{"--scene", kYard}, "expect at 62 156 0\nexpect flag 1 1\nexpect flag 71 1\nexpect flag 12 0\n"},
+        {{"--scene", kYard}, "expect at 56 172 0\nexpect flag 1 1\nexpect flag 71 1\nexpect flag 12 0\n"},
         // From the tower's level she stands at the exit to it, by either name.
         {{"--scene", kYard, "--at", "10300.krv"}, "expect at 184 120 0\n"},
         {{"--scene", kYard, "--at", "10300"}, "expect at 184 120 0\n"},
         // A level the yard has no exit to: her first spawn.
-        {{"--scene", kYard, "--at", "10700.krv"}, "expect at 62 156 0\n"},
+        {{"--scene", kYard, "--at", "10700.krv"}, "expect at 56 172 0\n"},
         {{"--scene", kYard, "--flags", "12,40,-71,5"},
          "expect flag 12 1\nexpect flag 40 1\nexpect flag 5 1\nexpect flag 71 1\nexpect flag 13 0\n"},
         {{"--scene", kYard, "--carry", "3,5"}, "expect carried 3\nexpect carried 5\nexpect not-carried 4\n"},
@@ -184,7 +184,7 @@ TEST_F(AuthoringTest, ConsoleLinesChangeTheGameAndExpectationsSeeIt)
         "expect flag 70 1\n"
         "expect carried 3\n"
         "wait 10\n"
-        "expect at 62 156 0\n"
+        "expect at 56 172 0\n"
         "console flag 70\n"
         "console drop 3\n"
         "console flag 70 0\n"
@@ -201,8 +201,8 @@ TEST_F(AuthoringTest, ConsoleLinesChangeTheGameAndExpectationsSeeIt)
                               "object 3 dropped\n"
                               "flag 70 is 0\n"
                               "scene 10200 (game scene, level 10200.krv)\n"
-                              "at 62.0,156.0 (level 155.0,390.0)\n"
-                              "nearest waypoint 4 at 62.0,156.0, 0.0 pixels away\n"
+                              "at 56.0,172.0 (level 140.0,430.0)\n"
+                              "nearest waypoint 4 at 56.0,172.0, 0.0 pixels away\n"
                               // No game was started: the flags are as the program began (flag 1 is
                               // set by New game, and no condition reads it).
                               "flags set: 71\n"
@@ -232,8 +232,9 @@ TEST_F(AuthoringTest, TheConsolesZonesAreTheAuthorsView)
     // The tower's foot: its zones as the F2 view labels them, its exits and
     // waypoints at their screen positions.
     const std::string& out = run.outputText;
-    for (const char* line : {"scene 10300: 4 zones\n", "  D1011 Dialog at 40,0-280,70 if 1 sets 0\n",
-                             "  P2 Drop at 158,88-205,183 if -20 sets 20\n", "  S2 Sound automatic if 20,-21 sets 21\n"})
+    for (const char* line : {"scene 10300: 7 zones\n", "  D1011 Dialog at 40,0-280,70 if 1 sets 0\n",
+                             "  P2 Drop at 158,88-205,183 if -20 sets 20\n",
+                             "  E10450 Exit automatic if 21,-22 sets 22\n"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "in\n" << out;
     EXPECT_NE(out.find(" exits\n  to 10200.krv"), std::string::npos) << out;
     EXPECT_NE(out.find("the heroine at "), std::string::npos) << out;
