@@ -12,6 +12,7 @@
 #include "game/player/inventory.h"
 #include "game/player/notebook.h"
 #include "game/scene/cscene.h"
+#include "game/scene/picture.h"
 #include "game/scene/scenegame.h"
 #include "game/sound.h"
 #include "kit/display.h"
@@ -40,30 +41,14 @@ std::wstring FromBase(const wchar_t* name)
     return std::wstring(core ? core->BasePath() : L"") + name;
 }
 
-bool LoadGraphicsPicture(KitDisplay* display, const char* name, KitSurface* surface)
+bool LoadGraphicsPicture(KitDisplay*, const char* name, KitSurface* surface)
 {
-    Globals* globals = Globals::Instance();
-    if (!globals || !globals->LoadEntry(name, GLOBALS_SLOT_GRAPHICS))
-        return false;
-    const PackageSlot& slot = globals->packages[GLOBALS_SLOT_GRAPHICS];
-    bool decoded = DisplayLoadSurface(display, surface, slot.data, slot.size) == 0;
-    if (!decoded)
-        SurfaceFree(surface);
-    globals->ReleaseEntry(GLOBALS_SLOT_GRAPHICS);
-    return decoded;
+    return PictureLoad(name, surface, kScenePictureLimit, DATA_NEEDED);
 }
 
-bool LoadGraphicsPicture(KitDisplay* display, const char* name, KitAlphaSurface* surface)
+bool LoadGraphicsPicture(KitDisplay*, const char* name, KitAlphaSurface* surface)
 {
-    Globals* globals = Globals::Instance();
-    if (!globals || !globals->LoadEntry(name, GLOBALS_SLOT_GRAPHICS))
-        return false;
-    const PackageSlot& slot = globals->packages[GLOBALS_SLOT_GRAPHICS];
-    bool decoded = DisplayLoadAlphaSurface(display, surface, slot.data, slot.size) == 0;
-    if (!decoded)
-        AlphaSurfaceFree(surface);
-    globals->ReleaseEntry(GLOBALS_SLOT_GRAPHICS);
-    return decoded;
+    return PictureLoad(name, surface, kScenePictureLimit, DATA_NEEDED);
 }
 
 // --- Program entry -------------------------------------------------------------

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "epk/package.h"
+#include "game/datafile.h"
 #include "kit/display.h"
 #include "kit/font.h"
 #include "kit/framestats.h"
 #include "kit/path.h"
+#include "kit/refusal.h"
 #include "qecore/qeallocator.h"
 #include "qecore/qecore.h"
 
@@ -16,24 +18,24 @@ namespace {
 
 Globals* g_globals = nullptr;
 
-// Where each mountable package lies below BasePath.
-const char* PackagePath(int kind)
-{
-    switch (kind) {
-    case GLOBALS_SLOT_SCENE:
-        return "\\SCENE\\Demo_Scenes.epk";
-    case GLOBALS_SLOT_LANG:
-        return "\\DATA\\Demo_Lang.epk";
-    case GLOBALS_SLOT_GRAPHICS:
-        return "\\DATA\\Graphics.epk";
-    default:
-        return nullptr;
-    }
-}
-
 bool ValidSlot(int slot)
 {
     return slot >= 0 && slot < GLOBALS_SLOT_COUNT;
+}
+
+// Why PackageReadEntry gave status, for a message.
+const char* EntryProblem(int status)
+{
+    switch (status) {
+    case 2:
+        return "out of memory";
+    case 8:
+        return "a damaged entry: its data does not unpack to its size";
+    case 1:
+        return "cannot be read";
+    default:
+        return "cannot be read from its package";
+    }
 }
 
 } // namespace
@@ -86,7 +88,7 @@ static void ClosePackage(PackageSlot* packages, int kind)
 
 void Globals::MountPackage(int kind)
 {
-    const char* relative = PackagePath(kind);
+    const char* relative = kind == GLOBALS_SLOT_LEVEL ? nullptr : PackagePath(kind);
     if (!relative)
         return;
     ReleaseEntry(kind);
@@ -99,8 +101,15 @@ void Globals::MountPackage(int kind)
         path = KitNarrow(core->BasePath());
     path += relative;
     PackageSlot& slot = packages[kind];
-    if (FileOpen(&slot.file, path.c_str(), KIT_FILE_READ) != 0)
+    const std::string file = DataFileName(KitWiden(path.c_str()).c_str());
+    if (FileOpen(&slot.file, path.c_str(), KIT_FILE_READ) != 0) {
+        KitRefuseFile(file.c_str(), FileExists(path.c_str()) ? "cannot be read" : "missing");
         return;
+    }
+    if (!slot.file.package.usable) {
+        KitRefuseFileF(file.c_str(), "not a usable package: %s", PackageProblemText(slot.file.package.problem));
+        return;
+    }
     slot.names = PackageLoadNames(&slot.file);
     if (kind != GLOBALS_SLOT_SCENE)
         return;
@@ -112,16 +121,47 @@ void Globals::MountPackage(int kind)
 
 bool Globals::LoadEntry(const char* name, int slot)
 {
+    const KitSizeLimit any = {kPackageMaxEntrySize, "an entry"};
+    return LoadEntry(name, slot, any, DATA_PROBED);
+}
+
+bool Globals::LoadEntry(const char* name, int slot, const KitSizeLimit& limit, int need)
+{
     if (!ValidSlot(slot) || !name)
         return false;
     ReleaseEntry(slot);
     PackageSlot& package = packages[slot];
-    if (!package.file.handle)
+    // A package that did not open has been told of; its entries are not.
+    if (!package.file.handle || !package.file.package.usable)
         return false;
+    const std::string file = EntryFileName(slot, name);
+    uint32_t index = 0;
+    int status = PackageFindEntry(&package.file, name, &index);
+    if (status == 7) {
+        if (need == DATA_NEEDED)
+            KitRefuseFile(file.c_str(), "missing");
+        return false;
+    }
+    PackageEntryInfo info;
+    if (status == 0)
+        status = PackageGetEntry(&package.file, index, &info);
+    if (status != 0) {
+        KitRefuseFile(file.c_str(), EntryProblem(status));
+        return false;
+    }
+    const uint32_t largest = info.unpackedSize > info.storedSize ? info.unpackedSize : info.storedSize;
+    if (largest > limit.maxBytes) {
+        KitRefuseFileF(file.c_str(), "%u bytes, more than %s may hold (%u)", unsigned(largest), limit.use,
+                       unsigned(limit.maxBytes));
+        return false;
+    }
     void* data = nullptr;
     uint32_t size = 0;
-    if (PackageReadEntry(&package.file, &data, &size, name) != 0)
+    status = PackageReadEntryAt(&package.file, index, &data, &size);
+    if (status != 0) {
+        KitRefuseFile(file.c_str(), EntryProblem(status));
         return false;
+    }
     if (slot == GLOBALS_SLOT_GRAPHICS)
         KitFrameNoteLoad(KitLoadKind::Picture, name);
     package.data = data;
@@ -140,7 +180,7 @@ void Globals::ReleaseEntry(int slot)
 
 void Globals::ReadLanguageTable()
 {
-    if (LoadEntry("Lang.txt", GLOBALS_SLOT_LANG)) {
+    if (LoadEntry("Lang.txt", GLOBALS_SLOT_LANG, kLanguageTableLimit, DATA_NEEDED)) {
         const PackageSlot& slot = packages[GLOBALS_SLOT_LANG];
         ParseLanguageTable(static_cast<const char*>(slot.data), slot.size, &dialogs);
     }
@@ -150,9 +190,11 @@ void Globals::ReadLanguageTable()
 
 void Globals::LoadFont(KitDisplay* display)
 {
-    if (LoadEntry("font.bmp", GLOBALS_SLOT_GRAPHICS)) {
+    if (LoadEntry("font.bmp", GLOBALS_SLOT_GRAPHICS, kPictureFileLimit, DATA_NEEDED)) {
         const PackageSlot& slot = packages[GLOBALS_SLOT_GRAPHICS];
-        DisplayLoadSurface(display, &font, slot.data, slot.size);
+        std::string why;
+        if (DisplayLoadSurface(display, &font, slot.data, slot.size, kFontPictureLimit, &why) != 0)
+            KitRefuseFile(EntryFileName(GLOBALS_SLOT_GRAPHICS, "font.bmp").c_str(), why.c_str());
     }
     SurfaceSetColorKey(&font, 0xFF00FF);
     SurfaceMakeFont(&font, 256);

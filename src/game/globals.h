@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/datalimits.h"
 #include "kit/file.h"
 #include "kit/surface.h"
 #include "kit/timer.h"
@@ -86,7 +87,14 @@ public:
     // Reads the named entry of the slot's package into the slot; true on success.
     // False for a slot outside 0..5, a closed slot, an unknown entry, bad data or
     // no memory; the slot is then empty.
+    //
+    // With a limit, an entry whose unpacked or stored size exceeds it is refused
+    // before it is read. Every entry that is there and cannot be used is refused
+    // with one line on stderr (game/datafile.h); a missing one only when need is
+    // DATA_NEEDED. Without a limit (the two-argument form) the package's own
+    // bound holds and a missing entry is silent.
     bool LoadEntry(const char* name, int slot);
+    bool LoadEntry(const char* name, int slot, const KitSizeLimit& limit, int need);
     // Frees the slot's entry (nothing when none is lent or the slot is outside 0..5).
     void ReleaseEntry(int slot);
 

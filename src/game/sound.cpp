@@ -1,7 +1,12 @@
 #include "game/sound.h"
 
-#include "kit/text.h"
+#include <cstdio>
+
+#include "game/datafile.h"
 #include "kit/clock.h"
+#include "kit/file.h"
+#include "kit/refusal.h"
+#include "kit/text.h"
 #include "kit/path.h"
 #include "qecore/qeallocator.h"
 #include "qecore/qecore.h"
@@ -61,6 +66,12 @@ void QeSound::OpenOutput()
 {
     open = SoundOpen(kRate, 16, false, kModulePlayers, kSampleChannels) == 0 ||
            SoundOpen(kRate, 8, false, kModulePlayers, kSampleChannels) == 0;
+    // Said once a run, however often the options turn the sound back on.
+    static bool told = false;
+    if (!open && !told) {
+        told = true;
+        fprintf(stderr, "korvane2: no sound device: playing without sound\n");
+    }
 }
 
 void QeSound::CloseOutput()
@@ -73,7 +84,22 @@ void QeSound::CloseOutput()
 
 bool QeSound::LoadSlot(int slot, const wchar_t* path)
 {
-    return SampleLoadFile(&samples[slot], path) == 0;
+    const int status = SampleLoadFile(&samples[slot], path);
+    if (status == 0)
+        return true;
+    const std::string file = DataFileName(path);
+    switch (status) {
+    case -1:
+        KitRefuseFile(file.c_str(), path && FileExists(path) ? "cannot be read" : "missing");
+        break;
+    case -2:
+        KitRefuseFile(file.c_str(), "more sound than the sound kit keeps, or out of memory");
+        break;
+    default:
+        KitRefuseFile(file.c_str(), "not a WAV file the sound kit plays");
+        break;
+    }
+    return false;
 }
 
 int32_t QeSound::PlaySlot(int slot)
@@ -214,11 +240,15 @@ void QeSound::PlayVoice(const char* name)
     skipRequested = false;
     ChannelStop(LiveVoiceChannel());
     voiceChannel = -1;
+    // A voice whose name leads out of the data directory plays as one that is
+    // missing: no voice, and the line ends at once.
+    const std::string file = std::string(name ? name : "") + ".dat";
+    if (!DataNameAccepted("DIALOG", file.c_str()))
+        return;
     QeCore* core = QeCore::Instance();
     std::wstring path = core ? core->BasePath() : L"";
     path += L"\\DIALOG\\";
-    path += KitWiden(name);
-    path += L".dat";
+    path += KitWiden(file.c_str());
     if (!LoadSlot(SLOT_VOICE, path.c_str()))
         return;
     SampleSetVolume(&samples[SLOT_VOICE], effectsVolume);

@@ -3,10 +3,14 @@
 
 #include <cstring>
 #include <cwchar>
+#include <string>
 #include <new>
 
+#include "kit/dataname.h"
 #include "kit/display.h"
 #include "kit/file.h"
+#include "kit/path.h"
+#include "kit/refusal.h"
 #include "qecore/qeallocator.h"
 #include "qecore/qestreammembuffer.h"
 
@@ -57,42 +61,35 @@ uint32_t Left(QeStream& stream)
     return stream.Size() - stream.Tell();
 }
 
-// True when a name found in a file, appended to a directory, names a file inside
-// that directory: not absolute and without a ".." component.
-bool StaysInside(const char* name)
-{
-    if (name[0] == '\\' || name[0] == '/' || strchr(name, ':'))
-        return false;
-    const char* component = name;
-    for (const char* p = name;; ++p) {
-        if (*p == '\\' || *p == '/' || *p == 0) {
-            if (p - component == 2 && component[0] == '.' && component[1] == '.')
-                return false;
-            if (*p == 0)
-                return true;
-            component = p + 1;
-        }
-    }
-}
-
-// Loads directory + name into surface; a failure, or a name leading elsewhere,
-// leaves it empty.
-void LoadTexture(KitDisplay* display, KitSurface* surface, const wchar_t* directory, const char* name)
+// Loads directory + name into surface, counting its pixels into *used (all the
+// mesh's textures together, at most kMeshTexturePixels). A name leading out of
+// the data directory, a texture that cannot be loaded or one past the limits
+// leaves the surface empty and is refused (an empty name silently).
+void LoadTexture(KitDisplay* display, KitSurface* surface, const wchar_t* directory, const char* name,
+                 uint64_t* used)
 {
     SurfaceFree(surface);
-    if (!name[0] || !StaysInside(name))
+    if (!name[0])
         return;
-    const size_t dirLength = wcslen(directory);
-    const size_t nameLength = strlen(name);
-    wchar_t* path = QeNewArray<wchar_t>(dirLength + nameLength + 1);
-    if (!path)
+    const std::string file = KitDataFileName("", name);
+    if (const char* problem = KitDataNameProblem("", name)) {
+        KitRefuseFile(file.c_str(), problem);
         return;
-    wmemcpy(path, directory, dirLength);
-    for (size_t i = 0; i < nameLength; ++i)
-        path[dirLength + i] = wchar_t(static_cast<unsigned char>(name[i]));
-    path[dirLength + nameLength] = 0;
-    DisplayLoadSurfaceFile(display, surface, path);
-    QeDeleteArray(path);
+    }
+    const std::wstring path = std::wstring(directory) + KitWiden(name);
+    std::string why;
+    if (DisplayLoadSurfaceFile(display, surface, path.c_str(), kMeshTextureLimit, &why) != 0) {
+        KitRefuseFile(file.c_str(), why.c_str());
+        return;
+    }
+    const uint64_t pixels = uint64_t(SurfaceWidth(surface)) * uint64_t(SurfaceHeight(surface));
+    if (*used + pixels > kMeshTexturePixels) {
+        SurfaceFree(surface);
+        KitRefuseFileF(file.c_str(), "a mesh's textures would hold more than %llu pixels with it",
+                       static_cast<unsigned long long>(kMeshTexturePixels));
+        return;
+    }
+    *used += pixels;
 }
 
 // Reads one sub-mesh record into s; false for an unusable one, with *why telling
@@ -318,11 +315,12 @@ bool QeMeshKit::BuildFrames(KitDisplay* display, const wchar_t* directory)
 {
     if (!directory)
         directory = L"";
+    uint64_t texturePixels = 0;
     for (uint32_t k = 0; k < subMeshCount; ++k) {
         QeSubMesh* s = &subMeshes[k];
         frameCount = s->frameCount;
-        LoadTexture(display, &s->texture, directory, s->textureName);
-        LoadTexture(display, &s->skinTexture, directory, kQeMeshSkinTexture);
+        LoadTexture(display, &s->texture, directory, s->textureName, &texturePixels);
+        LoadTexture(display, &s->skinTexture, directory, kQeMeshSkinTexture, &texturePixels);
         for (uint32_t j = 0; j < s->frameCount; ++j) {
             KitMesh* mesh = &s->frames[j];
             if (DisplayCreateMesh(display, mesh, int32_t(s->vertexCount), int32_t(s->faceCount)) != 0)

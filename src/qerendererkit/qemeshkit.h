@@ -147,9 +147,11 @@ public:
     // divided by 14, corners reversed, white faces, the current skin's texture),
     // loads each sub-mesh's texture and the second skin from directory followed
     // directly by the name (directory ends with a separator, or is empty for the
-    // current directory), and sets frameCount. A texture that cannot be loaded, or
-    // whose name would lead out of the directory ("..", an absolute name), leaves
-    // its surface empty: those faces are drawn flat white. False when the kit
+    // current directory), and sets frameCount. A texture that cannot be loaded,
+    // whose name would lead out of the data directory (kit/dataname.h), that is
+    // past a mesh texture's limits or would take the mesh's textures past
+    // kMeshTexturePixels (kit/datalimits.h) leaves its surface empty, with one
+    // line on stderr (kit/refusal.h): those faces are drawn flat white. False when the kit
     // cannot create a frame mesh (out of memory). display may be null (the
     // projection then uses the target's smaller side).
     bool BuildFrames(KitDisplay* display, const wchar_t* directory);

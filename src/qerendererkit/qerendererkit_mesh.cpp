@@ -3,16 +3,14 @@
 // counting those loaded and not yet freed.
 #include <string>
 
+#include "kit/dataname.h"
+#include "kit/file.h"
 #include "kit/path.h"
+#include "kit/refusal.h"
 #include "qecore/qeallocator.h"
 #include "qecore/qecore.h"
 #include "qerendererkit/qemeshkit.h"
 #include "qerendererkit/qerendererkit.h"
-
-namespace {
-
-
-} // namespace
 
 QeMeshKit* QeRendererKit::LoadMesh(const char* name)
 {
@@ -24,7 +22,16 @@ QeMeshKit* QeRendererKit::LoadMesh(const char* name)
     // the application directory when the display is ready.
     QeCore* core = QeCore::Instance();
     const std::wstring textures = core && core->BasePath()[0] ? std::wstring(core->BasePath()) : KitWiden(appDirectory.c_str());
-    if (!mesh->Load(path.c_str()) || !mesh->BuildFrames(display, textures.c_str())) {
+    if (!mesh->Load(path.c_str())) {
+        const char* why = mesh->problem ? mesh->problem : "cannot be read";
+        if (!FileExists(path.c_str()))
+            why = "missing";
+        KitRefuseFile(KitDataFileName("", name).c_str(), why);
+        QeDelete(mesh);
+        return nullptr;
+    }
+    if (!mesh->BuildFrames(display, textures.c_str())) {
+        KitRefuseFile(KitDataFileName("", name).c_str(), "out of memory");
         QeDelete(mesh);
         return nullptr;
     }

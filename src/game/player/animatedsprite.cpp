@@ -27,7 +27,7 @@ bool AnimatedSprite::Load(const char* name, QeRendererKit* kit)
 {
     renderer = kit;
     frameWidth = frameHeight = frameCount = 0;
-    if (!PictureLoad(name, &picture))
+    if (!PictureLoad(name, &picture, kCursorStripLimit, DATA_NEEDED))
         return false;
     const int32_t width = SurfaceWidth(&picture.color);
     const int32_t height = SurfaceHeight(&picture.color);

@@ -171,7 +171,7 @@ void Inventory::LoadObjectImage(object_t* object)
         return;
     char name[32];
     snprintf(name, sizeof name, "inv_%03u.png", object->id);
-    PictureLoad(name, &object->image);
+    PictureLoad(name, &object->image, kBagPictureLimit, DATA_NEEDED);
 }
 
 void Inventory::DrawAnnouncement(KitDisplay* display)
@@ -197,13 +197,14 @@ void Inventory::DrawAnnouncement(KitDisplay* display)
 void Inventory::Draw(KitDisplay* display)
 {
     if (!imagesLoaded) {
-        PictureLoad("inv_inv_fond.png", &background);
-        PictureLoad("inv_broken_cursor.png", &brokenCursor);
-        PictureLoad("inv_action_cursor.png", &actionCursor);
-        PictureLoad("inv_inv_open_button.png", &openButton);
+        PictureLoad("inv_inv_fond.png", &background, kScenePictureLimit, DATA_NEEDED);
+        PictureLoad("inv_broken_cursor.png", &brokenCursor, kCursorStripLimit, DATA_NEEDED);
+        PictureLoad("inv_action_cursor.png", &actionCursor, kCursorStripLimit, DATA_NEEDED);
+        PictureLoad("inv_inv_open_button.png", &openButton, kScenePictureLimit, DATA_NEEDED);
         imagesLoaded = true;
     }
     DrawAnnouncement(display);
+    FreeHiddenImages();
     if (closed) {
         SurfaceBltAlpha(&display->backBuffer, 320 - SurfaceWidth(&openButton.color), 0, &openButton, nullptr);
         return;
@@ -213,6 +214,21 @@ void Inventory::Draw(KitDisplay* display)
     for (uint32_t slot = 0; o && slot < kSlots; ++slot, o = o->next) {
         LoadObjectImage(o);
         SurfaceBltAlpha(&display->backBuffer, kSlotsLeft + kSlotWidth * int32_t(slot), 0, &o->image, &kIconRect);
+    }
+}
+
+void Inventory::FreeHiddenImages()
+{
+    // The bar's seven slots run from firstVisible; the objects before it and
+    // after them cannot be seen there.
+    bool reached = false;
+    uint32_t slot = 0;
+    for (object_t* o = &first; o; o = o->next) {
+        if (o == firstVisible)
+            reached = true;
+        const bool inBar = reached && slot++ < kSlots;
+        if (!inBar && o->id != newObject)
+            AlphaSurfaceFree(&o->image);
     }
 }
 

@@ -18,7 +18,12 @@
 //
 // Pictures come from the graphics package ("inv_%03u.png" per object, the bar's
 // four interface pictures); a missing one stays empty and draws nothing, and an
-// empty object picture is tried again on every draw.
+// empty object picture is tried again on every draw. An object keeps its
+// picture only while it can be shown: from the draw that first shows it in one
+// of the bar's slots (or announces it) until the draw after it has scrolled out
+// of the slots (or its announcement has ended), or until it leaves the bag. So
+// however many objects the bag holds, at most the seven in the bar, the one
+// announced and the one dragged hold a picture.
 //
 // A process-wide singleton, created on first use under "Inventory" and freed by
 // Destroy at the application's exit.
@@ -31,7 +36,7 @@ struct KitDisplay;
 
 struct object_t {
     uint32_t id = 0;
-    KitAlphaSurface image;    // 32 x 32 used; loaded on first display
+    KitAlphaSurface image;    // 32 x 32 used; loaded while it can be shown (see above)
     object_t* next = nullptr;
 };
 
@@ -113,4 +118,6 @@ private:
 
     void FreeObjects();
     void DrawAnnouncement(KitDisplay* display);
+    // Frees the pictures of the objects neither in the bar's slots nor announced.
+    void FreeHiddenImages();
 };

@@ -68,11 +68,11 @@ int32_t Notebook::EntryAtRow(uint32_t row) const
 void Notebook::Draw(KitDisplay* display)
 {
     if (!imagesLoaded) {
-        PictureLoad("note_notebook.png", &background);
+        PictureLoad("note_notebook.png", &background, kScenePictureLimit, DATA_NEEDED);
         for (uint32_t n = 0; n < kTopics; ++n) {
             char name[32];
             snprintf(name, sizeof name, "note_%03u.png", n);
-            PictureLoad(name, &entries[n].title);
+            PictureLoad(name, &entries[n].title, kTitlePictureLimit, DATA_PROBED);
         }
         imagesLoaded = true;
     }

@@ -3,11 +3,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 
 #include "game/globals.h"
 #include "game/player/inventory.h"
 #include "game/scene/dialog.h"
 #include "game/scene/picture.h"
+#include "game/scene/scenepath.h"
 #include "game/scene/valuescan.h"
 #include "game/sound.h"
 #include "kit/display.h"
@@ -119,6 +121,7 @@ HelpDocument::~HelpDocument()
 void HelpDocument::Clear()
 {
     spriteCount = 0;
+    spritePixels = 0;
     loaded = false;
     renderer = nullptr;
     dialogActive = false;
@@ -174,7 +177,7 @@ void HelpDocument::AddLine(const HelpLine& line)
 {
     switch (line.key) {
     case HELP_KEY_BACKGROUND:
-        PictureLoad(("zoom_" + line.picture).c_str(), &background);
+        PictureLoad(("zoom_" + line.picture).c_str(), &background, kScenePictureLimit, DATA_NEEDED);
         return;
     case HELP_KEY_SPRITE: {
         if (spriteCount >= kHelpSpriteSlots || !line.hasPicture)
@@ -183,17 +186,20 @@ void HelpDocument::AddLine(const HelpLine& line)
         slot.x = line.sprite.x;
         slot.y = line.sprite.y;
         memcpy(slot.condition, line.sprite.condition, sizeof slot.condition);
-        if (PictureLoad(("spt_" + line.picture).c_str(), &slot.image))
+        const std::string name = "spt_" + line.picture;
+        if (PictureLoad(name.c_str(), &slot.image, kScenePictureLimit, DATA_NEEDED) &&
+            SpriteWithinBudget(name.c_str(), &slot.image, &spritePixels))
             ++spriteCount;
         return;
     }
     case HELP_KEY_SOUND: {
         QeSound* sound = QeSound::Instance();
-        QeCore* core = QeCore::Instance();
-        if (!line.hasPicture || !sound || !core)
+        // Room for BasePath, "\MUSIC\" and the name: a name of any length fits.
+        const QeCore* core = QeCore::Instance();
+        std::vector<wchar_t> path((core ? wcslen(core->BasePath()) : 0) + line.picture.size() + 8);
+        if (!line.hasPicture || !sound || !SceneMusicPath(path.data(), path.size(), line.picture.c_str()))
             return;
-        std::wstring path = core->BasePath() + std::wstring(L"\\MUSIC\\") + KitWiden(line.picture.c_str());
-        int32_t effect = sound->LoadEffect(path.c_str());
+        int32_t effect = sound->LoadEffect(path.data());
         if (effect < 1 || effect > QeSound::EFFECT_SLOTS)
             return;
         records.push_back(line.record);

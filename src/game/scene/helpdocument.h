@@ -145,6 +145,7 @@ public:
     KitAlphaSurface background;
     std::vector<help_record_t> records;
     uint32_t spriteCount = 0;
+    uint64_t spritePixels = 0;        // pixels of the loaded sprites together (game/scene/picture.h)
     help_sprite_t sprites[kHelpSpriteSlots];
     std::string returnScene;
 

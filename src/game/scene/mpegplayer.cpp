@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 
 #if defined(__x86_64__) || defined(__i386__)
 #define K2_MPEG_SSSE3 1
@@ -11,6 +12,9 @@
 #else
 #define K2_MPEG_SSSE3 0
 #endif
+
+#include "game/datafile.h"
+#include "kit/refusal.h"
 
 extern "C" {
 #include <mpeg2.h>
@@ -182,7 +186,9 @@ bool MpegPlayer::Open(const wchar_t* path)
     if (!decoder)
         return false;
     info = mpeg2_info(decoder);
+    fileName = DataFileName(path);
     if (!path || FileOpen(&stream, path, 0) != 0) {
+        KitRefuseFile(fileName.c_str(), path && FileExists(path) ? "cannot be read" : "missing");
         Close();
         return false;
     }
@@ -203,6 +209,11 @@ void MpegPlayer::Close()
     endPending = false;
     converting = false;
     decodedInSequence = false;
+    bytesWithoutPicture = 0;
+    anyPicture = false;
+    olderReferenceOk = newerReferenceOk = false;
+    for (BufferState& buffer : buffers)
+        buffer = BufferState();
     ForgetPicture();
 }
 
@@ -214,7 +225,60 @@ void MpegPlayer::Rewind()
     FileSeek(&stream, 0, KIT_SEEK_SET);
     endCodeGiven = false;
     endPending = false;
+    bytesWithoutPicture = 0;
+    // The stream's first pictures are predicted from nothing of this pass.
+    olderReferenceOk = newerReferenceOk = false;
     playing = true;
+}
+
+void MpegPlayer::Refuse(const char* reason)
+{
+    KitRefuseFile(fileName.c_str(), reason);
+    playing = false;
+}
+
+void MpegPlayer::StartPicture()
+{
+    const mpeg2_picture_t* current = info->current_picture;
+    const mpeg2_fbuf_t* fbuf = info->current_fbuf;
+    if (!current || !fbuf)
+        return;
+    const uint32_t type = current->flags & PIC_MASK_CODING_TYPE;
+    bool ok;
+    if (type == PIC_FLAG_CODING_TYPE_P) {
+        ok = newerReferenceOk;
+    } else if (type == PIC_FLAG_CODING_TYPE_B) {
+        // The B pictures right after a closed GOP's first I picture look only
+        // backwards, to that I picture.
+        const bool closed = info->gop && (info->gop->flags & GOP_FLAG_CLOSED_GOP);
+        ok = newerReferenceOk && (olderReferenceOk || closed);
+    } else {
+        ok = true; // I and D pictures stand alone
+    }
+    if (type == PIC_FLAG_CODING_TYPE_I || type == PIC_FLAG_CODING_TYPE_P) {
+        olderReferenceOk = newerReferenceOk;
+        newerReferenceOk = ok;
+    }
+    // The buffer's entry, else a free one, else the first.
+    BufferState* slot = nullptr;
+    for (BufferState& buffer : buffers)
+        if (buffer.fbuf == fbuf)
+            slot = &buffer;
+    for (BufferState& buffer : buffers)
+        if (!slot && !buffer.fbuf)
+            slot = &buffer;
+    *(slot ? slot : &buffers[0]) = {fbuf, ok};
+    // The picture on show lies in the buffer this one overwrites: it goes.
+    if (!ok && picture && picture == fbuf->buf[0])
+        picture = nullptr;
+}
+
+bool MpegPlayer::Showable(const mpeg2_fbuf_s* fbuf) const
+{
+    for (const BufferState& buffer : buffers)
+        if (buffer.fbuf == fbuf)
+            return buffer.showable;
+    return false;
 }
 
 bool MpegPlayer::DecodeFrame()
@@ -234,7 +298,14 @@ bool MpegPlayer::DecodeFrame()
         switch (mpeg2_parse(decoder)) {
         case STATE_BUFFER: {
             uint32_t got = FileRead(&stream, chunk, sizeof chunk);
-            if (got > 0) {
+            bytesWithoutPicture += got;
+            if (bytesWithoutPicture > kVideoBytesPerPicture) {
+                char reason[96];
+                snprintf(reason, sizeof reason, "no video picture within %u bytes of the stream",
+                         unsigned(kVideoBytesPerPicture));
+                Refuse(reason);
+                stop = true;
+            } else if (got > 0) {
                 mpeg2_buffer(decoder, chunk, chunk + got);
             } else if (!endCodeGiven) {
                 endCodeGiven = true;
@@ -249,10 +320,17 @@ bool MpegPlayer::DecodeFrame()
             // A new sequence may resize the decoder's buffers: the kept picture goes.
             ForgetPicture();
             decodedInSequence = false;
+            olderReferenceOk = newerReferenceOk = false;
+            for (BufferState& buffer : buffers)
+                buffer = BufferState();
             const mpeg2_sequence_t* sequence = info->sequence;
             if (!sequence || sequence->width > kMpegMaxSide || sequence->height > kMpegMaxSide) {
+                char reason[128];
+                snprintf(reason, sizeof reason, "%u x %u video pictures, more than a video may have (at most %u x %u)",
+                         sequence ? sequence->width : 0u, sequence ? sequence->height : 0u, kMpegMaxSide,
+                         kMpegMaxSide);
+                Refuse(reason);
                 converting = false;
-                playing = false;
                 stop = true;
                 break;
             }
@@ -260,6 +338,7 @@ bool MpegPlayer::DecodeFrame()
             break;
         }
         case STATE_PICTURE:
+            StartPicture();
             // The decoder names a reference picture for display once the header
             // of the picture after it is read: stop there, before that picture's
             // data, so a decode shows the picture it completed.
@@ -267,6 +346,8 @@ bool MpegPlayer::DecodeFrame()
                 stop = showsNew = true;
             break;
         case STATE_SLICE:
+            bytesWithoutPicture = 0;
+            anyPicture = true;
             decodedInSequence = converting;
             // A picture shown as soon as it is decoded (a B picture; two in a
             // row may share a buffer, so this one is new whatever was shown).
@@ -288,8 +369,10 @@ bool MpegPlayer::DecodeFrame()
             break;
         }
     }
-    TakePicture();
-    return showsNew;
+    // (A stream refused for another reason has been told of already.)
+    if (!playing && !anyPicture)
+        Refuse("not a video: the stream ends without a picture");
+    return TakePicture() && showsNew;
 }
 
 bool MpegPlayer::NewDisplay() const
@@ -297,17 +380,23 @@ bool MpegPlayer::NewDisplay() const
     return decodedInSequence && info->display_fbuf && info->display_fbuf != shown;
 }
 
-void MpegPlayer::TakePicture()
+bool MpegPlayer::TakePicture()
 {
     if (!info)
-        return;
+        return false;
     const mpeg2_fbuf_t* fbuf = info->display_fbuf;
     const mpeg2_sequence_t* sequence = info->sequence;
     if (!converting || !decodedInSequence || !fbuf || !fbuf->buf[0] || !sequence)
-        return;
+        return false;
     if (sequence->width == 0 || sequence->height == 0 || sequence->width > kMpegMaxSide ||
         sequence->height > kMpegMaxSide)
-        return;
+        return false;
+    // A picture predicted from pictures the stream did not give is named for
+    // display like any other, but not shown: the one before stays.
+    if (!Showable(fbuf)) {
+        shown = fbuf;
+        return false;
+    }
     uint32_t width = sequence->display_width < sequence->width ? sequence->display_width : sequence->width;
     uint32_t height =
         sequence->display_height < sequence->height ? sequence->display_height : sequence->height;
@@ -317,6 +406,7 @@ void MpegPlayer::TakePicture()
     pictureHeight = int32_t(height);
     // The rgb24 converter's rows are three bytes per decoded column.
     pictureStride = int32_t(sequence->width) * 3;
+    return true;
 }
 
 void MpegPlayer::ForgetPicture()

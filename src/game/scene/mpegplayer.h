@@ -11,9 +11,22 @@
 // A stream ends at its sequence-end code, at the decoder's invalid end, or when
 // the file runs out: a file without an end code (a truncated stream) is given
 // the end code once so that its last picture comes out, and if the decoder still
-// asks for data the stream has ended. A sequence larger than 4096 pixels on a
-// side ends the stream before any picture of it is made. So every decode returns
-// and every stream ends.
+// asks for data the stream has ended. A sequence larger than kVideoMaxSide
+// pixels on a side ends the stream before any picture of it is made, and so does
+// reading kVideoBytesPerPicture bytes without a picture being decoded
+// (kit/datalimits.h). So every decode returns after reading a bounded number of
+// bytes, and every stream ends.
+//
+// A picture is shown only when everything it is predicted from was decoded in
+// the stream: I pictures, P pictures whose reference picture counts, B pictures
+// whose two references count (or whose GOP is closed and whose later reference
+// counts). A stream that starts with a P or B picture (cut from a longer one)
+// shows nothing until its first I picture, rather than whatever the decoder's
+// buffers held; the decodes still count as frames, so its timing is the same.
+//
+// A stream that cannot be used is told once on stderr (kit/refusal.h): a
+// missing file, a picture too large, no picture within the byte bound, or a
+// stream that ends without a single picture.
 //
 // Usage:
 //   MpegPlayer player;
@@ -22,7 +35,9 @@
 //   player.playing false: ended (Rewind to loop, Close when done)
 // The destructor closes what is still open.
 #include <cstdint>
+#include <string>
 
+#include "kit/datalimits.h"
 #include "kit/file.h"
 #include "kit/surface.h"
 #include "kit/timer.h"
@@ -44,7 +59,7 @@ struct MpegPacing {
 // Longest frame time, in milliseconds, that one update catches up on.
 constexpr int32_t kMpegMaxFrameTime = 200;
 // Largest picture side a stream may announce.
-constexpr uint32_t kMpegMaxSide = 4096;
+constexpr uint32_t kMpegMaxSide = kVideoMaxSide;
 // Bytes fed to the decoder at a time.
 constexpr uint32_t kMpegChunkSize = 1024;
 
@@ -66,7 +81,8 @@ public:
 
     // Closes what is open, creates a decoder and opens the file (game path, read).
     // True when the file opened: playing is then set. False leaves the player
-    // closed (the decoder is released again).
+    // closed (the decoder is released again); a file that is not there is told
+    // as missing.
     bool Open(const wchar_t* path);
     // Closes the file and releases the decoder; nothing when closed.
     void Close();
@@ -115,8 +131,9 @@ public:
     MpegPlayer& operator=(const MpegPlayer&) = delete;
 
 private:
-    // Keeps the decoder's picture to display, if any, with its size and stride.
-    void TakePicture();
+    // Keeps the decoder's picture to display, if any and if it may be shown,
+    // with its size and stride; true when it was taken.
+    bool TakePicture();
     void ForgetPicture();
     // The decoder names for display a picture of this sequence other than the
     // one shown last.
@@ -129,6 +146,27 @@ private:
     // decoder's picture buffers may not exist yet, though it names one to display
     // (at an early end of the stream): nothing is shown.
     bool decodedInSequence = false;
+    // Ends the stream for a reason told once on stderr.
+    void Refuse(const char* reason);
+    // Whether the picture just started (its coding type in the decoder's
+    // information) has all its references, and what it leaves as references.
+    void StartPicture();
+    // Whether the picture in the decoder's buffer fbuf may be shown.
+    bool Showable(const mpeg2_fbuf_s* fbuf) const;
+    std::string fileName;              // the stream's name below the data directory, for messages
+    uint64_t bytesWithoutPicture = 0;  // fed since the last decoded picture
+    bool anyPicture = false;           // a picture was decoded since the stream opened
+    // The two reference pictures the next P or B picture is predicted from
+    // (older, newer): whether each was decoded from the stream alone.
+    bool olderReferenceOk = false;
+    bool newerReferenceOk = false;
+    // The decoder's picture buffers and whether the picture each holds may be
+    // shown; libmpeg2 keeps three (the fourth entry is spare).
+    struct BufferState {
+        const mpeg2_fbuf_s* fbuf;
+        bool showable;
+    };
+    BufferState buffers[4] = {};
     const mpeg2_fbuf_s* shown = nullptr;// the decoder's buffer of the picture shown; not owned
     const uint8_t* picture = nullptr;  // rows of RGB bytes in the decoder's buffer; not owned
     int32_t pictureWidth = 0;

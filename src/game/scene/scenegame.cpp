@@ -32,9 +32,9 @@ SceneGame::SceneGame(uint32_t number, KitIniReader* reader, QeRendererKit* kit, 
 
     char name[32];
     snprintf(name, sizeof name, "back_%05u.png", number);
-    PictureLoad(name, &background);
+    PictureLoad(name, &background, kScenePictureLimit, DATA_NEEDED);
     snprintf(name, sizeof name, "fore_%05u.png", number);
-    PictureLoad(name, &foreground);
+    PictureLoad(name, &foreground, kScenePictureLimit, DATA_PROBED);
 
     ReadDescription(models);
 }
@@ -103,7 +103,8 @@ void SceneGame::AddSprite(const zone_t& zone)
     sprite->condition = zone.condition;
     char name[32];
     snprintf(name, sizeof name, "spt_%03u.png", zone.id);
-    PictureLoad(name, &sprite->image);
+    if (PictureLoad(name, &sprite->image, kScenePictureLimit, DATA_NEEDED))
+        SpriteWithinBudget(name, &sprite->image, &spritePixels);
     sprite_t** link = &sprites;
     while (*link)
         link = &(*link)->next;
@@ -115,8 +116,9 @@ void SceneGame::SetMusic(const char* name)
     QeSound* sound = QeSound::Instance();
     wchar_t path[kMusicPathMax + 1];
     if (!SceneMusicPath(path, sizeof path / sizeof path[0], name)) {
-        // A path too long to keep is a file that cannot be loaded: as PlayMusic
-        // does for one, every channel stops and nothing plays.
+        // A name leading out of the data directory, or a path too long to keep,
+        // is a file that cannot be loaded: as PlayMusic does for one, every
+        // channel stops and nothing plays.
         musicPath[0] = 0;
         if (sound && sound->musicVolume > 0) {
             sound->StopAll();

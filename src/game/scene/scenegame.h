@@ -119,6 +119,7 @@ public:
     KitIniReader gameDescription;     // the scene's own copy of its description
     KitSurface background;
     KitAlphaSurface foreground;
+    uint64_t spritePixels = 0;        // pixels of the sprites' pictures together (game/scene/picture.h)
     zone_t* zones = nullptr;          // description order
     sprite_t* sprites = nullptr;      // description order
     uint32_t pendingExit = 0;         // set by an automatic Exit at load, 0 none

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/datafile.h"
 #include "kit/path.h"
 #include "qecore/qecore.h"
 
@@ -22,6 +23,10 @@ bool ScenePath(wchar_t* out, size_t capacity, const wchar_t* relative)
 
 bool SceneMusicPath(wchar_t* out, size_t capacity, const char* name)
 {
+    if (capacity > 0)
+        out[0] = 0;
+    if (!DataNameAccepted("MUSIC", name))
+        return false;
     const std::wstring relative = L"\\MUSIC\\" + KitWiden(name);
     return ScenePath(out, capacity, relative.c_str());
 }

@@ -99,6 +99,11 @@ struct PackageEntryInfo {
 // out of range, 1 read error.
 int PackageGetEntry(KitFile* file, uint32_t index, PackageEntryInfo* info);
 
+// The index of the first entry named name, as PackageReadEntry finds it (its
+// size and method then come from PackageGetEntry). Status 0, 5 not usable,
+// 4 bad arguments, 7 no such entry, 1 read error.
+int PackageFindEntry(KitFile* file, const char* name, uint32_t* index);
+
 // PackageReadEntry by index instead of name, with the same results (4 for an index
 // out of range).
 int PackageReadEntryAt(KitFile* file, uint32_t index, void** data, uint32_t* size);

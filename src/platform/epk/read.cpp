@@ -146,6 +146,15 @@ int PackageReadEntryAt(KitFile* file, uint32_t index, void** data, uint32_t* siz
     return ReadData(file, record, data, size);
 }
 
+int PackageFindEntry(KitFile* file, const char* name, uint32_t* index)
+{
+    if (!file || !file->handle || !file->package.usable)
+        return 5;
+    if (!index)
+        return 4;
+    return FindEntry(file, name, index);
+}
+
 int PackageReadEntry(KitFile* file, void** data, uint32_t* size, const char* name)
 {
     if (data)

@@ -1,7 +1,9 @@
 #pragma once
 // KitDisplay: the display and its RGB565 back buffer, and loading pictures onto it.
 #include <cstdint>
+#include <string>
 
+#include "kit/datalimits.h"
 #include "kit/surface.h"
 
 struct KitMesh;
@@ -36,6 +38,24 @@ constexpr uint32_t KIT_MAX_PICTURE_FILE_BYTES = 72u << 20;
 // Colour and per-pixel alpha from a PNG (alpha channel or transparency) or a 32-bit BMP;
 // pictures without alpha are opaque. Same statuses.
 int DisplayLoadAlphaSurface(KitDisplay* display, KitAlphaSurface* surface, const void* data, uint32_t size);
+
+// The same for one use of a game's pictures (kit/datalimits.h): a picture
+// wider, taller or of more pixels than the limit allows is refused with status
+// 2 before it is decoded. On failure, when why is not null, it receives a short
+// reason for a message ("not a PNG or BMP picture", "1200 x 900 pixels, more
+// than a bag picture may have (at most 512 x 512)", ...). A file larger than
+// kPictureFileLimit is refused (status 2) before it is read; a file that does
+// not exist gives status 1 and the reason "missing".
+int DisplayLoadSurface(KitDisplay* display, KitSurface* surface, const void* data, uint32_t size,
+                       const KitPictureLimit& limit, std::string* why);
+int DisplayLoadAlphaSurface(KitDisplay* display, KitAlphaSurface* surface, const void* data, uint32_t size,
+                            const KitPictureLimit& limit, std::string* why);
+int DisplayLoadSurfaceFile(KitDisplay* display, KitSurface* surface, const wchar_t* path,
+                           const KitPictureLimit& limit, std::string* why);
+int DisplayLoadSurfaceFileA(KitDisplay* display, KitSurface* surface, const char* path,
+                            const KitPictureLimit& limit, std::string* why);
+int DisplayLoadSurfaceFileIn(KitDisplay* display, KitSurface* surface, const char* directory, const char* name,
+                             const KitPictureLimit& limit, std::string* why);
 
 // Allocates a mesh of the given vertex and face counts. Status 0, 2, 4.
 int DisplayCreateMesh(KitDisplay* display, KitMesh* mesh, int32_t vertexCount, int32_t faceCount);

@@ -20,6 +20,15 @@ constexpr int32_t kImageMaxSide = 4096;
 bool ImageIsPng(const uint8_t* data, size_t size);
 bool ImageIsBmp(const uint8_t* data, size_t size);
 
+// The width and height that a PNG's IHDR chunk or a BMP's header gives (a
+// top-down BMP's height made positive), read without decoding anything: what
+// the decoder will make of the picture if it decodes at all. False when there
+// is no such header or it gives no size of 1 to 2^31 - 1 on each side.
+// ImageSize takes either kind.
+bool ImagePngSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
+bool ImageBmpSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
+bool ImageSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
+
 // PNG: every colour type and bit depth, with or without tRNS, interlaced or not.
 // 16-bit samples keep their high byte. Alpha comes from the alpha channel or tRNS.
 int ImageDecodePng(const uint8_t* data, size_t size, KitSurface* surface, uint8_t** alpha);

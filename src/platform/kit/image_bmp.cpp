@@ -1,5 +1,6 @@
 // The kit's BMP reader, from memory. Every offset and size is checked against the
 // data before it is used; sizes are computed in 64 bits.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -61,27 +62,41 @@ struct Bmp {
     size_t pixelOffset;
 };
 
+// The header's width and height (a negative height is a top-down picture) and
+// whether it is the 12-byte OS/2 header. False when there is no usable header.
+bool ReadSize(const uint8_t* d, size_t size, int64_t* w, int64_t* h, bool* core)
+{
+    if (size < 26 || d[0] != 'B' || d[1] != 'M')
+        return false;
+    uint32_t infoSize = U32(d + 14);
+    *core = infoSize == 12;
+    if (!*core && (infoSize < 40 || infoSize > size - 14))
+        return false;
+    if (*core) {
+        *w = U16(d + 18);
+        *h = U16(d + 20);
+    } else {
+        *w = int32_t(U32(d + 18));
+        *h = int32_t(U32(d + 22));
+    }
+    return true;
+}
+
 // Reads the headers and the palette. Status 0, 2, 3.
 int ParseHeader(Bmp* b)
 {
     const uint8_t* d = b->data;
-    if (b->size < 26 || d[0] != 'B' || d[1] != 'M')
+    int64_t w, h;
+    bool core;
+    if (!ReadSize(d, b->size, &w, &h, &core))
         return 3;
     b->pixelOffset = U32(d + 10);
     uint32_t infoSize = U32(d + 14);
-    bool core = infoSize == 12;
-    if (!core && (infoSize < 40 || infoSize > b->size - 14))
-        return 3;
-    int64_t w, h;
     uint32_t clrUsed = 0;
     if (core) {
-        w = U16(d + 18);
-        h = U16(d + 20);
         b->bpp = U16(d + 24);
         b->compression = kRgb;
     } else {
-        w = int32_t(U32(d + 18));
-        h = int32_t(U32(d + 22));
         b->bpp = U16(d + 28);
         b->compression = U32(d + 30);
         clrUsed = U32(d + 46);
@@ -274,6 +289,21 @@ int ReadRle(const Bmp& b, uint8_t* indexes)
 bool ImageIsBmp(const uint8_t* data, size_t size)
 {
     return data && size >= 2 && data[0] == 'B' && data[1] == 'M';
+}
+
+bool ImageBmpSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height)
+{
+    int64_t w, h;
+    bool core;
+    if (!data || !ReadSize(data, size, &w, &h, &core))
+        return false;
+    if (h < 0)
+        h = -h;
+    if (w <= 0 || h == 0 || w > INT32_MAX || h > INT32_MAX)
+        return false;
+    *width = int32_t(w);
+    *height = int32_t(h);
+    return true;
 }
 
 int ImageDecodeBmp(const uint8_t* data, size_t size, KitSurface* surface, uint8_t** alpha)

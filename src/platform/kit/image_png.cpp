@@ -140,20 +140,28 @@ int Decode(PngState* st, bool wantAlpha)
 
 }  // namespace
 
-// The size in the IHDR chunk, which must come first: pictures over the kit's
-// limit are refused with status 2 before libpng reads (or allocates) anything.
-// Sizes beyond 2^31 - 1 are invalid PNG, left for libpng to reject (status 3).
-static bool TooLarge(const uint8_t* data, size_t size)
+bool ImagePngSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height)
 {
-    if (size < 24 || memcmp(data + 12, "IHDR", 4) != 0)
+    if (!data || size < 24 || memcmp(data + 12, "IHDR", 4) != 0)
         return false;
     auto u32 = [](const uint8_t* p) {
         return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
     };
     uint32_t w = u32(data + 16), h = u32(data + 20);
-    if (w > 0x7FFFFFFFu || h > 0x7FFFFFFFu)
+    if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu)
         return false;
-    return w > uint32_t(kImageMaxSide) || h > uint32_t(kImageMaxSide);
+    *width = int32_t(w);
+    *height = int32_t(h);
+    return true;
+}
+
+// The size in the IHDR chunk, which must come first: pictures over the kit's
+// limit are refused with status 2 before libpng reads (or allocates) anything.
+// Sizes beyond 2^31 - 1 are invalid PNG, left for libpng to reject (status 3).
+static bool TooLarge(const uint8_t* data, size_t size)
+{
+    int32_t w, h;
+    return ImagePngSize(data, size, &w, &h) && (w > kImageMaxSide || h > kImageMaxSide);
 }
 
 bool ImageIsPng(const uint8_t* data, size_t size)

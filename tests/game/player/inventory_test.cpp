@@ -2,6 +2,9 @@
 // announcement's blink and the cursors.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "../game_fixture.h"
@@ -118,6 +121,66 @@ TEST_F(InventoryDraw, AnnouncementBlinksOnItsFrames)
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(inv->newObject, 0u);
     EXPECT_EQ(Inventory::announceCounter, 80);
+    Inventory::Destroy();
+}
+
+// However many objects the bag holds, only those the bar shows in its seven
+// slots and the one announced keep their picture: a picture is loaded when its
+// object comes into the bar and freed once it has scrolled out, and the bar
+// shows the same pixels for the same objects after it has been freed and
+// loaded again.
+TEST_F(InventoryDraw, KeepsOnlyThePicturesItCanShow)
+{
+    std::map<std::string, std::string> pictures;
+    char name[32];
+    for (uint32_t id = 1; id <= 40; ++id) {
+        snprintf(name, sizeof name, "inv_%03u.png", id);
+        pictures[name] = FlatPng(32, 32, 0x010203 * id);
+    }
+    Mount({}, pictures);
+    Inventory::announceCounter = Inventory::kAnnounceDraws;
+    Inventory* inv = Inventory::Instance();
+    for (uint32_t id = 2; id <= 40; ++id)
+        inv->AddObject(id, false);
+    inv->AddObject(41, false);   // no picture in the package
+    auto withPictures = [&] {
+        std::vector<uint32_t> ids;
+        for (uint32_t i = 0; i < inv->Count(); ++i)
+            if (inv->ObjectAt(i)->image.color.pixels)
+                ids.push_back(inv->ObjectAt(i)->id);
+        return ids;
+    };
+    auto bar = [&] {
+        SurfaceFillRect(&display.backBuffer, nullptr, 0);
+        inv->Draw(&display);
+        return std::vector<uint16_t>(display.backBuffer.pixels, display.backBuffer.pixels + 320 * 32);
+    };
+
+    EXPECT_EQ(withPictures(), std::vector<uint32_t>{}) << "nothing is loaded before the bar shows it";
+    inv->Toggle();
+    const std::vector<uint16_t> firstBar = bar();
+    EXPECT_EQ(withPictures(), (std::vector<uint32_t>{1, 2, 3, 4, 5, 6, 7}));
+    for (int i = 0; i < 3; ++i)
+        inv->ScrollRight();
+    bar();
+    EXPECT_EQ(withPictures(), (std::vector<uint32_t>{4, 5, 6, 7, 8, 9, 10}));
+    // An announced object outside the bar keeps its picture while it blinks.
+    inv->AddObject(42, true);
+    inv->newObject = 30;
+    bar();
+    EXPECT_EQ(withPictures(), (std::vector<uint32_t>{4, 5, 6, 7, 8, 9, 10, 30}));
+    for (int draw = 0; draw < Inventory::kAnnounceDraws; ++draw)
+        bar();
+    EXPECT_EQ(withPictures(), (std::vector<uint32_t>{4, 5, 6, 7, 8, 9, 10}));
+    for (int i = 0; i < 3; ++i)
+        inv->ScrollLeft();
+    EXPECT_EQ(bar(), firstBar);
+    EXPECT_EQ(withPictures(), (std::vector<uint32_t>{1, 2, 3, 4, 5, 6, 7}));
+    // Closing the bar keeps the slots' pictures; leaving the bag frees one.
+    inv->Toggle();
+    bar();
+    inv->RemoveObject(5);
+    EXPECT_EQ(withPictures(), (std::vector<uint32_t>{1, 2, 3, 4, 6, 7}));
     Inventory::Destroy();
 }
 

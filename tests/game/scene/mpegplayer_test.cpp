@@ -3,6 +3,9 @@
 // the pictures each decode shows, and the picture copy's placement and clipping.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -11,7 +14,9 @@
 
 #include "game/scene/mpegplayer.h"
 #include "kit/clock.h"
+#include "kit/refusal.h"
 #include "kit/surface.h"
+#include "qecore/qecore.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 
@@ -43,6 +48,22 @@ int DecodeToEnd(MpegPlayer* player, int limit, int* pictures = nullptr)
         *pictures = completed;
     return calls;
 }
+
+// Collects the refusal lines while it lives.
+struct RefusalLines {
+    RefusalLines()
+    {
+        KitForgetRefusals();
+        KitSetRefusalSink([](const char* line, void* user) { static_cast<RefusalLines*>(user)->lines.push_back(line); },
+                          this);
+    }
+    ~RefusalLines()
+    {
+        KitSetRefusalSink(nullptr, nullptr);
+        KitForgetRefusals();
+    }
+    std::vector<std::string> lines;
+};
 
 // FNV-1a over RGB565 values.
 uint64_t Hash565(const uint16_t* pixels, size_t count, uint64_t hash = 1469598103934665603ull)
@@ -183,7 +204,10 @@ TEST_F(MpegPlayerTest, BadStreamsEnd)
         {"garbage", garbage, false},
         {"empty", "", false},
         {"header only", intro.substr(0, 12), false},
-        {"wider than 4096", tooWide, false},
+        {"wider than a video may be", tooWide, false},
+        // Pictures may follow megabytes of zero bytes, but not more than 4 MiB.
+        {"3 MiB of zeros first", std::string(3u << 20, '\0') + intro, true},
+        {"5 MiB of zeros first", std::string(5u << 20, '\0') + intro, false},
     };
     for (const Case& c : cases) {
         dir.Write("stream.krv", c.bytes);
@@ -201,6 +225,92 @@ TEST_F(MpegPlayerTest, BadStreamsEnd)
     EXPECT_FALSE(missing.playing);
     EXPECT_EQ(missing.decoder, nullptr);
     EXPECT_FALSE(missing.DecodeFrame());
+}
+
+// A stream of nothing but zero bytes, as a 20 GB sparse file gives them, ends in
+// its first decode having read at most 4 MiB: no frame scans the whole file.
+TEST_F(MpegPlayerTest, AStreamWithoutPicturesEndsWithinItsFirstMegabytes)
+{
+    const std::string path = dir / "sparse.krv";
+    FILE* file = fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(ftruncate(fileno(file), off_t(20) << 30), 0);
+    fclose(file);
+    MpegPlayer player;
+    ASSERT_TRUE(player.Open(Wide(path).c_str()));
+    EXPECT_FALSE(player.DecodeFrame());
+    EXPECT_FALSE(player.playing);
+    EXPECT_FALSE(player.HasPicture());
+    EXPECT_LE(FileTell(&player.stream), int64_t(kVideoBytesPerPicture) + int64_t(kMpegChunkSize));
+}
+
+// The unusable streams are told once each, naming the file below the data
+// directory and the reason.
+TEST_F(MpegPlayerTest, TellsWhyAStreamIsRefused)
+{
+    RefusalLines lines;
+    QeCore::Create();
+    const std::wstring base = Wide(dir.Path() + "/");
+    QeCore::Instance()->SetBasePath(base.c_str());
+    dir.Write("garbage.krv", std::string(5000, 'x'));
+    dir.Write("zeros.krv", std::string(kVideoBytesPerPicture + 4096, '\0'));
+    const std::string intro = ReadWholeFile(kIntro);
+    // The intro's sequence header made 1280 x 1024.
+    dir.Write("wide.krv", intro.substr(0, 4) + std::string("\x50\x04\x00\x15", 4) + intro.substr(8));
+    for (const char* name : {"none.krv", "garbage.krv", "zeros.krv", "wide.krv"}) {
+        MpegPlayer player;
+        if (player.Open((base + L"\\" + Wide(name)).c_str()))
+            DecodeToEnd(&player, 100);
+    }
+    QeCore::Destroy();
+    const std::vector<std::string> expected = {
+        "korvane2: none.krv: missing",
+        "korvane2: garbage.krv: not a video: the stream ends without a picture",
+        "korvane2: zeros.krv: no video picture within 4194304 bytes of the stream",
+        "korvane2: wide.krv: 1280 x 1024 video pictures, more than a video may have (at most 1024 x 1024)",
+    };
+    EXPECT_EQ(lines.lines, expected);
+}
+
+// A stream cut from a longer one starts with P and B pictures whose references
+// it does not hold. None of them is shown: until the first picture that needs
+// nothing missing, the player shows no picture, and every picture it shows is
+// one the whole stream shows too, to the pixel (never the decoder's stale
+// buffers). The cut-off pictures still count as decodes.
+TEST_F(MpegPlayerTest, ShowsNothingPredictedFromMissingPictures)
+{
+    const std::string whole = std::string(K2_TEST_DATA_DIR) + "/video/bframes_mpeg1.krv";
+    const std::string bytes = ReadWholeFile(whole);
+    // The first picture (an I picture) runs from its start code to the next one.
+    const std::string pictureCode("\x00\x00\x01\x00", 4);
+    const size_t first = bytes.find(pictureCode);
+    const size_t second = bytes.find(pictureCode, first + 4);
+    ASSERT_NE(second, std::string::npos);
+    ASSERT_EQ((uint8_t(bytes[first + 5]) >> 3) & 7, 1) << "the first picture is an I picture";
+    dir.Write("cut.krv", bytes.substr(0, first) + bytes.substr(second));
+
+    const std::vector<uint64_t> wholePictures = DisplayOrder(whole);
+    MpegPlayer player;
+    ASSERT_TRUE(player.Open(Wide(dir / "cut.krv").c_str()));
+    int hidden = 0, shown = 0;
+    while (player.playing && hidden + shown < 100) {
+        const bool showsNew = player.DecodeFrame();
+        if (!player.HasPicture()) {
+            ASSERT_EQ(shown, 0) << "a picture was shown, then none";
+            ++hidden;
+            continue;
+        }
+        if (showsNew) {
+            ++shown;
+            const uint64_t hash = ShownHash(player);
+            EXPECT_NE(std::find(wholePictures.begin(), wholePictures.end(), hash), wholePictures.end())
+                << "picture " << shown << " after " << hidden << " hidden decodes";
+        }
+    }
+    // The first GOP's P and B pictures, and the second GOP's B pictures before
+    // its first P picture (they look back into the first GOP), stay hidden.
+    EXPECT_GE(hidden, 9);
+    EXPECT_GT(shown, 3);
 }
 
 // libmpeg2 names an I or P picture for display only after the next one is

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kit/app.h"
+#include "kit/drivers/sdl/sdl_quiet.h"
 #include "sound/device.h"
 #include "sound/mixer.h"
 
@@ -30,6 +31,7 @@ public:
     int Open(const KitAudioFormat& format, KitMixer* mixer, std::string* error) override
     {
         Close();
+        KitQuietSdlLibraries();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             *error = std::string("cannot start the audio output: ") + SDL_GetError();
             return 1;

@@ -56,6 +56,7 @@
 #include "kit/drivers/headless/script_writer.h"
 #include "kit/drivers/sdl/sdl_controllers.h"
 #include "kit/drivers/sdl/sdl_keys.h"
+#include "kit/drivers/sdl/sdl_quiet.h"
 #include "kit/drivers/viewport.h"
 #include "kit/drivers/window_icon.h"
 #include "kit/drivers/window_settings.h"
@@ -101,6 +102,7 @@ public:
             return 1;
 
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        KitQuietSdlLibraries();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             *error = std::string("cannot start the video output: ") + SDL_GetError();
             return 1;
