@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/datafile.h"
 #include "game/player/inventory.h"
 #include "game/scene/cscene.h"
 #include "kit/file.h"

@@ -20,6 +20,8 @@ TEST_F(WalkthroughTest, PlaysToTheEndCardAndBackToTheMenu)
     const std::string script = DemoWalkthrough();
     GameRunResult run = Run(script, {"--audio-out", shotDir + "walkthrough.wav"});
     ASSERT_EQ(run.status, 0) << run.errorText;
+    // The demo's data is whole: the game refuses nothing and says nothing.
+    EXPECT_EQ(run.errorText, "");
 
     const auto shots = ShotFrames(script);
     ASSERT_EQ(shots.size(), 5u);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "game/datafile.h"
 #include "game/globals.h"
 #include "game/player/inventory.h"
 #include "game/scene/scenegame.h"
@@ -153,7 +154,8 @@ std::string SceneDescriptionName(uint32_t sceneNumber)
 bool SceneExists(uint32_t sceneNumber)
 {
     Globals* globals = Globals::Instance();
-    if (!globals || !globals->LoadEntry(SceneDescriptionName(sceneNumber).c_str(), GLOBALS_SLOT_SCENE))
+    if (!globals || !globals->LoadEntry(SceneDescriptionName(sceneNumber).c_str(), GLOBALS_SLOT_SCENE, kDescriptionLimit,
+                                         DATA_PROBED))
         return false;
     globals->ReleaseEntry(GLOBALS_SLOT_SCENE);
     return true;
@@ -164,7 +166,9 @@ CScene* CreateScene(uint32_t sceneNumber, KitIniReader* reader, QeRendererKit* r
     const std::string description = SceneDescriptionName(sceneNumber);
     const char* name = description.c_str();
     Globals* globals = Globals::Instance();
-    if (!globals || !globals->LoadEntry(name, GLOBALS_SLOT_SCENE))
+    // A scene without a description is the documented way back to the main
+    // menu: its absence is silent.
+    if (!globals || !globals->LoadEntry(name, GLOBALS_SLOT_SCENE, kDescriptionLimit, DATA_PROBED))
         return CreateSceneFromText(sceneNumber, nullptr, 0, reader, renderer, models);
     const PackageSlot& slot = globals->packages[GLOBALS_SLOT_SCENE];
     CScene* scene = CreateSceneFromText(sceneNumber, slot.data, slot.size, reader, renderer, models);

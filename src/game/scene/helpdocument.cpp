@@ -131,14 +131,14 @@ void HelpDocument::Clear()
         SurfaceFree(&sprite.image);
 }
 
-void HelpDocument::Load(const wchar_t* name, QeRendererKit* kit)
+void HelpDocument::Load(const wchar_t* name, QeRendererKit* kit, DataNeed need)
 {
     Clear();
     renderer = kit;
     if (Inventory* inventory = Inventory::Instance())
         inventory->Close();
     Globals* globals = Globals::Instance();
-    if (!globals || !globals->LoadEntry(KitNarrow(name).c_str(), GLOBALS_SLOT_SCENE))
+    if (!globals || !globals->LoadEntry(KitNarrow(name).c_str(), GLOBALS_SLOT_SCENE, kHelpPageLimit, need))
         return;
     const PackageSlot& slot = globals->packages[GLOBALS_SLOT_SCENE];
     ReadScript(slot.data, slot.size);
@@ -254,7 +254,7 @@ int32_t HelpDocument::OnPenUp(uint32_t x, uint32_t y)
             QeCore* core = QeCore::Instance();
             std::wstring path = (core ? std::wstring(core->BasePath()) : std::wstring()) + L"\\SCENE\\" +
                                 KitWiden(record.name);
-            Load(path.c_str(), renderer);
+            Load(path.c_str(), renderer, DATA_NEEDED);
             break;
         }
         case HELP_SOUND:

@@ -47,6 +47,7 @@
 #include <string>
 #include <vector>
 
+#include "game/datafile.h"
 #include "kit/surface.h"
 
 class QeRendererKit;
@@ -113,7 +114,8 @@ bool HelpLineParse(const char* key, const char* value, const char* previousName,
 
 class HelpDocument {
 public:
-    // Loads page `name` (see Load). GetReturnScene is empty afterwards.
+    // Loads page `name` (see Load), a page the divine eye only looks for: a
+    // missing one is silent. GetReturnScene is empty afterwards.
     HelpDocument(const wchar_t* name, QeRendererKit* renderer);
     // Releases the areas, the sprites' pictures and the background.
     ~HelpDocument();
@@ -121,8 +123,10 @@ public:
     // Clears the page (no sprites, areas or background, no dialog, closed),
     // closes the inventory bar and reads the script `name` (narrowed to 8-bit
     // characters; the package lookup uses only its file name) from the scene
-    // package. loaded tells whether it could be read.
-    void Load(const wchar_t* name, QeRendererKit* renderer);
+    // package. loaded tells whether it could be read. A page past kHelpPageLimit
+    // is refused unread; a missing one is told when need is DATA_NEEDED (a page
+    // another page links to).
+    void Load(const wchar_t* name, QeRendererKit* renderer, DataNeed need = DATA_PROBED);
     // The same from size bytes of script text already in memory (tools and
     // fuzzing); an empty text loads nothing.
     void LoadFromMemory(const void* text, size_t size, QeRendererKit* renderer);

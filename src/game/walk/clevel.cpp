@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/datafile.h"
 #include "game/globals.h"
 #include "game/walk/pathfinder.h"
 #include "game/walk/walk_numbers.h"
 #include "kit/path.h"
+#include "kit/refusal.h"
 #include "kit/text.h"
 #include "qecore/qeallocator.h"
 
@@ -88,21 +90,32 @@ bool CLevel::Load(const wchar_t* name)
 {
     Globals* globals = Globals::Instance();
     const std::string narrow = KitNarrow(name);
-    if (!globals || !globals->LoadEntry(narrow.c_str(), GLOBALS_SLOT_LEVEL))
+    // Every scene looks for a level: a missing one is a scene without a walk area.
+    if (!globals || !globals->LoadEntry(narrow.c_str(), GLOBALS_SLOT_LEVEL, kLevelFileLimit, DATA_PROBED))
         return false;
     const PackageSlot& slot = globals->packages[GLOBALS_SLOT_LEVEL];
-    bool loaded = LoadMemory(slot.data, slot.size, name);
+    std::string why;
+    bool loaded = LoadMemory(slot.data, slot.size, name, &why);
     globals->ReleaseEntry(GLOBALS_SLOT_LEVEL);
+    if (!loaded)
+        KitRefuseFile(EntryFileName(GLOBALS_SLOT_LEVEL, narrow.c_str()).c_str(), why.c_str());
     return loaded;
 }
 
-bool CLevel::LoadMemory(const void* data, uint32_t size, const wchar_t* name)
+bool CLevel::LoadMemory(const void* data, uint32_t size, const wchar_t* name, std::string* why)
 {
     LevelFileData file;
-    if (!LevelFileParse(data, size, &file, nullptr))
+    if (!LevelFileParse(data, size, &file, nullptr)) {
+        if (why)
+            *why = "not a level file (it does not start with KRVL)";
         return false;
-    if (!LevelUnusableReason(file).empty())
+    }
+    const std::string unusable = LevelUnusableReason(file);
+    if (!unusable.empty()) {
+        if (why)
+            *why = unusable;
         return false;
+    }
 
     fileName = name ? name : L"";
     backgroundName = KitWiden(file.background.c_str());

@@ -70,7 +70,9 @@ public:
 
     // Loads the level file of that name from the scene package's level slot of
     // the game globals (the name's characters narrowed to their low bytes). False
-    // when the entry is missing or the file is unusable (see LoadMemory).
+    // when the entry is missing (every scene looks for one: silently) or the file
+    // is unusable, which is told on stderr (game/datafile.h) with its reason; an
+    // entry past kLevelFileLimit is not read.
     bool Load(const wchar_t* name);
     // Loads a level file held in memory (not kept) under the given name. False,
     // with the level unchanged, when the data does not start with "KRVL", when a
@@ -78,8 +80,8 @@ public:
     // zero (equal screen x of the top corners, equal screen y of the right or of
     // the left corners). The parser's repairs hold: exits past 12, neighbours past
     // 10 and neighbour indices outside the level are dropped, waypoints past 64
-    // are not read.
-    bool LoadMemory(const void* data, uint32_t size, const wchar_t* name);
+    // are not read. *why (when not null) receives the reason of a failure.
+    bool LoadMemory(const void* data, uint32_t size, const wchar_t* name, std::string* why = nullptr);
 
     // Mesh placement for the level point (x, y): a position blended over the four
     // corners (the top edge's horizontal fraction for both edges, the right edge's
