@@ -1,7 +1,8 @@
 // Fuzz target for reading a saved game: any bytes are decoded as a slot's file.
 // A refused file yields no record; an accepted one has exactly the count its
-// bytes give, flags of 0 or 1 and finite floats, and encodes back to the bytes
-// it was read from (a longer file's tail aside).
+// bytes give and flags of 0 or 1, encodes back to the bytes it was read from (a
+// longer file's tail aside), and its placement without a level lies in level
+// space with finite mesh values.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -24,7 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(used <= size);
     for (uint8_t flag : save.stateFlags)
         Check(flag <= 1);
-    for (float value : save.heroine)
+    float placement[kSavedGameHeroineFloats];
+    SavedGamePlacement(save, nullptr, placement);
+    Check(placement[0] >= 0.0f && placement[0] <= 800.0f && placement[1] >= 0.0f && placement[1] <= 600.0f);
+    for (float value : placement)
         Check(std::isfinite(value));
     const std::vector<uint8_t> again = EncodeSavedGame(save);
     Check(again.size() == used && memcmp(again.data(), bytes.data(), used) == 0);

@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/datafile.h"
 #include "game/player/inventory.h"
 #include "game/scene/cscene.h"
+#include "game/walk/clevel.h"
+#include "game/walk/walk_numbers.h"
 #include "kit/file.h"
 #include "kit/filereplace.h"
 #include "kit/path.h"
+#include "kit/refusal.h"
 #include "qecore/qecore.h"
 #include "kit/gamefiles.h"
 
@@ -73,8 +75,6 @@ const char* SavedGameProblemText(int problem)
         return "an object count no inventory reaches";
     case SAVED_GAME_BAD_FLAG:
         return "a flag byte other than 0 or 1";
-    case SAVED_GAME_BAD_FLOAT:
-        return "a position or angle that is not a finite number";
     case SAVED_GAME_NO_SCENE:
         return "a scene that has no description";
     case SAVED_GAME_NO_FILE:
@@ -115,9 +115,6 @@ int DecodeSavedGame(const uint8_t* data, size_t size, SavedGame* record)
         if (flags[i] > 1)
             return SAVED_GAME_BAD_FLAG;
     const uint8_t* floats = flags + kGlobalsStateCount;
-    for (uint32_t i = 0; i < kSavedGameHeroineFloats; ++i)
-        if (!std::isfinite(GetFloat(floats + 4 * i)))
-            return SAVED_GAME_BAD_FLOAT;
 
     record->sceneNumber = GetU32(data);
     record->skin = int32_t(GetU32(data + 4));
@@ -205,9 +202,40 @@ int Globals::ReadSavedGame(uint32_t slot, SavedGame* record)
     }
     FileClose(&file);
     int problem = DecodeSavedGame(bytes.data(), got, record);
+    if (problem == SAVED_GAME_OK && !SceneExists(record->sceneNumber))
+        problem = SAVED_GAME_NO_SCENE;
     if (problem != SAVED_GAME_OK)
-        return problem;
-    return SceneExists(record->sceneNumber) ? SAVED_GAME_OK : SAVED_GAME_NO_SCENE;
+        KitRefuseFileF(SaveSlotName(slot, "sav").c_str(), "not a saved game the game loads: %s",
+                       SavedGameProblemText(problem));
+    return problem;
+}
+
+void SavedGamePlacement(const SavedGame& record, CLevel* level, float placement[kSavedGameHeroineFloats])
+{
+    memcpy(placement, record.heroine, sizeof record.heroine);
+    const float x = placement[0], y = placement[1];
+    // Level space is the 320 x 240 screen scaled by 2.5, whatever the screen.
+    const bool inside = std::isfinite(x) && std::isfinite(y) && x >= 0.0f && x <= kLevelSpaceWidth &&
+                        y >= 0.0f && y <= kLevelSpaceHeight;
+    if (!inside) {
+        placement[0] = kLevelSpaceWidth / 2;
+        placement[1] = kLevelSpaceHeight / 2;
+        if (const LevelExit* arrival = level ? level->FindArrivalExit(L"FirstSpawn.krv") : nullptr) {
+            placement[0] = arrival->x;
+            placement[1] = arrival->y;
+        } else if (level && level->waypointCount > 0) {
+            placement[0] = level->waypoints[0].x;
+            placement[1] = level->waypoints[0].y;
+        }
+    }
+    if (level) {
+        level->PlaceAt(UintOf(placement[0]), UintOf(placement[1]), &placement[2], &placement[3], &placement[4],
+                       &placement[5], &placement[6], &placement[7]);
+        return;
+    }
+    for (uint32_t i = 2; i < kSavedGameHeroineFloats; ++i)
+        if (!std::isfinite(placement[i]))
+            placement[i] = 0.0f;
 }
 
 void Globals::RestoreSavedGame(const SavedGame& record)

@@ -27,6 +27,8 @@
 
 #include "game/globals.h"
 
+class CLevel;
+
 constexpr uint32_t kSaveSlots = 6;
 constexpr uint32_t kSavedGameFixedSize = 1044;       // the file without object ids
 constexpr uint32_t kSavedGameHeroineFloats = 8;
@@ -47,7 +49,6 @@ enum SavedGameProblem : int {
     SAVED_GAME_SHORT,         // shorter than 1044 + 4N bytes
     SAVED_GAME_TOO_MANY,      // N above kSavedGameMaxObjects
     SAVED_GAME_BAD_FLAG,      // a flag byte other than 0 or 1
-    SAVED_GAME_BAD_FLOAT,     // a NaN or infinite float
     SAVED_GAME_NO_SCENE,      // the scene number has no description (checked by ReadSavedGame)
     SAVED_GAME_NO_FILE,       // the file cannot be opened
 };
@@ -56,9 +57,20 @@ const char* SavedGameProblemText(int problem);
 // The file's bytes for a record.
 std::vector<uint8_t> EncodeSavedGame(const SavedGame& record);
 // Reads a record from size bytes (never past them) and checks it: the size for
-// its count, the count, the flags and the floats. Returns a SavedGameProblem;
-// *record is complete only for SAVED_GAME_OK.
+// its count, the count and the flags. Returns a SavedGameProblem; *record is
+// complete only for SAVED_GAME_OK. The floats are taken as they are, whatever
+// they hold: SavedGamePlacement makes a placement of them.
 int DecodeSavedGame(const uint8_t* data, size_t size, SavedGame* record);
+
+// The heroine's placement a loaded game starts from (the 8 floats in file
+// order), for the loaded scene's level (null when the scene has none). A saved
+// position that is not finite or lies outside the level's 800 x 600 space (a
+// damaged or hand-made file) is replaced by the level's first arrival, the exit
+// named "FirstSpawn.krv" (FindArrivalExit), else its first waypoint, else the
+// space's centre; with a level the mesh position and angles are then computed
+// from the position through PlaceAt, never taken from the file. Without a level
+// an absurd position becomes the centre and mesh values that are not finite 0.
+void SavedGamePlacement(const SavedGame& record, CLevel* level, float placement[kSavedGameHeroineFloats]);
 
 // The game-files directory of BasePath (kit/gamefiles.h): empty when the game
 // has nowhere to keep its files.

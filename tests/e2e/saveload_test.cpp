@@ -195,7 +195,7 @@ TEST_F(SaveLoadTest, DamagedFilesLeaveTheScreenAndTheGameAsTheyWere)
         with(8, std::string("\xff\xff\xff\x7f", 4)),         // N huge
         with(8, std::string("\x02\x00\x00\x00", 4)),         // N beyond the file
         with(12 + 4 + 300, "\x02"),                          // a flag byte 2
-        with(1016, std::string("\x00\x00\xc0\x7f", 4)),      // a NaN position
+        good.substr(0, good.size() - 1),                     // one byte short
         with(0, std::string("\x0f\x27\x00\x00", 4)),         // scene 9999, which has no description
     };
     std::filesystem::create_directories(dataDir + "SAVE");
@@ -217,6 +217,24 @@ TEST_F(SaveLoadTest, DamagedFilesLeaveTheScreenAndTheGameAsTheyWere)
     EXPECT_EQ(resaved.find("scene 10100\nskin 0\nobjects 1: 1\nflags set: 0 1 71\n"), 0u) << resaved;
     for (int slot : {0, 1, 2, 4, 5})
         EXPECT_EQ(ReadWholeFile(SavePath(slot, "sav")), damaged[slot]);
+}
+
+// A saved game with absurd numbers (a position far off the level, mesh values
+// of 1e30) loads with the heroine at the loaded level's first arrival, placed
+// there as the level places her, and saving again writes that placement.
+TEST_F(SaveLoadTest, AnAbsurdPlacementLoadsAtTheFirstArrival)
+{
+    const float heroine[8] = {-100000.0f, 1e30f, 1e30f, 1e30f, -1e30f, 1e30f, 0, 0};
+    std::filesystem::create_directories(dataDir + "SAVE");
+    std::ofstream(SavePath(0, "sav"), std::ios::binary) << SavedGame(10200, 0, {1}, {1, 71}, heroine);
+    GameRunResult run = Run(ToTheJetty() + LoadFrom(0) + "wait 30\n" + SaveIn(1) + "quit\n");
+    ASSERT_EQ(run.status, 0) << run.errorText;
+    // The yard's first arrival is at (155, 390); the level places her there at
+    // this mesh position and these angles (korvane2-tool level place).
+    const std::string shown = Show(SavePath(1, "sav"));
+    EXPECT_NE(shown.find("position 155 390\nmesh position -585429 209527.391 2349414.75\nangles 2268 0 0\n"),
+              std::string::npos)
+        << shown;
 }
 
 // A save that cannot be written keeps the player on the save screen and the

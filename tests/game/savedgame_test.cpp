@@ -11,6 +11,8 @@
 #include "game/globals.h"
 #include "game/player/inventory.h"
 #include "game/savedgame.h"
+#include "game/walk/clevel.h"
+#include "game/walk/walk_numbers.h"
 #include "kit/filereplace.h"
 #include "support/files.h"
 #include "support/readonly.h"
@@ -151,8 +153,6 @@ TEST_F(SavedGameTest, DamagedFilesAreRefusedAndChangeNothing)
         bytes.replace(at, patch.size(), patch);
         return bytes;
     };
-    const std::string nan("\x00\x00\xc0\x7f", 4);
-    const std::string inf("\x00\x00\x80\x7f", 4);
     struct Case {
         const char* name;
         std::string bytes;
@@ -166,8 +166,6 @@ TEST_F(SavedGameTest, DamagedFilesAreRefusedAndChangeNothing)
         {"N plausible in a file that long", with(8, std::string("\x01\x04\x00\x00", 4)) + std::string(5000, '\0'),
          SAVED_GAME_TOO_MANY},
         {"a flag byte 2", with(20 + 500, "\x02"), SAVED_GAME_BAD_FLAG},
-        {"NaN position", with(1020, nan), SAVED_GAME_BAD_FLOAT},
-        {"infinite angle", with(1048, inf), SAVED_GAME_BAD_FLOAT},
         {"an unknown scene", with(0, std::string("\x0b\x27\x00\x00", 4)), SAVED_GAME_NO_SCENE},
     };
     inventory->Reset();
@@ -188,6 +186,64 @@ TEST_F(SavedGameTest, DamagedFilesAreRefusedAndChangeNothing)
     SavedGame save;
     EXPECT_EQ(globals->ReadSavedGame(4, &save), SAVED_GAME_NO_FILE);
     EXPECT_EQ(globals->ReadSavedGame(6, &save), SAVED_GAME_NO_FILE);
+}
+
+// A loaded game's placement: a saved position that is not finite or lies
+// outside level space becomes the level's first arrival (else its first
+// waypoint, else the centre), and the mesh values always come from the
+// position through PlaceAt, whatever the file held.
+TEST_F(SavedGameTest, APlacementOutsideLevelSpaceStartsAtTheFirstArrival)
+{
+    const std::string corners =
+        "KRVL\nBackground \"b\"\n"
+        "Top_Left Ang 2000 0 0 Pos -800000 200000 2000000 2DPos 0 0\n"
+        "Top_Right Ang 2000 0 0 Pos 800000 200000 2000000 2DPos 800 0\n"
+        "Bottom_Right Ang 2000 0 0 Pos 700000 500000 1700000 2DPos 800 600\n"
+        "Bottom_Left Ang 2000 0 0 Pos -700000 500000 1700000 2DPos 0 600\n";
+    const std::string withSpawn = corners + "NbDest 2\nExit 700 500 40 \"10200.krv\" 1 0 1\n"
+                                            "Exit 90 480 45 \"FirstSpawn.krv\" 1 0 1\n"
+                                            "NbWaypoints 1\nWP 300 300 0 0\n";
+    const std::string withoutSpawn = corners + "NbDest 0\nNbWaypoints 1\nWP 310 320 0 0\n";
+    const std::string bare = corners + "NbDest 0\nNbWaypoints 0\n";
+    const float nan = std::nanf(""), inf = INFINITY;
+    struct Case {
+        const char* name;
+        const std::string* level;   // null: a scene without a walk area
+        float x, y;
+        float placedX, placedY;
+    } cases[] = {
+        {"inside", &withSpawn, 400.5f, 300.25f, 400.5f, 300.25f},
+        {"on the far corner", &withSpawn, 800.0f, 600.0f, 800.0f, 600.0f},
+        {"far to the left", &withSpawn, -100000.0f, 300.0f, 90.0f, 480.0f},
+        {"just below", &withSpawn, 400.0f, 600.5f, 90.0f, 480.0f},
+        {"a NaN", &withSpawn, nan, 300.0f, 90.0f, 480.0f},
+        {"infinite", &withSpawn, 100.0f, inf, 90.0f, 480.0f},
+        {"no first arrival", &withoutSpawn, 1e30f, 0.0f, 310.0f, 320.0f},
+        {"no waypoint either", &bare, -1.0f, 0.0f, 400.0f, 300.0f},
+        {"no walk area", nullptr, 5000.0f, 1.0f, 400.0f, 300.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavedGame record;
+        const float saved[8] = {c.x, c.y, 1e30f, -1e30f, nan, inf, 7.0f, -9.0f};
+        memcpy(record.heroine, saved, sizeof saved);
+        CLevel level(nullptr);
+        if (c.level) {
+            ASSERT_TRUE(level.LoadMemory(c.level->data(), uint32_t(c.level->size()), L"10100.krv"));
+        }
+        float placement[8];
+        SavedGamePlacement(record, c.level ? &level : nullptr, placement);
+        EXPECT_EQ(placement[0], c.placedX);
+        EXPECT_EQ(placement[1], c.placedY);
+        // Without a level the finite values stay and the others become 0.
+        float expected[6] = {1e30f, -1e30f, 0, 0, 7.0f, -9.0f};
+        if (c.level) {
+            level.PlaceAt(UintOf(c.placedX), UintOf(c.placedY), &expected[0], &expected[1], &expected[2],
+                          &expected[3], &expected[4], &expected[5]);
+        }
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(placement[2 + i], expected[i]) << "value " << 2 + i;
+    }
 }
 
 // A write that fails at any one of its calls keeps the old file byte for byte

@@ -17,6 +17,7 @@
 #include "kit/file.h"
 #include "kit/filereplace.h"
 #include "kit/image.h"
+#include "kit/refusal.h"
 #include "qecore/qecore.h"
 #include "qerendererkit/qemeshkit.h"
 #include "qerendererkit/qerendererkit.h"
@@ -74,6 +75,17 @@ int SlotOfName(const std::string& name)
     return number >= 0 && number < int32_t(kSaveSlots) ? number : -1;
 }
 
+// Loads a slot picture file (name below the game-files directory, "SAVE/...")
+// up to a slot picture's limits, following nothing below the directory; one
+// that cannot be used is told and stays empty.
+void LoadSlotPicture(KitDisplay* display, KitSurface* surface, const std::string& name)
+{
+    std::string why;
+    if (DisplayLoadSurfaceFileIn(display, surface, GameFilesDirectory().c_str(), name.c_str(), kSlotPictureLimit,
+                                 &why) != 0)
+        KitRefuseFile(name.c_str(), why.c_str());
+}
+
 } // namespace
 
 // The backgrounds, and the slot pictures found in the save directory, after
@@ -105,7 +117,7 @@ void GameApplication::SaveLoadInit()
     for (const std::string& entry : names) {
         int slot = SlotOfName(entry);
         if (slot >= 0)
-            DisplayLoadSurfaceFileIn(display, &thumbnails[slot], directory.c_str(), ("SAVE/" + entry).c_str());
+            LoadSlotPicture(display, &thumbnails[slot], "SAVE/" + entry);
     }
 }
 
@@ -175,8 +187,7 @@ void GameApplication::SaveSlot(uint32_t slot)
         return;
     }
     if (SurfaceWidth(&thumbnails[slot]) == 0)
-        DisplayLoadSurfaceFileIn(display, &thumbnails[slot], GameFilesDirectory().c_str(),
-                                 SaveSlotName(slot, "bmp").c_str());
+        LoadSlotPicture(display, &thumbnails[slot], SaveSlotName(slot, "bmp"));
     else
         SurfaceBlt(&thumbnails[slot], 0, 0, &picture, nullptr);
     SurfaceFree(&picture);
@@ -240,11 +251,13 @@ bool GameApplication::RebuildFromRecord(const SavedGame& record)
         return false;
     }
     SetCurrentScene(scene);
-    heroine.heroinePos[0] = record.heroine[0];
-    heroine.heroinePos[1] = record.heroine[1];
+    float placement[kSavedGameHeroineFloats];
+    SavedGamePlacement(record, scene->hasLevel ? level : nullptr, placement);
+    heroine.heroinePos[0] = placement[0];
+    heroine.heroinePos[1] = placement[1];
     for (int i = 0; i < 3; ++i) {
-        heroine.heroine3d[i] = record.heroine[2 + i];
-        heroine.heroineAngles[i] = record.heroine[5 + i];
+        heroine.heroine3d[i] = placement[2 + i];
+        heroine.heroineAngles[i] = placement[5 + i];
     }
     for (QeMeshKit* model : {heroine.walkModel, heroine.standModel})
         if (model)

@@ -31,6 +31,10 @@
 class QeRenderer;
 class CLevelPathfinder;
 
+// Level space on the 320 x 240 screen: every place the heroine can be shown.
+constexpr float kLevelSpaceWidth = 800.0f;
+constexpr float kLevelSpaceHeight = 600.0f;
+
 struct LevelCorner {
     float pos[3];      // mesh-space position of the heroine standing at this corner
     float ang[3];      // mesh rotation there, 1/4096 turn
