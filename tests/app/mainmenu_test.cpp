@@ -2,8 +2,17 @@
 // the built demo: the application is started as the renderer starts it, pen
 // events arrive through the renderer, and the test looks at what the
 // application then holds.
+#include <climits>
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "app/app_fixture.h"
+#include "game/player/divineeye.h"
+#include "game/player/inventory.h"
+#include "game/player/notebook.h"
 #include "game/scene/cscene.h"
+#include "game/scene/scenegame.h"
 #include "qecore/qecore.h"
 
 namespace {
@@ -173,4 +182,81 @@ TEST_F(MainMenuTest, AMenuTapInTheFrameTheIntroEndsIsThePlayers)
         }
         Close();
     }
+}
+
+// Pen positions come from the kit as any int32_t: every handler (the front
+// end's screens, the game scene with its bar, a drag, the divine eye's pointer
+// and page, the notebook, a dialog) takes positions at and near both ends of
+// the range without undefined arithmetic (the sanitizer build checks), and the
+// frames drawn after them draw the dragged object and the cursors there.
+TEST_F(MainMenuTest, EveryPenHandlerTakesAnyPosition)
+{
+    const int32_t far[] = {INT32_MIN, INT32_MIN + 1, -70000, 70000, INT32_MAX - 1, INT32_MAX};
+    const int32_t any[] = {INT32_MIN, -1, 0, 100, INT32_MAX};
+    std::vector<std::pair<int32_t, int32_t>> positions;
+    for (int32_t a : far)
+        for (int32_t b : any) {
+            positions.push_back({a, b});
+            positions.push_back({b, a});
+        }
+    auto everywhere = [&](const std::function<void()>& before) {
+        for (const auto& p : positions) {
+            before();
+            app->renderer->OnPenDown(p.first, p.second);
+            Frames(1);
+            app->renderer->OnPenMove(p.first, p.second);
+            Frames(1);
+            app->renderer->OnPenUp(p.first, p.second);
+            Frames(1);
+        }
+    };
+    auto keep = [this](int mode) { return [this, mode] { app->mode = mode; }; };
+
+    everywhere(keep(APP_MODE_MAIN_MENU));
+    app->OptionsInit();
+    everywhere(keep(APP_MODE_OPTIONS));
+    app->saveMode = 0;
+    everywhere(keep(APP_MODE_SAVE_LOAD));
+    app->saveMode = 1;
+    everywhere(keep(APP_MODE_SAVE_LOAD));
+
+    PlayJettyThenOpenMenu();
+    app->mode = APP_MODE_PLAYING;
+    SceneGame* jetty = static_cast<SceneGame*>(app->currentScene);
+    Inventory* inventory = Inventory::Instance();
+    DivineEye* eye = DivineEye::Instance();
+    Notebook* notebook = Notebook::Instance();
+    auto playing = [&](const std::function<void()>& state) {
+        return [&, state] {
+            app->mode = APP_MODE_PLAYING;
+            eye->Reset();
+            jetty->dialogId = -1;
+            jetty->menuRequested = false;
+            if (!notebook->IsClosed())
+                notebook->Toggle();
+            if (inventory->IsClosed())
+                inventory->Toggle();
+            state();
+        };
+    };
+    everywhere(playing([] {}));
+    // A drag of the first object, held while the pen moves.
+    everywhere(playing([&] {
+        app->renderer->OnPenDown(64, 10);
+        ASSERT_NE(jetty->draggedObject, 0u);
+    }));
+    // The eye's pointer, and its page for object 1.
+    everywhere(playing([&] { eye->Activate(-1); }));
+    everywhere(playing([&] {
+        eye->OpenDocument(1);
+        ASSERT_EQ(eye->mode, 2);
+    }));
+    everywhere(playing([&] {
+        notebook->Offer(1);
+        notebook->Toggle();
+    }));
+    everywhere(playing([&] {
+        jetty->dialogId = 900;
+        jetty->dialogText[0] = 0;
+    }));
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/globals.h"
+#include "game/pen_numbers.h"
 #include "game/scene/picture.h"
 #include "kit/display.h"
 #include "qerendererkit/qerendererkit.h"
@@ -46,8 +47,8 @@ void AnimatedSprite::SetPosition(int32_t px, int32_t py, bool centred)
     x = px;
     y = py;
     if (centred) {
-        x -= int32_t(frameWidth / 2);
-        y -= int32_t(frameHeight / 2);
+        x = PenOffset(x, -int32_t(frameWidth / 2));
+        y = PenOffset(y, -int32_t(frameHeight / 2));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/globals.h"
+#include "game/pen_numbers.h"
 #include "game/scene/picture.h"
 #include "kit/display.h"
 #include "qecore/qeallocator.h"
@@ -19,6 +20,8 @@ constexpr int32_t kAnnounceX = 8;
 constexpr int32_t kAnnounceY = 200;
 constexpr int32_t kAnnounceRadius = 16;
 constexpr uint32_t kAnnounceColor = 0x0000FF; // red, red in the low byte
+// The cursors lie this far right of and below the dragged object's corner.
+constexpr int32_t kCursorOffset = 10;
 
 } // namespace
 
@@ -239,10 +242,12 @@ void Inventory::DrawActionCursor(KitDisplay* display, int32_t x, int32_t y)
     double frames = std::floor(double(TimerTotal(&cursorTimer)) * 15.0 * 0.001);
     cursorFrame = uint32_t(uint64_t(frames)) & 3u;
     KitRect part = {int32_t(32 * cursorFrame), 0, int32_t(32 * cursorFrame + 32), 32};
-    SurfaceBltAlpha(&display->backBuffer, x + 10, y + 10, &actionCursor, &part);
+    SurfaceBltAlpha(&display->backBuffer, PenOffset(x, kCursorOffset), PenOffset(y, kCursorOffset), &actionCursor,
+                    &part);
 }
 
 void Inventory::DrawBrokenCursor(KitDisplay* display, int32_t x, int32_t y)
 {
-    SurfaceBltAlpha(&display->backBuffer, x + 10, y + 10, &brokenCursor, &barRect);
+    SurfaceBltAlpha(&display->backBuffer, PenOffset(x, kCursorOffset), PenOffset(y, kCursorOffset), &brokenCursor,
+                    &barRect);
 }

@@ -1,5 +1,6 @@
 // SceneGame's pen handlers: routing by screen region, dragging and dropping.
 #include "game/globals.h"
+#include "game/pen_numbers.h"
 #include "game/player/divineeye.h"
 #include "game/player/inventory.h"
 #include "game/player/notebook.h"
@@ -111,8 +112,8 @@ bool SceneGame::PressBar(int32_t x, int32_t y)
         DivineEye* eye = DivineEye::Instance();
         if (eye && eye->mode != 0)
             return true;
-        dragX = x - kDragOffset;
-        dragY = y - kDragOffset;
+        dragX = PenOffset(x, -kDragOffset);
+        dragY = PenOffset(y, -kDragOffset);
         object_t* object = inventory->VisibleAtX(x);
         dragging = object != nullptr;
         draggedObject = object ? object->id : 0;
@@ -202,8 +203,8 @@ void SceneGame::OnPenMove()
     object_t* dragged = DraggedObject();
     if (!dragged)
         return;
-    dragX = x - kDragOffset;
-    dragY = y - kDragOffset;
+    dragX = PenOffset(x, -kDragOffset);
+    dragY = PenOffset(y, -kDragOffset);
     dropHover = dropMatch = false;
     for (zone_t* z = zones; z; z = z->next) {
         if (z->type != ZONE_DROP || !ZoneContains(*z, uint32_t(x), uint32_t(y)) || !globals ||
