@@ -15,6 +15,7 @@
 #include "kit/display.h"
 #include "kit/ini.h"
 #include "kit/path.h"
+#include "kit/refusal.h"
 #include "kit/text.h"
 #include "qecore/qecore.h"
 #include "qerendererkit/qerendererkit.h"
@@ -138,6 +139,7 @@ void HelpDocument::Load(const wchar_t* name, QeRendererKit* kit, DataNeed need)
     if (Inventory* inventory = Inventory::Instance())
         inventory->Close();
     Globals* globals = Globals::Instance();
+    pageFile = EntryFileName(GLOBALS_SLOT_SCENE, KitNarrow(name).c_str());
     if (!globals || !globals->LoadEntry(KitNarrow(name).c_str(), GLOBALS_SLOT_SCENE, kHelpPageLimit, need))
         return;
     const PackageSlot& slot = globals->packages[GLOBALS_SLOT_SCENE];
@@ -151,6 +153,7 @@ void HelpDocument::LoadFromMemory(const void* text, size_t size, QeRendererKit* 
     renderer = kit;
     if (Inventory* inventory = Inventory::Instance())
         inventory->Close();
+    pageFile = "(a help page)";
     ReadScript(text, size);
 }
 
@@ -163,8 +166,12 @@ void HelpDocument::ReadScript(const void* text, size_t size)
     HelpLine line;
     lastName.clear();
     while (IniReadPair(&reader, key, sizeof key, value, sizeof value)) {
-        if (!HelpLineParse(key, value, lastName.c_str(), &line))
+        if (!HelpLineParse(key, value, lastName.c_str(), &line)) {
+            if (line.refused)
+                KitRefuseFileF(pageFile.c_str(), "a line dropped: a word longer than 63 characters in \"%s = %s\"",
+                               key, value);
             continue;
+        }
         AddLine(line);
         if (line.key != HELP_KEY_BACKGROUND && line.key != HELP_KEY_SPRITE)
             lastName = line.record.name;

@@ -164,5 +164,6 @@ private:
     void EndDialog();
 
     std::string lastName;                  // the name a nameless SCENE or RETURNSCENE keeps
+    std::string pageFile;                  // the page's name below the data directory, for messages
     uint32_t parkedDialog = 0xFFFFFFFFu;   // the table's dialog before this page's dialog started
 };

@@ -3,12 +3,14 @@
 
 #include <cstdio>
 
+#include "game/datafile.h"
 #include "game/globals.h"
 #include "game/player/inventory.h"
 #include "game/player/notebook.h"
 #include "game/scene/picture.h"
 #include "game/scene/scenepath.h"
 #include "game/sound.h"
+#include "kit/refusal.h"
 #include "kit/text.h"
 #include "qecore/qeallocator.h"
 #include "qerendererkit/qemeshkit.h"
@@ -73,8 +75,15 @@ void SceneGame::ReadDescription(QeMeshKit** models)
     char key[KIT_INI_TEXT_MAX + 1], value[KIT_INI_TEXT_MAX + 1];
     while (IniReadPair(&gameDescription, key, sizeof key, value, sizeof value)) {
         SceneEntry entry;
-        if (SceneEntryParse(key, value, &entry))
+        if (SceneEntryParse(key, value, &entry)) {
             ApplyEntry(entry, models);
+        } else if (entry.refused) {
+            char name[32];
+            snprintf(name, sizeof name, "%5u.ini", unsigned(sceneNumber));
+            KitRefuseFileF(EntryFileName(GLOBALS_SLOT_SCENE, name).c_str(),
+                           "an entry dropped: a state list longer than %u characters in \"%s = %s\"",
+                           unsigned(kZoneListSize - 1), key, value);
+        }
     }
 }
 
