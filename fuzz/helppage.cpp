@@ -16,6 +16,7 @@
 #include <string>
 
 #include "epk/builder.h"
+#include "fuzz_check.h"
 #include "game/globals.h"
 #include "game/player/inventory.h"
 #include "game/scene/helpdocument.h"
@@ -126,6 +127,7 @@ void Frames(HelpDocument* page, int count)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietRefusals();
     static World world;
     if (size > (1u << 16))
         return 0;

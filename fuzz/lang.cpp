@@ -12,6 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietRefusals();
     std::vector<char> entry(data, data + size);
     Globals* globals = Globals::Instance();
     Check(globals != nullptr);

@@ -11,6 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietRefusals();
     if (size > (1u << 20))
         return 0;
     static KitDisplay display;

@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "fuzz_check.h"
 #include "game/scene/mpegplayer.h"
 #include "kit/surface.h"
 
@@ -39,6 +40,7 @@ void RemoveStream()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietRefusals();
     if (size > (1u << 20))
         return 0;
     static bool registered = (atexit(RemoveStream), true);

@@ -11,6 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietRefusals();
     // The description entry has no terminating zero: a buffer of exactly its size.
     std::vector<uint8_t> entry(data, data + size);
     KitIniReader reader;

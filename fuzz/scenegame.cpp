@@ -9,6 +9,7 @@
 #include <string>
 
 #include "epk/builder.h"
+#include "fuzz_check.h"
 #include "game/globals.h"
 #include "game/player/divineeye.h"
 #include "game/player/inventory.h"
@@ -75,6 +76,7 @@ void Pen(World& world, SceneGame* scene, uint32_t x, uint32_t y)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietRefusals();
     static World world;
     if (size < 1 || size > (1u << 16))
         return 0;

@@ -13,6 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietRefusals();
     if (size > (1u << 16))
         return 0;
     CLevel level(nullptr);

@@ -6,6 +6,7 @@
 #include <string>
 #include <new>
 
+#include "kit/datalimits.h"
 #include "kit/dataname.h"
 #include "kit/display.h"
 #include "kit/file.h"
@@ -21,12 +22,11 @@ namespace {
 constexpr uint32_t kMinRecordBytes = 4 + 1 + 4 + 4 + 4 + 4;
 // The bytes of one triangle: three s16 indices and six s32 texture coordinates.
 constexpr uint32_t kFaceBytes = 3 * 2 + 6 * 4;
+static_assert(kMeshFileLimit.maxBytes == 64u << 20, "Load's message gives the limit as 64 MiB");
 // The bytes of one vertex of one frame.
 constexpr uint32_t kVertexBytes = 3 * 4;
 // The longest texture name, without its 0 byte.
 constexpr uint32_t kMaxNameLength = 511;
-// The largest mesh file read (the memory stream counts in 32 bits).
-constexpr uint64_t kMaxFileBytes = uint64_t(1) << 30;
 // The largest file value whose model coordinate trunc(c / 42) the kit takes.
 constexpr int64_t kMaxFileCoord = int64_t(kKitMeshMaxCoord) * 42 + 41;
 
@@ -269,9 +269,9 @@ bool QeMeshKit::Load(const wchar_t* path)
     if (FileOpen(&file, path, KIT_FILE_READ) != 0)
         return false;
     const uint64_t size = FileSize(&file);
-    if (size == 0 || size > kMaxFileBytes) {
+    if (size == 0 || size > kMeshFileLimit.maxBytes) {
         FileClose(&file);
-        problem = size ? "the file is too large" : "the file is empty";
+        problem = size ? "larger than a mesh file may be (64 MiB)" : "the file is empty";
         return false;
     }
     uint8_t* buffer = QeNewArray<uint8_t>(size_t(size));

@@ -88,3 +88,6 @@ constexpr KitSizeLimit kLanguageTableLimit = {4u << 20, "a language table"};
 constexpr KitSizeLimit kDescriptionLimit = {256u << 10, "a scene description"};
 constexpr KitSizeLimit kHelpPageLimit = {256u << 10, "a help page"};
 constexpr KitSizeLimit kLevelFileLimit = {256u << 10, "a level file"};
+// A heroine mesh file: the most geometry a mesh may build (kQeMeshMaxKitElements
+// elements, qerendererkit/qemeshkit.h) takes under 64 MiB of file.
+constexpr KitSizeLimit kMeshFileLimit = {64u << 20, "a mesh file"};
