@@ -19,6 +19,7 @@
 #include "kit/file.h"
 #include "kit/screenshot.h"
 #include "kit/surface.h"
+#include "support/files.h"
 
 namespace {
 
@@ -62,19 +63,6 @@ void WritePackage(const std::string& path, const std::vector<Entry>& entries, in
     }
 }
 
-std::string FileBytes(const std::string& path)
-{
-    std::string bytes;
-    if (FILE* in = fopen(path.c_str(), "rb")) {
-        char buffer[65536];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, in)) > 0)
-            bytes.append(buffer, n);
-        fclose(in);
-    }
-    return bytes;
-}
-
 void Bag(const std::string& data)
 {
     // One 4096 x 4096 picture of one colour, a few tens of KB as PNG.
@@ -86,7 +74,7 @@ void Bag(const std::string& data)
     if (SurfaceSavePng(&surface, png.c_str()) != 0)
         exit(1);
     SurfaceFree(&surface);
-    const std::string picture = FileBytes(png);
+    const std::string picture = ReadWholeFile(png);
     remove(png.c_str());
 
     std::vector<Entry> graphics = ReadPackage(data + "/DATA/Graphics.epk");
