@@ -6,24 +6,6 @@
 #include "kit/refusal.h"
 #include "qecore/qecore.h"
 
-namespace {
-
-// '\' made '/', separators collapsed, none at the start.
-std::string Slashed(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\\')
-            c = '/';
-        if (c == '/' && (out.empty() || out.back() == '/'))
-            continue;
-        out += c;
-    }
-    return out;
-}
-
-} // namespace
-
 const char* PackagePath(int slot)
 {
     switch (slot) {
@@ -46,19 +28,14 @@ std::string EntryFileName(int slot, const char* entry)
     if (cut != std::string::npos)
         name.erase(0, cut + 1);
     const char* package = PackagePath(slot);
-    return Slashed(package ? package : "") + "/" + name;
+    const QeCore* core = QeCore::Instance();
+    const std::wstring path = std::wstring(core ? core->BasePath() : L"") + KitWiden(package ? package : "");
+    return DataFileName(path.c_str()) + "/" + name;
 }
 
 std::string DataFileName(const wchar_t* path)
 {
-    std::string text = KitNarrow(path ? path : L"");
-    const QeCore* core = QeCore::Instance();
-    const std::string base = core ? KitNarrow(core->BasePath()) : std::string();
-    if (!base.empty() && text.compare(0, base.size(), base) == 0)
-        text.erase(0, base.size());
-    else if (!text.empty() && (text[0] == '\\' || text[0] == '/'))
-        return "/" + Slashed(text);
-    return Slashed(text);
+    return KitDataRelativeName(KitHostPath(path ? path : L""));
 }
 
 bool DataNameAccepted(const char* directory, const char* name)

@@ -24,9 +24,9 @@ const char* PackagePath(int slot);
 
 // "DATA/Graphics.epk/back_10100.png" for an entry of a slot's package.
 std::string EntryFileName(int slot, const char* entry);
-// A game path (BasePath followed by a relative name) as the data directory's
-// name of the file: BasePath cut off, '\' made '/', repeated separators
-// collapsed. A path outside BasePath is given whole in the same form.
+// A game path (BasePath followed by a relative name) as the kit names the file
+// in what it tells (kit/path.h: KitDataRelativeName of its host path): below
+// the data directory, '/' separators, each component as the directory holds it.
 std::string DataFileName(const wchar_t* path);
 // True when name stays inside the data directory below directory (the rule of
 // kit/dataname.h); otherwise the file is refused with the rule's reason.

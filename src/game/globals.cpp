@@ -134,24 +134,25 @@ bool Globals::LoadEntry(const char* name, int slot, const KitSizeLimit& limit, i
     // A package that did not open has been told of; its entries are not.
     if (!package.file.handle || !package.file.package.usable)
         return false;
-    const std::string file = EntryFileName(slot, name);
+    // Named only when told (naming a file looks at its directories).
+    auto file = [slot, name] { return EntryFileName(slot, name); };
     uint32_t index = 0;
     int status = PackageFindEntry(&package.file, name, &index);
     if (status == 7) {
         if (need == DATA_NEEDED)
-            KitRefuseFile(file.c_str(), "missing");
+            KitRefuseFile(file().c_str(), "missing");
         return false;
     }
     PackageEntryInfo info;
     if (status == 0)
         status = PackageGetEntry(&package.file, index, &info);
     if (status != 0) {
-        KitRefuseFile(file.c_str(), EntryProblem(status));
+        KitRefuseFile(file().c_str(), EntryProblem(status));
         return false;
     }
     const uint32_t largest = info.unpackedSize > info.storedSize ? info.unpackedSize : info.storedSize;
     if (largest > limit.maxBytes) {
-        KitRefuseFileF(file.c_str(), "%u bytes, more than %s may hold (%u)", unsigned(largest), limit.use,
+        KitRefuseFileF(file().c_str(), "%u bytes, more than %s may hold (%u)", unsigned(largest), limit.use,
                        unsigned(limit.maxBytes));
         return false;
     }
@@ -159,7 +160,7 @@ bool Globals::LoadEntry(const char* name, int slot, const KitSizeLimit& limit, i
     uint32_t size = 0;
     status = PackageReadEntryAt(&package.file, index, &data, &size);
     if (status != 0) {
-        KitRefuseFile(file.c_str(), EntryProblem(status));
+        KitRefuseFile(file().c_str(), EntryProblem(status));
         return false;
     }
     if (slot == GLOBALS_SLOT_GRAPHICS)

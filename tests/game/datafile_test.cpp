@@ -19,7 +19,8 @@
 #include "game/scene/scenegame.h"
 #include "game/sound.h"
 #include "game_fixture.h"
-#include "kit/refusal.h"
+#include "kit/path.h"
+#include "support/refusals.h"
 #include "support/wav.h"
 
 namespace {
@@ -29,15 +30,8 @@ public:
     void SetUp() override
     {
         GameFixture::SetUp();
-        KitForgetRefusals();
-        KitSetRefusalSink([](const char* line, void* user) { static_cast<DataFileTest*>(user)->lines.push_back(line); },
-                          this);
-    }
-    void TearDown() override
-    {
-        KitSetRefusalSink(nullptr, nullptr);
-        KitForgetRefusals();
-        GameFixture::TearDown();
+        // Messages name files below the data directory, as in the game.
+        KitSetAppDirectory(dir.c_str());
     }
 
     // The language package with its one entry "Lang.txt".
@@ -51,7 +45,8 @@ public:
         Globals::Instance()->MountPackage(2);
     }
 
-    std::vector<std::string> lines;
+    RefusalLines refusals;
+    std::vector<std::string>& lines = refusals.lines;
 };
 
 // The temporary directory's own name: "../../<it>/x" below MUSIC climbs out of
@@ -125,8 +120,7 @@ TEST_F(DataFileTest, NamesThatLeaveTheDataDirectoryAreNotOpened)
         for (int slot = 0; slot < QeSound::SLOT_COUNT; ++slot)
             SampleFree(&qs->samples[slot]);
         qs->currentMusic.clear();
-        lines.clear();
-        KitForgetRefusals();
+        refusals.Clear();
         EXPECT_EQ(c.play(), c.told == nullptr);
         std::vector<std::string> expected;
         if (c.told)
@@ -169,8 +163,7 @@ TEST_F(DataFileTest, EachUseOfAPictureHasItsLimits)
     for (const Case& c : cases) {
         const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + ".png";
         SCOPED_TRACE(std::string(c.limit->use) + " " + name);
-        lines.clear();
-        KitForgetRefusals();
+        refusals.Clear();
         KitAlphaSurface picture;
         EXPECT_EQ(PictureLoad(name.c_str(), &picture, *c.limit, DATA_NEEDED), c.loads);
         EXPECT_EQ(SurfaceWidth(&picture.color), c.loads ? c.width : 0);

@@ -14,10 +14,11 @@
 
 #include "game/scene/mpegplayer.h"
 #include "kit/clock.h"
-#include "kit/refusal.h"
+#include "kit/path.h"
 #include "kit/surface.h"
 #include "qecore/qecore.h"
 #include "support/files.h"
+#include "support/refusals.h"
 #include "support/temp_dir.h"
 
 extern "C" {
@@ -48,22 +49,6 @@ int DecodeToEnd(MpegPlayer* player, int limit, int* pictures = nullptr)
         *pictures = completed;
     return calls;
 }
-
-// Collects the refusal lines while it lives.
-struct RefusalLines {
-    RefusalLines()
-    {
-        KitForgetRefusals();
-        KitSetRefusalSink([](const char* line, void* user) { static_cast<RefusalLines*>(user)->lines.push_back(line); },
-                          this);
-    }
-    ~RefusalLines()
-    {
-        KitSetRefusalSink(nullptr, nullptr);
-        KitForgetRefusals();
-    }
-    std::vector<std::string> lines;
-};
 
 // FNV-1a over RGB565 values.
 uint64_t Hash565(const uint16_t* pixels, size_t count, uint64_t hash = 1469598103934665603ull)
@@ -252,6 +237,7 @@ TEST_F(MpegPlayerTest, TellsWhyAStreamIsRefused)
     QeCore::Create();
     const std::wstring base = Wide(dir.Path() + "/");
     QeCore::Instance()->SetBasePath(base.c_str());
+    KitSetAppDirectory(dir.Path().c_str());
     dir.Write("garbage.krv", std::string(5000, 'x'));
     dir.Write("zeros.krv", std::string(kVideoBytesPerPicture + 4096, '\0'));
     const std::string intro = ReadWholeFile(kIntro);
