@@ -84,21 +84,12 @@ void QeSound::CloseOutput()
 
 bool QeSound::LoadSlot(int slot, const wchar_t* path)
 {
-    const int status = SampleLoadFile(&samples[slot], path);
+    std::string reason;
+    const int status = SampleLoadFile(&samples[slot], path, &reason);
     if (status == 0)
         return true;
-    const std::string file = DataFileName(path);
-    switch (status) {
-    case -1:
-        KitRefuseFile(file.c_str(), path && FileExists(path) ? "cannot be read" : "missing");
-        break;
-    case -2:
-        KitRefuseFile(file.c_str(), "more sound than the sound kit keeps, or out of memory");
-        break;
-    default:
-        KitRefuseFile(file.c_str(), "not a WAV file the sound kit plays");
-        break;
-    }
+    const bool missing = status == -1 && !(path && FileExists(path));
+    KitRefuseFile(DataFileName(path).c_str(), missing ? "missing" : reason.c_str());
     return false;
 }
 

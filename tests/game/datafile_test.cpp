@@ -20,6 +20,7 @@
 #include "game/sound.h"
 #include "game_fixture.h"
 #include "kit/path.h"
+#include "sound/sample.h"
 #include "support/refusals.h"
 #include "support/wav.h"
 
@@ -256,7 +257,8 @@ TEST_F(DataFileTest, TheGameSaysWhatItRefusesOnce)
         "korvane2: DATA/Graphics.epk/inv_003.png: 600 x 600 pixels, more than a bag picture may have (at most 512 x 512)",
         "korvane2: DATA/Graphics.epk/inv_001.png: missing",
         "korvane2: DATA/Graphics.epk/back_10200.png: missing",
-        "korvane2: MUSIC/noise.wav: not a WAV file the sound kit plays",
+        std::string("korvane2: MUSIC/noise.wav: not a WAV file (no RIFF WAVE header); the sound kit plays ") +
+            KIT_SOUND_FORMATS,
         "korvane2: SCENE/Demo_Scenes.epk/10200.ini: an entry dropped: a state list longer than 63 characters in "
         "\"Drop = 5 0 0 9 9 " + longList + "\"",
         "korvane2: DATA/Graphics.epk/zoom_missing: missing",
