@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <map>
 
 #include "e2e/e2e_fixture.h"
@@ -67,9 +68,12 @@ public:
     }
 
     // What `korvane2-tool save show` prints for a file.
-    std::string Show(const std::string& path)
+    std::string Show(const std::string& path) { return Tool("save show " + ShellQuote(path)); }
+
+    // What korvane2-tool prints for the arguments (a shell command's words).
+    std::string Tool(const std::string& arguments)
     {
-        const std::string command = std::string(K2_BINARY_DIR) + "/korvane2-tool save show '" + path + "' 2>&1";
+        const std::string command = std::string(K2_BINARY_DIR) + "/korvane2-tool " + arguments + " 2>&1";
         std::string out;
         if (FILE* pipe = popen(command.c_str(), "r")) {
             char buffer[512];
@@ -229,12 +233,21 @@ TEST_F(SaveLoadTest, AnAbsurdPlacementLoadsAtTheFirstArrival)
     std::ofstream(SavePath(0, "sav"), std::ios::binary) << SavedGame(10200, 0, {1}, {1, 71}, heroine);
     GameRunResult run = Run(ToTheJetty() + LoadFrom(0) + "wait 30\n" + SaveIn(1) + "quit\n");
     ASSERT_EQ(run.status, 0) << run.errorText;
-    // The yard's first arrival is at (155, 390); the level places her there at
-    // this mesh position and these angles (korvane2-tool level place).
+    // Where the yard's level puts a first arrival, and how it places her there.
+    const std::string level = ShellQuote(shotDir + "10200.krv");
+    Tool("cat " + ShellQuote(dataDir + "SCENE/Demo_Scenes.epk") + " 10200.krv > " + level);
+    std::istringstream arrival(Tool("level arrive " + level + " FirstSpawn.krv"));
+    std::string x, y;
+    arrival >> x >> y;
+    std::istringstream placed(Tool("level place " + level + " " + x + " " + y));
+    std::string mesh[6];
+    for (std::string& value : mesh)
+        placed >> value;
+    const std::string expected = "position " + x + " " + y + "\nmesh position " + mesh[0] + " " + mesh[1] + " " +
+                                 mesh[2] + "\nangles " + mesh[3] + " " + mesh[4] + " " + mesh[5] + "\n";
+    ASSERT_FALSE(mesh[5].empty());
     const std::string shown = Show(SavePath(1, "sav"));
-    EXPECT_NE(shown.find("position 155 390\nmesh position -585429 209527.391 2349414.75\nangles 2268 0 0\n"),
-              std::string::npos)
-        << shown;
+    EXPECT_NE(shown.find(expected), std::string::npos) << shown << "expected\n" << expected;
 }
 
 // A save that cannot be written keeps the player on the save screen and the
