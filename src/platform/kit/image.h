@@ -46,6 +46,14 @@ int ImageDecodeBmp(const uint8_t* data, size_t size, KitSurface* surface, uint8_
 // high bits. Status 0, 2 out of memory, 4 empty surface.
 int ImageEncodeBmp(const KitSurface* surface, uint8_t** data, uint32_t* size);
 
+// A PNG of 8-bit red, green, blue (alpha false) or red, green, blue, alpha
+// (alpha true) pixels, row after row without padding, as a block that MemFree
+// releases: the pictures an authoring tool makes for the game, without the
+// RGB565 rounding of a surface. The output holds no time stamp, so the same
+// pixels always give the same bytes. Status 0, 2 out of memory, 4 bad arguments
+// (no pixels, a side of 0 or above kImageMaxSide).
+int ImageEncodePng(const uint8_t* pixels, int32_t width, int32_t height, bool alpha, uint8_t** data, uint32_t* size);
+
 // Writes ImageEncodeBmp's bytes to a file, replacing it whole (kit/filereplace.h:
 // a failed write leaves an old file as it was). Status 0, 1 the file cannot be
 // written, 2, 4.
