@@ -17,6 +17,7 @@ extern const ToolCommand kLevelArriveCommand;
 extern const ToolCommand kLevelInfoCommand;
 extern const ToolCommand kHelpShowCommand;
 extern const ToolCommand kSaveShowCommand;
+extern const ToolCommand kNewCommand;
 
 const std::vector<const ToolCommand*>& ToolCommands()
 {
@@ -32,6 +33,7 @@ const std::vector<const ToolCommand*>& ToolCommands()
         &kLevelInfoCommand,
         &kHelpShowCommand,
         &kSaveShowCommand,
+        &kNewCommand,
     };
     return commands;
 }

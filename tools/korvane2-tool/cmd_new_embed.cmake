@@ -1,0 +1,33 @@
+# Writes OUT, a C++ source that holds the files `korvane2-tool new` takes from
+# the demo (its heroine and its font) as byte arrays, and NewGameEmbeddedFiles()
+# listing them. Run as:
+#   cmake -DOUT=cmd_new_assets.cpp -DFILES="name=path;name=path..." -P cmd_new_embed.cmake
+foreach(var OUT FILES)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "cmd_new_embed.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+set(source "// Made by tools/korvane2-tool/cmd_new_embed.cmake from the demo's files; do not edit.\n")
+string(APPEND source "#include \"cmd_new.h\"\n\nnamespace {\n")
+set(table "")
+set(index 0)
+foreach(entry ${FILES})
+  string(FIND "${entry}" "=" at)
+  string(SUBSTRING "${entry}" 0 ${at} name)
+  math(EXPR from "${at} + 1")
+  string(SUBSTRING "${entry}" ${from} -1 path)
+  file(READ "${path}" hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR bytes "${digits} / 2")
+  # 32 bytes a line.
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," hex "${hex}")
+  string(REGEX REPLACE "((0x..,){32})" "\\1\n" hex "${hex}")
+  string(APPEND source "const uint8_t kFile${index}[${bytes}] = {\n${hex}\n};\n")
+  string(APPEND table "        {\"${name}\", kFile${index}, ${bytes}},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND source "} // namespace\n\nconst std::vector<EmbeddedFile>& NewGameEmbeddedFiles()\n{\n")
+string(APPEND source "    static const std::vector<EmbeddedFile> files = {\n${table}    };\n    return files;\n}\n")
+file(WRITE "${OUT}.new" "${source}")
+file(RENAME "${OUT}.new" "${OUT}")
