@@ -18,6 +18,8 @@ extern const ToolCommand kLevelInfoCommand;
 extern const ToolCommand kHelpShowCommand;
 extern const ToolCommand kSaveShowCommand;
 extern const ToolCommand kNewCommand;
+extern const ToolCommand kTestCommand;
+extern const ToolCommand kGraphCommand;
 
 const std::vector<const ToolCommand*>& ToolCommands()
 {
@@ -34,6 +36,8 @@ const std::vector<const ToolCommand*>& ToolCommands()
         &kHelpShowCommand,
         &kSaveShowCommand,
         &kNewCommand,
+        &kTestCommand,
+        &kGraphCommand,
     };
     return commands;
 }
