@@ -10,10 +10,13 @@
 // the back wall and 85 at the bottom of the screen.
 //
 // Each level's four corners are the corners of the walk graph's bounding box
-// (plus a margin), their mesh positions fitted by least squares so that the
-// game's bilinear placement puts her feet within a pixel or two of the point of
-// the floor under the tap everywhere in the box; the corners' first angle is a
-// half turn (the mesh is modelled upright) plus the camera's pitch.
+// (plus a margin). Their mesh positions are fitted (least squares in mesh
+// space, then Gauss-Newton on the screen) so that the game's bilinear placement
+// puts her feet within 2.2 pixels of the point of the floor under the tap
+// everywhere in the box, her size within 6 % of the size she has standing
+// there: a bilinear blend cannot follow perspective exactly, and the fit weighs
+// the two errors. The corners' first angle is a half turn (the mesh is modelled
+// upright) plus the camera's pitch.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -32,6 +35,9 @@ constexpr double kEyeDistance = 524288.0;    // the eye's distance before the me
 constexpr double kCameraHeight = 6.0;        // metres above the floor
 constexpr double kPitch = 24.0 * kPi / 180.0;
 constexpr double kWorldScale = 2.5;          // level units per screen pixel
+// How much a relative error of her size weighs against a pixel of her feet's
+// place in the corners' fit: 1 % of size as much as 0.3 pixels.
+constexpr double kSizeWeight = 30.0;
 
 // The room: the floor from x -4 to 4 m, the back wall at 12.6 m, 3.2 m high.
 constexpr double kRoomHalfWidth = 4.0, kBackWall = 12.6, kNearFloor = 6.0, kWallHeight = 3.2;
@@ -178,6 +184,58 @@ std::string LevelText(uint32_t scene, const std::vector<Exit>& exits)
             corner[a][k] = m[a][4] / m[a][a];
     }
 
+    // Then Gauss-Newton on the error the player sees: the distance on the screen
+    // between the point and her feet (the projection of the placed position).
+    for (int iteration = 0; iteration < 8; ++iteration) {
+        double jtj[12][13] = {};
+        for (int j = 0; j <= steps; ++j)
+            for (int i = 0; i <= steps; ++i) {
+                const double u = double(i) / steps, v = double(j) / steps;
+                const double sx = left + u * (right - left), sy = top + v * (bottom - top);
+                const double phi[4] = {(1 - u) * (1 - v), u * (1 - v), (1 - u) * v, u * v};
+                double q[3] = {0, 0, 0};
+                for (int a = 0; a < 4; ++a)
+                    for (int k = 0; k < 3; ++k)
+                        q[k] += phi[a] * corner[a][k];
+                const double z = q[2] + kEyeDistance;
+                const double floorZ = FloorAt(sx, sy).z;
+                const double residual[3] = {160 + kFocal * q[0] / z - sx, 120 + kFocal * q[1] / z - sy,
+                                            kSizeWeight * (z - floorZ) / floorZ};
+                for (int axis = 0; axis < 3; ++axis) {
+                    double d[12] = {};
+                    for (int a = 0; a < 4; ++a) {
+                        if (axis < 2) {
+                            d[a * 3 + axis] = kFocal / z * phi[a];
+                            d[a * 3 + 2] = -kFocal * q[axis] / (z * z) * phi[a];
+                        } else {
+                            d[a * 3 + 2] = kSizeWeight / floorZ * phi[a];
+                        }
+                    }
+                    for (int r = 0; r < 12; ++r) {
+                        for (int c = 0; c < 12; ++c)
+                            jtj[r][c] += d[r] * d[c];
+                        jtj[r][12] -= d[r] * residual[axis];
+                    }
+                }
+            }
+        for (int col = 0; col < 12; ++col) {
+            int pivot = col;
+            for (int row = col + 1; row < 12; ++row)
+                if (std::fabs(jtj[row][col]) > std::fabs(jtj[pivot][col]))
+                    pivot = row;
+            for (int x = 0; x < 13; ++x)
+                std::swap(jtj[col][x], jtj[pivot][x]);
+            for (int row = 0; row < 12; ++row)
+                if (row != col && jtj[col][col] != 0) {
+                    const double f = jtj[row][col] / jtj[col][col];
+                    for (int x = col; x < 13; ++x)
+                        jtj[row][x] -= f * jtj[col][x];
+                }
+        }
+        for (int r = 0; r < 12; ++r)
+            if (jtj[r][r] != 0)
+                corner[r / 3][r % 3] += jtj[r][12] / jtj[r][r];
+    }
     const double angle = 2048.0 + kPitch * 4096.0 / (2 * kPi);
     char line[256];
     std::string text = "KRVL\r\n";
