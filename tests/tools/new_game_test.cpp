@@ -111,8 +111,8 @@ TEST_F(NewGame, ItsTestScriptPlaysItToItsEnd)
     const int line = int(std::count(script.begin(), script.begin() + long(at), '\n')) + 1;
     run = RunToolIn(dir->Path(), {"test", "game", "wrong.txt"}, 300);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.out.find("FAIL wrong.txt: an expectation failed (status 3)\n  " + (*dir / "wrong.txt") + ":" +
-                           std::to_string(line) + ": expected scene 10200, got scene 10100\n"),
+    EXPECT_NE(run.out.find("FAIL wrong.txt: an expectation failed (status 3)\n  wrong.txt:" + std::to_string(line) +
+                           ": expected scene 10200, got scene 10100\n"),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("0 passed, 1 failed\n"), std::string::npos) << run.out;

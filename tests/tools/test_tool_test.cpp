@@ -49,7 +49,7 @@ TEST(TestTool, PrintsEachScriptsResultAndTheSummary)
         {{kDemo, "pass.txt", "fail.txt", "bad.txt"},
          1,
          {"PASS pass.txt\n", "FAIL fail.txt: an expectation failed (status 3)\n",
-          "  " + (dir / "fail.txt") + ":3: expected scene 10100, got ",
+          "  fail.txt:3: expected scene 10100, got ",
           "FAIL bad.txt: the script or the command line is wrong (status 2)\n", "1 passed, 2 failed\n"}},
         {{kDemo, "missing.txt"}, 1, {"FAIL missing.txt: ", "0 passed, 1 failed\n"}},
         {{kDemo, "long.txt", "--timeout", "1"}, 1, {"FAIL long.txt: still running after 1 s: stopped\n"}},

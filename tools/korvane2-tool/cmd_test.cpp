@@ -218,9 +218,9 @@ int RunTest(const ToolArgs& args)
         if (!CopyTree(data, work / "data", &error)) {
             verdict = "the game could not be copied: " + error;
         } else {
-            const fs::path absolute = fs::absolute(script, ec);
-            const Run run = RunGame(game, (work / "data").string(), ec ? script : absolute.string(),
-                                    (work / "stdout.txt").string(), (work / "stderr.txt").string(), timeout);
+            // The game runs in this directory, so the script's name stays as given.
+            const Run run = RunGame(game, (work / "data").string(), script, (work / "stdout.txt").string(),
+                                    (work / "stderr.txt").string(), timeout);
             pass = run.started && !run.timedOut && run.signal == 0 && run.status == 0;
             verdict = Verdict(run, timeout);
         }
