@@ -76,8 +76,9 @@ std::string Scene(uint32_t number)
 }
 
 // Every scene and every way out of it, read from the demo's sources (not from
-// the packed data the tool reads) with the game's parsers.
-void DemoFromSources(std::set<std::string>* scenes, std::multiset<Edge>* edges)
+// the packed data the tool reads) with the game's parsers, and the condition
+// each way needs as a state list ("" when it always holds).
+void DemoFromSources(std::set<std::string>* scenes, std::multiset<Edge>* edges, std::map<Edge, std::string>* conditions)
 {
     const fs::path dir = fs::path(K2_SOURCE_DIR) / "demo/src/scenes";
     for (const fs::directory_entry& f : fs::directory_iterator(dir)) {
@@ -94,8 +95,10 @@ void DemoFromSources(std::set<std::string>* scenes, std::multiset<Edge>* edges)
                 if (!HelpLineParse(p.first.c_str(), p.second.c_str(), "", &line))
                     continue;
                 uint32_t scene = 0;
-                if (line.key == HELP_KEY_RETURNSCENE && SceneFromReturnName(line.record.name, &scene))
+                if (line.key == HELP_KEY_RETURNSCENE && SceneFromReturnName(line.record.name, &scene)) {
                     edges->insert({page, Scene(scene), "RETURNSCENE"});
+                    (*conditions)[{page, Scene(scene), "RETURNSCENE"}] = line.record.condition;
+                }
                 if (line.key == HELP_KEY_SCENE)
                     edges->insert({page, "p" + std::string(line.record.name).substr(0, strlen(line.record.name) - 4) +
                                              "_ini", "SCENE"});
@@ -117,18 +120,24 @@ void DemoFromSources(std::set<std::string>* scenes, std::multiset<Edge>* edges)
         for (size_t i = 1; i < pairs.size(); ++i) {
             SceneEntry entry;
             if (SceneEntryParse(pairs[i].first.c_str(), pairs[i].second.c_str(), &entry) && entry.hasZone &&
-                entry.zone.type == ZONE_EXIT)
-                edges->insert({Scene(number), Scene(entry.zone.id),
-                               ZoneIsAutomatic(entry.zone) ? "automatic exit" : "Exit zone"});
+                entry.zone.type == ZONE_EXIT) {
+                const Edge e{Scene(number), Scene(entry.zone.id),
+                             ZoneIsAutomatic(entry.zone) ? "automatic exit" : "Exit zone"};
+                edges->insert(e);
+                (*conditions)[e] = entry.zone.condition;
+            }
         }
         if (hasLevel) {
             const std::string level = ReadWholeFile(levelPath.string());
             LevelFileData data;
             ASSERT_TRUE(LevelFileParse(level.data(), uint32_t(level.size()), &data, nullptr)) << levelPath;
             for (uint32_t e = 0; e < data.exitCount; ++e)
-                if (data.exits[e].target != "FirstSpawn.krv")
-                    edges->insert({Scene(number), Scene(uint32_t(std::stoul(data.exits[e].target))),
-                                   "level exit " + data.exits[e].target});
+                if (data.exits[e].target != "FirstSpawn.krv") {
+                    const Edge edge{Scene(number), Scene(uint32_t(std::stoul(data.exits[e].target))),
+                                    "level exit " + data.exits[e].target};
+                    edges->insert(edge);
+                    (*conditions)[edge] = std::to_string(data.exits[e].condition);
+                }
         }
     }
 }
@@ -136,12 +145,13 @@ void DemoFromSources(std::set<std::string>* scenes, std::multiset<Edge>* edges)
 TEST(GraphTool, TheDemosGraphHoldsEverySceneAndEveryWayBetweenThem)
 {
     std::string out;
-    ASSERT_EQ(RunTool("graph '" + std::string(K2_BINARY_DIR) + "/demo' 2>/dev/null", &out), 0) << out;
+    ASSERT_EQ(RunTool("graph " + ShellQuote(K2_DEMO_DIR) + " 2>/dev/null", &out), 0) << out;
     const Dot dot = ParseDot(out);
 
     std::set<std::string> scenes;
     std::multiset<Edge> expected;
-    DemoFromSources(&scenes, &expected);
+    std::map<Edge, std::string> conditions;
+    DemoFromSources(&scenes, &expected, &conditions);
     ASSERT_FALSE(scenes.empty());
     // A node for every scene with a description, and no other (beside the
     // menu, the eye, the pages and the scene that does not exist).
@@ -160,14 +170,23 @@ TEST(GraphTool, TheDemosGraphHoldsEverySceneAndEveryWayBetweenThem)
             drawn.insert(e);
     EXPECT_EQ(drawn, expected);
 
-    // Names and kinds from the descriptions; the conditions ways need.
+    // Each way is labelled with the condition it needs: none when it always
+    // holds (1), "arrival only" for a level exit whose condition never holds (0).
+    for (const auto& c : conditions) {
+        auto label = dot.fullLabels.find(c.first);
+        ASSERT_NE(label, dot.fullLabels.end()) << std::get<0>(c.first) << " -> " << std::get<1>(c.first);
+        const bool level = std::get<2>(c.first).compare(0, 10, "level exit") == 0;
+        if (c.second.empty() || c.second == "1")
+            EXPECT_EQ(label->second.find("\\nif "), std::string::npos) << label->second;
+        else if (level && c.second == "0")
+            EXPECT_NE(label->second.find("(arrival only)"), std::string::npos) << label->second;
+        else
+            EXPECT_NE(label->second.find("\\nif " + c.second), std::string::npos) << label->second;
+    }
+
+    // Names and kinds from the descriptions.
     EXPECT_EQ(dot.nodes.at("s10450"), "10450\\nvideo scene\\nClimbing the stairs");
     EXPECT_EQ(dot.nodes.at("s90500"), "90500\\ngame scene, no interface\\nAboard the ferry");
-    EXPECT_EQ(dot.fullLabels.at(Edge{"s10300", "s10450", "level exit 10450.krv"}), "level exit 10450.krv\\nif 20");
-    EXPECT_EQ(dot.fullLabels.at(Edge{"s10300", "s10600", "level exit 10600.krv"}),
-              "level exit 10600.krv\\n(arrival only), style=dotted");
-    EXPECT_EQ(dot.fullLabels.at(Edge{"p101_ini", "s10100", "RETURNSCENE"}), "RETURNSCENE\\nif 71");
-    EXPECT_EQ(dot.fullLabels.at(Edge{"s10600", "s10800", "automatic exit"}), "automatic exit\\nif 42, style=dashed");
     // The front end's ways, and the scene that does not exist.
     for (const Edge& e : {Edge{"menu", "s90500", "New game"}, Edge{"menu", "s90600", "Help"},
                           Edge{"s90000", "menu", "at start-up: the intro's end"},

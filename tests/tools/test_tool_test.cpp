@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kDemo = std::string(K2_BINARY_DIR) + "/demo";
+const std::string kDemo = K2_DEMO_DIR;
 
 // Runs `korvane2-tool test` with TMPDIR inside the test's directory, so that
 // what the runs leave there can be seen.
