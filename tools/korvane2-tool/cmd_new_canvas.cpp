@@ -30,6 +30,27 @@ bool InsidePolygon(const std::vector<Point>& corners, double x, double y)
     return inside;
 }
 
+// The share of pixel (x, y) whose samples `inside` (a test of a point) takes.
+template <typename Inside>
+double Coverage(int32_t x, int32_t y, Inside inside)
+{
+    int count = 0;
+    for (int sy = 0; sy < kSamples; ++sy)
+        for (int sx = 0; sx < kSamples; ++sx)
+            if (inside(x + (sx + 0.5) / kSamples, y + (sy + 0.5) / kSamples))
+                ++count;
+    return double(count) / (kSamples * kSamples);
+}
+
+// The share of pixel (x, y) inside the ellipse.
+double EllipseCoverage(int32_t x, int32_t y, double cx, double cy, double rx, double ry)
+{
+    return Coverage(x, y, [&](double px, double py) {
+        const double dx = (px - cx) / rx, dy = (py - cy) / ry;
+        return dx * dx + dy * dy <= 1;
+    });
+}
+
 // A small hash for the grain: the same (x, y, seed) always gives the same value.
 uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed)
 {
@@ -110,34 +131,14 @@ void Canvas::FillRoundRect(double left, double top, double right, double bottom,
     const int32_t x0 = int32_t(std::floor(left)), y0 = int32_t(std::floor(top));
     const int32_t x1 = int32_t(std::ceil(right)), y1 = int32_t(std::ceil(bottom));
     for (int32_t y = y0; y < y1; ++y)
-        for (int32_t x = x0; x < x1; ++x) {
-            int inside = 0;
-            for (int sy = 0; sy < kSamples; ++sy)
-                for (int sx = 0; sx < kSamples; ++sx) {
-                    const double px = x + (sx + 0.5) / kSamples, py = y + (sy + 0.5) / kSamples;
-                    if (px < left || px > right || py < top || py > bottom)
-                        continue;
-                    const double cx = std::clamp(px, left + radius, right - radius);
-                    const double cy = std::clamp(py, top + radius, bottom - radius);
-                    if ((px - cx) * (px - cx) + (py - cy) * (py - cy) <= radius * radius)
-                        ++inside;
-                }
-            Blend(x, y, c, double(inside) / (kSamples * kSamples));
-        }
-}
-
-// The share of pixel (x, y) inside the ellipse.
-static double EllipseCoverage(int32_t x, int32_t y, double cx, double cy, double rx, double ry)
-{
-    int inside = 0;
-    for (int sy = 0; sy < kSamples; ++sy)
-        for (int sx = 0; sx < kSamples; ++sx) {
-            const double dx = (x + (sx + 0.5) / kSamples - cx) / rx;
-            const double dy = (y + (sy + 0.5) / kSamples - cy) / ry;
-            if (dx * dx + dy * dy <= 1)
-                ++inside;
-        }
-    return double(inside) / (kSamples * kSamples);
+        for (int32_t x = x0; x < x1; ++x)
+            Blend(x, y, c, Coverage(x, y, [&](double px, double py) {
+                      if (px < left || px > right || py < top || py > bottom)
+                          return false;
+                      const double cx = std::clamp(px, left + radius, right - radius);
+                      const double cy = std::clamp(py, top + radius, bottom - radius);
+                      return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= radius * radius;
+                  }));
 }
 
 void Canvas::ClearEllipse(double cx, double cy, double rx, double ry)
@@ -175,14 +176,8 @@ void Canvas::FillPolygon(const std::vector<Point>& corners, Rgba c)
     const int32_t x0 = std::max(0, int32_t(std::floor(minX))), x1 = std::min(width, int32_t(std::ceil(maxX)));
     const int32_t y0 = std::max(0, int32_t(std::floor(minY))), y1 = std::min(height, int32_t(std::ceil(maxY)));
     for (int32_t y = y0; y < y1; ++y)
-        for (int32_t x = x0; x < x1; ++x) {
-            int inside = 0;
-            for (int sy = 0; sy < kSamples; ++sy)
-                for (int sx = 0; sx < kSamples; ++sx)
-                    if (InsidePolygon(corners, x + (sx + 0.5) / kSamples, y + (sy + 0.5) / kSamples))
-                        ++inside;
-            Blend(x, y, c, double(inside) / (kSamples * kSamples));
-        }
+        for (int32_t x = x0; x < x1; ++x)
+            Blend(x, y, c, Coverage(x, y, [&](double px, double py) { return InsidePolygon(corners, px, py); }));
 }
 
 void Canvas::Line(Point a, Point b, double strokeWidth, Rgba c)

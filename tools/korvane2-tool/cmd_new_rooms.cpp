@@ -120,6 +120,108 @@ struct Exit {
     int32_t condition;
 };
 
+// Solves the n x n system whose rows, each followed by its right-hand side,
+// are `m` (n x (n + 1), row after row) by Gauss-Jordan elimination with partial
+// pivoting; the solution in x. A singular column leaves its unknown 0.
+void SolveLinear(std::vector<double>& m, int n, double* x)
+{
+    auto at = [&](int r, int c) -> double& { return m[size_t(r) * size_t(n + 1) + size_t(c)]; };
+    for (int col = 0; col < n; ++col) {
+        int pivot = col;
+        for (int row = col + 1; row < n; ++row)
+            if (std::fabs(at(row, col)) > std::fabs(at(pivot, col)))
+                pivot = row;
+        for (int c = 0; c <= n; ++c)
+            std::swap(at(col, c), at(pivot, c));
+        if (at(col, col) == 0)
+            continue;
+        for (int row = 0; row < n; ++row)
+            if (row != col) {
+                const double f = at(row, col) / at(col, col);
+                for (int c = col; c <= n; ++c)
+                    at(row, c) -= f * at(col, c);
+            }
+    }
+    for (int r = 0; r < n; ++r)
+        x[r] = at(r, r) != 0 ? at(r, n) / at(r, r) : 0;
+}
+
+// The mesh positions of the corners TL, TR, BL, BR (corner[i], camera space but
+// z from the mesh origin, as a level file gives them) of the screen rectangle
+// (left, top)-(right, bottom), for the game's bilinear placement over it.
+void FitCorners(double left, double top, double right, double bottom, double corner[4][3])
+{
+    const int steps = 12;
+    struct Sample {
+        double sx, sy, phi[4];
+        CamPoint floor;
+    };
+    std::vector<Sample> samples;
+    for (int j = 0; j <= steps; ++j)
+        for (int i = 0; i <= steps; ++i) {
+            const double u = double(i) / steps, v = double(j) / steps;
+            Sample s{left + u * (right - left), top + v * (bottom - top),
+                     {(1 - u) * (1 - v), u * (1 - v), (1 - u) * v, u * v}, {}};
+            s.floor = FloorAt(s.sx, s.sy);
+            samples.push_back(s);
+        }
+
+    // Least squares in mesh space, each coordinate weighted by 1 / z^2 (the
+    // screen error a mesh-space error makes).
+    for (int k = 0; k < 3; ++k) {
+        std::vector<double> m(4 * 5, 0.0);
+        for (const Sample& s : samples) {
+            const double w = 1.0 / (s.floor.z * s.floor.z);
+            const double value[3] = {s.floor.x, s.floor.y, s.floor.z - kEyeDistance};
+            for (int a = 0; a < 4; ++a) {
+                for (int b = 0; b < 4; ++b)
+                    m[size_t(a) * 5 + size_t(b)] += w * s.phi[a] * s.phi[b];
+                m[size_t(a) * 5 + 4] += w * s.phi[a] * value[k];
+            }
+        }
+        double x[4];
+        SolveLinear(m, 4, x);
+        for (int a = 0; a < 4; ++a)
+            corner[a][k] = x[a];
+    }
+
+    // Then Gauss-Newton on what the player sees: the distance on the screen
+    // between the point and her feet (the projection of the placed position),
+    // and her size against the size she has standing on the floor there.
+    for (int iteration = 0; iteration < 8; ++iteration) {
+        std::vector<double> m(12 * 13, 0.0);
+        for (const Sample& s : samples) {
+            double q[3] = {0, 0, 0};
+            for (int a = 0; a < 4; ++a)
+                for (int k = 0; k < 3; ++k)
+                    q[k] += s.phi[a] * corner[a][k];
+            const double z = q[2] + kEyeDistance, floorZ = s.floor.z;
+            const double residual[3] = {160 + kFocal * q[0] / z - s.sx, 120 + kFocal * q[1] / z - s.sy,
+                                        kSizeWeight * (z - floorZ) / floorZ};
+            for (int axis = 0; axis < 3; ++axis) {
+                double d[12] = {};
+                for (int a = 0; a < 4; ++a) {
+                    if (axis < 2) {
+                        d[a * 3 + axis] = kFocal / z * s.phi[a];
+                        d[a * 3 + 2] = -kFocal * q[axis] / (z * z) * s.phi[a];
+                    } else {
+                        d[a * 3 + 2] = kSizeWeight / floorZ * s.phi[a];
+                    }
+                }
+                for (int r = 0; r < 12; ++r) {
+                    for (int c = 0; c < 12; ++c)
+                        m[size_t(r) * 13 + size_t(c)] += d[r] * d[c];
+                    m[size_t(r) * 13 + 12] -= d[r] * residual[axis];
+                }
+            }
+        }
+        double step[12];
+        SolveLinear(m, 12, step);
+        for (int r = 0; r < 12; ++r)
+            corner[r / 3][r % 3] += step[r];
+    }
+}
+
 // The level text: the corners fitted to the walk graph's box, the exits on
 // their waypoints, the waypoints and their neighbours.
 std::string LevelText(uint32_t scene, const std::vector<Exit>& exits)
@@ -140,102 +242,8 @@ std::string LevelText(uint32_t scene, const std::vector<Exit>& exits)
     top = std::floor(top - 6);
     bottom = std::ceil(bottom + 6);
 
-    // Least squares for the corners TL, TR, BL, BR of the bilinear placement,
-    // each coordinate weighted by 1 / z^2 (the screen error a mesh-space error makes).
-    double normal[4][4] = {}, rhs[3][4] = {};
-    const int steps = 12;
-    for (int j = 0; j <= steps; ++j)
-        for (int i = 0; i <= steps; ++i) {
-            const double u = double(i) / steps, v = double(j) / steps;
-            const CamPoint p = FloorAt(left + u * (right - left), top + v * (bottom - top));
-            const double phi[4] = {(1 - u) * (1 - v), u * (1 - v), (1 - u) * v, u * v};
-            const double w = 1.0 / (p.z * p.z);
-            const double value[3] = {p.x, p.y, p.z - kEyeDistance};
-            for (int a = 0; a < 4; ++a) {
-                for (int b = 0; b < 4; ++b)
-                    normal[a][b] += w * phi[a] * phi[b];
-                for (int k = 0; k < 3; ++k)
-                    rhs[k][a] += w * phi[a] * value[k];
-            }
-        }
     double corner[4][3];
-    for (int k = 0; k < 3; ++k) {
-        double m[4][5];
-        for (int a = 0; a < 4; ++a) {
-            for (int b = 0; b < 4; ++b)
-                m[a][b] = normal[a][b];
-            m[a][4] = rhs[k][a];
-        }
-        for (int col = 0; col < 4; ++col) {
-            int pivot = col;
-            for (int row = col + 1; row < 4; ++row)
-                if (std::fabs(m[row][col]) > std::fabs(m[pivot][col]))
-                    pivot = row;
-            for (int x = 0; x < 5; ++x)
-                std::swap(m[col][x], m[pivot][x]);
-            for (int row = 0; row < 4; ++row)
-                if (row != col) {
-                    const double f = m[row][col] / m[col][col];
-                    for (int x = col; x < 5; ++x)
-                        m[row][x] -= f * m[col][x];
-                }
-        }
-        for (int a = 0; a < 4; ++a)
-            corner[a][k] = m[a][4] / m[a][a];
-    }
-
-    // Then Gauss-Newton on the error the player sees: the distance on the screen
-    // between the point and her feet (the projection of the placed position).
-    for (int iteration = 0; iteration < 8; ++iteration) {
-        double jtj[12][13] = {};
-        for (int j = 0; j <= steps; ++j)
-            for (int i = 0; i <= steps; ++i) {
-                const double u = double(i) / steps, v = double(j) / steps;
-                const double sx = left + u * (right - left), sy = top + v * (bottom - top);
-                const double phi[4] = {(1 - u) * (1 - v), u * (1 - v), (1 - u) * v, u * v};
-                double q[3] = {0, 0, 0};
-                for (int a = 0; a < 4; ++a)
-                    for (int k = 0; k < 3; ++k)
-                        q[k] += phi[a] * corner[a][k];
-                const double z = q[2] + kEyeDistance;
-                const double floorZ = FloorAt(sx, sy).z;
-                const double residual[3] = {160 + kFocal * q[0] / z - sx, 120 + kFocal * q[1] / z - sy,
-                                            kSizeWeight * (z - floorZ) / floorZ};
-                for (int axis = 0; axis < 3; ++axis) {
-                    double d[12] = {};
-                    for (int a = 0; a < 4; ++a) {
-                        if (axis < 2) {
-                            d[a * 3 + axis] = kFocal / z * phi[a];
-                            d[a * 3 + 2] = -kFocal * q[axis] / (z * z) * phi[a];
-                        } else {
-                            d[a * 3 + 2] = kSizeWeight / floorZ * phi[a];
-                        }
-                    }
-                    for (int r = 0; r < 12; ++r) {
-                        for (int c = 0; c < 12; ++c)
-                            jtj[r][c] += d[r] * d[c];
-                        jtj[r][12] -= d[r] * residual[axis];
-                    }
-                }
-            }
-        for (int col = 0; col < 12; ++col) {
-            int pivot = col;
-            for (int row = col + 1; row < 12; ++row)
-                if (std::fabs(jtj[row][col]) > std::fabs(jtj[pivot][col]))
-                    pivot = row;
-            for (int x = 0; x < 13; ++x)
-                std::swap(jtj[col][x], jtj[pivot][x]);
-            for (int row = 0; row < 12; ++row)
-                if (row != col && jtj[col][col] != 0) {
-                    const double f = jtj[row][col] / jtj[col][col];
-                    for (int x = col; x < 13; ++x)
-                        jtj[row][x] -= f * jtj[col][x];
-                }
-        }
-        for (int r = 0; r < 12; ++r)
-            if (jtj[r][r] != 0)
-                corner[r / 3][r % 3] += jtj[r][12] / jtj[r][r];
-    }
+    FitCorners(left, top, right, bottom, corner);
     const double angle = 2048.0 + kPitch * 4096.0 / (2 * kPi);
     char line[256];
     std::string text = "KRVL\r\n";
