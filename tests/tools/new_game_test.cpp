@@ -243,7 +243,7 @@ TEST_F(NewGame, TheWindowShowsTheTitleInItsFirstMenuFrame)
     SurfaceFree(&menu);
 }
 
-TEST(NewGameRefusals, TitlesAndDirectoriesItCannotUse)
+TEST(NewGameTitles, WhatItTakesAndWhatItRefuses)
 {
     TempDir dir;
     dir.Write("taken/file", "x");
@@ -271,6 +271,11 @@ TEST(NewGameRefusals, TitlesAndDirectoriesItCannotUse)
         }
     }
     EXPECT_EQ(dir.Read("taken/file"), "x");
+    // Without --title the title is the directory's name, also when given with "/.".
+    fs::create_directories(dir / "The Cellar");
+    const ToolRun named = RunToolIn(dir.Path(), {"new", "The Cellar/."}, 300);
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_NE(named.out.find("the sources of \"The Cellar\""), std::string::npos) << named.out;
     EXPECT_EQ(RunToolIn(dir.Path(), {"new"}, 60).status, 2);
 }
 

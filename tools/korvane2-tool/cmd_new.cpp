@@ -106,7 +106,15 @@ int RunNew(const ToolArgs& args)
         dir.pop_back();
     NewGame game;
     auto title = args.options.find("--title");
-    game.title = title != args.options.end() ? title->second : std::filesystem::path(dir).filename().string();
+    if (title != args.options.end()) {
+        game.title = title->second;
+    } else {
+        // The directory's own name, also for "." or "mygame/".
+        std::filesystem::path named = std::filesystem::absolute(dir).lexically_normal();
+        if (named.filename().empty())
+            named = named.parent_path();
+        game.title = named.filename().string();
+    }
     std::string reason;
     if (!TitleToLatin1(game.title, &game.titleText, &reason))
         return ToolFail(args, "the title \"" + game.title + "\" cannot be used: " + reason);
