@@ -88,7 +88,7 @@ TEST_F(NewGame, BuildsWithItsScriptAndPassesLint)
     // The three packages and the loose files the front end needs.
     for (const char* file : {"SCENE/Demo_Scenes.epk", "DATA/Graphics.epk", "DATA/Demo_Lang.epk", "DATA/90000.krv",
                              "MainMenu.wav", "MUSIC/click.wav", "MUSIC/TestSound.wav", "MUSIC/TestMusic.wav",
-                             "Options.ini", "Maren_anim.Qem", "Maren_3.Qem", "SAVE"})
+                             "Options.ini", "icon.png", "Maren_anim.Qem", "Maren_3.Qem", "SAVE"})
         EXPECT_TRUE(fs::exists(Game() + "/" + file)) << file;
     // The title stands in the story as the font draws it.
     EXPECT_NE(ReadWholeFile(Src("lang/Lang.txt")).find(std::string("Welcome to ") + kTitleLatin1 + "."),

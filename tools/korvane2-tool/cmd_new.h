@@ -13,7 +13,7 @@
 //   lang/      Lang.txt                            -> DATA/Demo_Lang.epk
 //   graphics/  every picture and font.bmp          -> DATA/Graphics.epk
 //   root/      loose files, copied as they are: MUSIC/, DIALOG/, DATA/90000.krv,
-//              MainMenu.wav, Options.ini, the heroine's meshes and textures
+//              MainMenu.wav, Options.ini, icon.png, the heroine's meshes and textures
 //   tests/walkthrough.txt   a headless script that plays the game to its end
 //   build.sh, README.md
 // Each part of the game adds its files to a NewGame; cmd_new.cpp writes them.

@@ -1,6 +1,6 @@
 // The front end of a new game: the loading pictures and icon, the main menu's
-// three backgrounds and pressed buttons, the credits, the options screen and
-// the save and load screens. Every button and bar lies where the application
+// three backgrounds and pressed buttons, the credits, the options screen, the
+// save and load screens and the window's icon. Every button and bar lies where the application
 // reads its pen rectangle; pressed pictures are cut from a drawing of the same
 // screen with the button pressed, so that they match the background exactly.
 #include <string>
@@ -181,6 +181,19 @@ void AddOptions(NewGame* game)
     game->Picture("message_reboot.png", message, false);
 }
 
+// The window's icon (icon.png beside the packages): a brass badge with the
+// title's first letter.
+void AddIcon(NewGame* game)
+{
+    Canvas icon(64, 64);
+    icon.FillEllipse(32, 33, 30, 30, RgbaOf(0x000000, 110));
+    icon.FillEllipse(32, 32, 30, 30, kBrass);
+    icon.FillEllipse(32, 32, 25, 25, kPlateDark);
+    const std::string letter = game->titleText.substr(game->titleText.find_first_not_of(' '), 1);
+    game->font.DrawCentred(&icon, letter, 32, 32 - game->font.Height(3) / 2 - 3, 3);
+    game->Add("root/icon.png", icon.Png(true));
+}
+
 void AddSaveLoad(NewGame* game)
 {
     for (int save = 0; save < 2; ++save) {
@@ -245,4 +258,5 @@ void AddFrontEnd(NewGame* game)
     AddMainMenu(game);
     AddOptions(game);
     AddSaveLoad(game);
+    AddIcon(game);
 }

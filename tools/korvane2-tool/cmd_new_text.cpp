@@ -298,7 +298,7 @@ void AddReadme(NewGame* game)
               "| `scenes/` | scene descriptions `NNNNN.ini`, help pages `N.ini`, levels `NNNNN.krv` | `SCENE/Demo_Scenes.epk` |\n"
               "| `lang/` | `Lang.txt`, every line of dialog | `DATA/Demo_Lang.epk` |\n"
               "| `graphics/` | every picture and `font.bmp` | `DATA/Graphics.epk` |\n"
-              "| `root/` | music and effects (`MUSIC/`), voices (`DIALOG/`), the intro video (`DATA/90000.krv`), `MainMenu.wav`, `Options.ini`, the heroine's meshes and textures | copied as they are |\n"
+              "| `root/` | music and effects (`MUSIC/`), voices (`DIALOG/`), the intro video (`DATA/90000.krv`), `MainMenu.wav`, `Options.ini`, the window's `icon.png`, the heroine's meshes and textures | copied as they are |\n"
               "| `tests/` | headless scripts with `expect` lines, for `korvane2-tool test` | |\n\n"
               "## The game\n\n"
               "| scene | what | leads to |\n"
