@@ -31,21 +31,6 @@ namespace {
 const char* const kTitle = "Le Caf\xc3\xa9";        // UTF-8 on the command line
 const char* const kTitleLatin1 = "Le Caf\xe9";      // as the pictures and Lang.txt hold it
 
-// A shell command's status, both streams in *out.
-int Shell(const std::string& command, std::string* out)
-{
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return -1;
-    out->clear();
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out->append(buffer, n);
-    const int raw = pclose(pipe);
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
-
 // One game for the whole suite: made, then built with its build.sh.
 class NewGame : public ::testing::Test {
 protected:
@@ -53,7 +38,7 @@ protected:
     {
         dir = new TempDir();
         made = RunToolIn(dir->Path(), {"new", "src", "--title", kTitle}, 300);
-        buildStatus = Shell("cd " + ShellQuote(dir->Path()) + " && KORVANE2_TOOL=" +
+        buildStatus = RunShell("cd " + ShellQuote(dir->Path()) + " && KORVANE2_TOOL=" +
                                 ShellQuote(std::string(K2_BINARY_DIR) + "/korvane2-tool") + " src/build.sh game",
                             &buildOutput);
     }
@@ -170,7 +155,7 @@ TEST_F(NewGame, TheWindowShowsTheTitleInItsFirstMenuFrame)
     ASSERT_EQ(buildStatus, 0) << buildOutput;
     std::string out;
     const int status =
-        Shell(ShellQuote(std::string(K2_SOURCE_DIR) + "/tests/tools/new_game_window.sh") + " " +
+        RunShell(ShellQuote(std::string(K2_SOURCE_DIR) + "/tests/tools/new_game_window.sh") + " " +
                   ShellQuote(std::string(K2_BINARY_DIR) + "/korvane2") + " " + ShellQuote(Game()) + " " +
                   ShellQuote(*dir / "window"),
               &out);

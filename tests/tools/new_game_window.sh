@@ -12,28 +12,13 @@ game=$1
 data=$2
 work=$3
 
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "$tool is not installed (scripts/install-deps.sh installs xvfb and xdotool)"
-    exit 77
-  fi
-done
+. "$(dirname "$0")/../support/xvfb.sh"
 
 fail() { echo "new_game_window: $*"; exit 1; }
 
 mkdir -p "$work" || fail "cannot make $work"
 cd "$work" || fail "cannot enter $work"
-
-Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >display.txt 2>xvfb.log &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null' EXIT
-for _ in $(seq 100); do
-  [ -s display.txt ] && break
-  sleep 0.1
-done
-[ -s display.txt ] || fail "Xvfb did not start: $(cat xvfb.log)"
-export DISPLAY=":$(head -n1 display.txt)"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+k2_start_xvfb
 
 # shot DIR: the one F12 screenshot below DIR/screenshots.
 shot() {

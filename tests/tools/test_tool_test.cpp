@@ -108,16 +108,9 @@ TEST(TestTool, RunsTheGameBesideItElseTheOneOnThePath)
     fs::create_directories(dir / "game");
     // The copied tool, run in the test's directory with this PATH.
     auto run = [&](const std::string& path, std::string* out) {
-        const std::string command = "cd " + ShellQuote(dir.Path()) + " && PATH=" + ShellQuote(path) + " " +
-                                    ShellQuote(dir / "tool/korvane2-tool") + " test game s.txt 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        out->clear();
-        char buffer[4096];
-        size_t n;
-        while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out->append(buffer, n);
-        const int raw = pipe ? pclose(pipe) : -1;
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return RunShell("cd " + ShellQuote(dir.Path()) + " && PATH=" + ShellQuote(path) + " " +
+                            ShellQuote(dir / "tool/korvane2-tool") + " test game s.txt",
+                        out);
     };
     std::string out;
     EXPECT_EQ(run(dir / "onpath" + ":/usr/bin:/bin", &out), 1) << out;

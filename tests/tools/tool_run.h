@@ -10,13 +10,11 @@
 
 #include "support/files.h"
 
-// The tool's exit status with a command line of shell words (already quoted
-// where needed), both streams in *out; -1 when it could not be run or did not
-// exit.
-inline int RunTool(const std::string& args, std::string* out)
+// A shell command's exit status, both streams in *out; -1 when it could not
+// be run or did not exit.
+inline int RunShell(const std::string& command, std::string* out)
 {
-    std::string command = std::string("'") + K2_BINARY_DIR + "/korvane2-tool' " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe)
         return -1;
     out->clear();
@@ -26,6 +24,13 @@ inline int RunTool(const std::string& args, std::string* out)
         out->append(buffer, n);
     int raw = pclose(pipe);
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// The tool's exit status with a command line of shell words (already quoted
+// where needed), both streams in *out.
+inline int RunTool(const std::string& args, std::string* out)
+{
+    return RunShell(std::string("'") + K2_BINARY_DIR + "/korvane2-tool' " + args, out);
 }
 
 struct ToolRun {

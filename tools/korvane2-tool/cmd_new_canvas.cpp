@@ -61,6 +61,21 @@ uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed)
 
 } // namespace
 
+Bounds BoundsOf(const std::vector<Point>& points)
+{
+    Bounds box;
+    if (points.empty())
+        return box;
+    box = {points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const Point& p : points) {
+        box.left = std::min(box.left, p.x);
+        box.right = std::max(box.right, p.x);
+        box.top = std::min(box.top, p.y);
+        box.bottom = std::max(box.bottom, p.y);
+    }
+    return box;
+}
+
 Rgba Mix(Rgba a, Rgba b, double t)
 {
     return Rgba{Channel(a.r + (b.r - a.r) * t), Channel(a.g + (b.g - a.g) * t), Channel(a.b + (b.b - a.b) * t),
@@ -166,15 +181,9 @@ void Canvas::FillPolygon(const std::vector<Point>& corners, Rgba c)
 {
     if (corners.size() < 3)
         return;
-    double minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const Point& p : corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    const int32_t x0 = std::max(0, int32_t(std::floor(minX))), x1 = std::min(width, int32_t(std::ceil(maxX)));
-    const int32_t y0 = std::max(0, int32_t(std::floor(minY))), y1 = std::min(height, int32_t(std::ceil(maxY)));
+    const Bounds box = BoundsOf(corners);
+    const int32_t x0 = std::max(0, int32_t(std::floor(box.left))), x1 = std::min(width, int32_t(std::ceil(box.right)));
+    const int32_t y0 = std::max(0, int32_t(std::floor(box.top))), y1 = std::min(height, int32_t(std::ceil(box.bottom)));
     for (int32_t y = y0; y < y1; ++y)
         for (int32_t x = x0; x < x1; ++x)
             Blend(x, y, c, Coverage(x, y, [&](double px, double py) { return InsidePolygon(corners, px, py); }));

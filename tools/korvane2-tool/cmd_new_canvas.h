@@ -28,6 +28,12 @@ struct Point {
     double x, y;
 };
 
+// The smallest box holding every point (left, top, right, bottom); all 0 for none.
+struct Bounds {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+Bounds BoundsOf(const std::vector<Point>& points);
+
 class Canvas {
 public:
     Canvas(int32_t width, int32_t height, Rgba fill = Rgba{0, 0, 0, 0});

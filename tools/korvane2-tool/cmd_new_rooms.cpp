@@ -92,14 +92,9 @@ std::vector<Point> OnBackWall(double x0, double x1, double y0, double y1, double
 // Its bounding box on the screen, as a zone rectangle.
 ScreenRect BoxOf(const std::vector<Point>& corners)
 {
-    double x1 = corners[0].x, x2 = x1, y1 = corners[0].y, y2 = y1;
-    for (const Point& p : corners) {
-        x1 = std::min(x1, p.x);
-        x2 = std::max(x2, p.x);
-        y1 = std::min(y1, p.y);
-        y2 = std::max(y2, p.y);
-    }
-    return {int32_t(std::floor(x1)), int32_t(std::floor(y1)), int32_t(std::ceil(x2)), int32_t(std::ceil(y2))};
+    const Bounds b = BoundsOf(corners);
+    return {int32_t(std::floor(b.left)), int32_t(std::floor(b.top)), int32_t(std::ceil(b.right)),
+            int32_t(std::ceil(b.bottom))};
 }
 
 // The walk graph: a grid of 5 x 3 waypoints over the floor, neighbours along
@@ -230,17 +225,9 @@ std::string LevelText(uint32_t scene, const std::vector<Exit>& exits)
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c)
             waypoints.push_back(Screen(kColumnX[c], 0, kRowDepth[r]));
-    double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
-    for (const Point& p : waypoints) {
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        top = std::min(top, p.y);
-        bottom = std::max(bottom, p.y);
-    }
-    left = std::floor(left - 6);
-    right = std::ceil(right + 6);
-    top = std::floor(top - 6);
-    bottom = std::ceil(bottom + 6);
+    const Bounds graph = BoundsOf(waypoints);
+    const double left = std::floor(graph.left - 6), right = std::ceil(graph.right + 6);
+    const double top = std::floor(graph.top - 6), bottom = std::ceil(graph.bottom + 6);
 
     double corner[4][3];
     FitCorners(left, top, right, bottom, corner);

@@ -15,32 +15,13 @@ app=$1
 work=$2
 game=${3:-}
 demo=${4:-}
-
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "$tool is not installed (scripts/install-deps.sh installs xvfb and xdotool)"
-    exit 77
-  fi
-done
+. "$(dirname "$0")/../../support/xvfb.sh"
 
 fail() { echo "record_window: $*"; exit 1; }
 
 mkdir -p "$work" || fail "cannot make $work"
 cd "$work" || fail "cannot enter $work"
-
-# Xvfb picks a free display number and writes it to display.txt.
-Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >display.txt 2>xvfb.log &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null' EXIT
-for _ in $(seq 100); do
-  [ -s display.txt ] && break
-  sleep 0.1
-done
-[ -s display.txt ] || fail "Xvfb did not start: $(cat xvfb.log)"
-export DISPLAY=":$(head -n1 display.txt)"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-# The windows keep their settings here, not in the configuration of whoever runs this.
-export XDG_CONFIG_HOME="$work/config"
+k2_start_xvfb
 
 # play NAME TITLE PROGRAM ARGS...: runs PROGRAM in a window titled TITLE in
 # NAME/, recording NAME/play.txt, and plays a drag, a held V, a tap, F12 and
