@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include "game/walk/clevel.h"
 #include "qecore/qeallocator.h"
@@ -25,16 +26,13 @@ float NodeDistance(const PathNode* a, const PathNode* b)
 CLevelPathfinder::CLevelPathfinder()
 {
     route.ownsItems = 0;
-    open.ownsItems = 0;
-    closed.ownsItems = 0;
 }
 
 CLevelPathfinder::~CLevelPathfinder()
 {
     QeDeleteArray(nodes);
+    QeDeleteArray(open);
     route.Clear();
-    open.Clear();
-    closed.Clear();
 }
 
 bool CLevelPathfinder::Prepare(uint32_t count, LevelWaypoint* waypoints)
@@ -44,10 +42,13 @@ bool CLevelPathfinder::Prepare(uint32_t count, LevelWaypoint* waypoints)
         return false;
     if (count > capacity) {
         QeDeleteArray(nodes);
+        QeDeleteArray(open);
         nodes = nullptr;
+        open = nullptr;
         capacity = 0;
         nodes = QeNewArray<PathNode>(count);
-        if (!nodes)
+        open = QeNewArray<PathNode*>(count);
+        if (!nodes || !open)
             return false;
         capacity = count;
     }
@@ -78,52 +79,69 @@ bool CLevelPathfinder::Search(const LevelWaypoint* start, const LevelWaypoint* g
     return RunAStar();
 }
 
+void CLevelPathfinder::Open(PathNode* node)
+{
+    // A node is open at most once, so the array (one slot per node) has room.
+    node->inOpen = true;
+    open[openCount++] = node;
+}
+
+PathNode* CLevelPathfinder::TakeBest()
+{
+    // From the newest open node back, the first with the strictly smallest f.
+    uint32_t bestAt = openCount;
+    float bestF = FLT_MAX;
+    for (uint32_t i = openCount; i-- > 0;) {
+        if (open[i]->f < bestF) {
+            bestF = open[i]->f;
+            bestAt = i;
+        }
+    }
+    // Only costs that overflowed to infinity leave nothing to choose: no route a
+    // heroine could walk.
+    if (bestAt == openCount)
+        return nullptr;
+    PathNode* best = open[bestAt];
+    memmove(open + bestAt, open + bestAt + 1, (openCount - bestAt - 1) * sizeof *open);
+    --openCount;
+    best->inOpen = false;
+    return best;
+}
+
 bool CLevelPathfinder::RunAStar()
 {
-    open.Clear();
-    closed.Clear();
+    for (uint32_t i = 0; i < nodeCount; ++i) {
+        nodes[i].inOpen = false;
+        nodes[i].hKnown = false;
+        nodes[i].expanded = false;
+    }
+    openCount = 0;
 
     startNode->g = 0.0f;
     startNode->h = NodeDistance(goalNode, startNode);
+    startNode->hKnown = true;
     startNode->f = startNode->h + startNode->g;
     startNode->parent = nullptr;
-    if (!open.PushFront(startNode))
-        return false;
+    Open(startNode);
 
-    for (;;) {
-        if (open.Count() == 0)
-            return false;
-
-        // The first node of the list (the newest) with the strictly smallest f.
-        PathNode* best = nullptr;
-        float bestF = FLT_MAX;
-        for (QeListNode* at = open.Head(); at; at = at->next) {
-            PathNode* node = static_cast<PathNode*>(at->item);
-            if (node->f < bestF) {
-                bestF = node->f;
-                best = node;
-            }
-        }
-        // Only costs that overflowed to infinity leave nothing to choose: no
-        // route a heroine could walk.
-        if (!best)
-            return false;
-        open.Find(best);
-        open.RemoveCurrent();
-
+    // A node stays expanded once it has been: the rules' list of expanded nodes
+    // drops a node only while it is open again, and lists it anew when it
+    // leaves the open list, so for a node that is not open both say the same.
+    // Whether an open node is listed never matters: the tests below read it only
+    // for nodes that are not open.
+    while (PathNode* best = TakeBest()) {
         if (best == goalNode) {
             BuildRoute();
             return true;
         }
-
         for (uint32_t n = 0; n < best->neighbourCount; ++n) {
             uint32_t k = best->neighbours[n];
             if (k >= nodeCount)
                 continue;
             PathNode* next = &nodes[k];
             float newG = best->g + NodeDistance(best, next);
-            bool inOpen = open.Find(next) != nullptr;
-            bool inClosed = closed.Find(next) != nullptr;
+            bool inOpen = next->inOpen;
+            bool inClosed = next->expanded;
             if ((inOpen || inClosed) && next->g < newG)
                 continue;
             // An expanded node reached again at its own cost over an edge that
@@ -132,19 +150,17 @@ bool CLevelPathfinder::RunAStar()
                 continue;
             next->g = newG;
             next->parent = best;
-            next->h = NodeDistance(goalNode, next);
-            next->f = next->g + next->h;
-            if (!inOpen) {
-                if (!open.PushFront(next))
-                    return false;
-            } else if (inClosed) {
-                closed.Find(next);
-                closed.RemoveCurrent();
+            if (!next->hKnown) {
+                next->h = NodeDistance(goalNode, next);
+                next->hKnown = true;
             }
+            next->f = next->g + next->h;
+            if (!inOpen)
+                Open(next);
         }
-        if (!closed.PushFront(best))
-            return false;
+        best->expanded = true;
     }
+    return false;
 }
 
 void CLevelPathfinder::BuildRoute()

@@ -4,9 +4,9 @@
 // Edge costs and the estimate to the goal are straight-line distances (single
 // precision). The tie rules decide which of several equal routes the heroine
 // takes, so they are part of the contract:
-// - the open node with the smallest f is expanded; of equal ones, the one added
-//   to the open list last (nodes are added at the front and the first strictly
-//   smaller f wins a scan from the head);
+// - the open node with the smallest f is expanded; of equal ones, the one opened
+//   last (the open nodes are kept in the order they were opened, and a scan from
+//   the newest keeps the first strictly smaller f);
 // - a node reached again at exactly its cost takes the newer parent, so among
 //   equal-cost routes the one found last wins;
 // - except that a node already expanded is not opened again at equal cost over an
@@ -15,8 +15,10 @@
 //   such a pair would re-open each other for ever.
 //
 // Each CLevel owns one path finder (created with QE_NEW(CLevelPathfinder)). Its
-// node array is a tracked allocation that only grows, reused between searches;
-// the three lists are non-owning engine lists.
+// node array and open array are tracked allocations that only grow, reused
+// between searches, so a search allocates nothing but the route's list entries.
+// Whether a node is open or expanded is kept in the node itself, so no search
+// walks a list to find out.
 #include <cstdint>
 
 #include "qecore/qelist.h"
@@ -31,6 +33,10 @@ struct PathNode {
     float x, y;               // the waypoint's position
     uint32_t neighbourCount;
     const uint32_t* neighbours;   // the waypoint's own neighbour array
+    // Search state, cleared at the start of every search.
+    bool inOpen;                  // waiting in the open array
+    bool expanded;                // expanded at least once
+    bool hKnown;                  // h holds this search's distance to the goal
 };
 
 class CLevelPathfinder {
@@ -38,9 +44,9 @@ public:
     // Most nodes Prepare accepts.
     static constexpr uint32_t kMaxNodes = 500000;
 
-    // No nodes, not ready, the three lists empty and not owning their items.
+    // No nodes, not ready, the route empty and not owning its items.
     CLevelPathfinder();
-    // Frees the node array and the lists' elements.
+    // Frees the node and open arrays and the route's elements.
     virtual ~CLevelPathfinder();
     CLevelPathfinder(const CLevelPathfinder&) = delete;
     CLevelPathfinder& operator=(const CLevelPathfinder&) = delete;
@@ -60,18 +66,23 @@ public:
 
     uint32_t capacity = 0;
     PathNode* nodes = nullptr;                // capacity nodes, owned
+    PathNode** open = nullptr;                // capacity slots, owned: the open nodes, oldest first
+    uint32_t openCount = 0;
     LevelWaypoint* waypointArray = nullptr;   // not owned
     bool ready = false;
     uint32_t nodeCount = 0;
     QeList route;
     PathNode* startNode = nullptr;
     PathNode* goalNode = nullptr;
-    QeList open;
-    QeList closed;
 
 private:
     // The A* loop itself over startNode and goalNode; true when it reached the goal.
     bool RunAStar();
+    // Adds node as the newest open node.
+    void Open(PathNode* node);
+    // The open node to expand next, taken out of the open array; null when no
+    // open node has a finite f below the largest float.
+    PathNode* TakeBest();
     // Fills route from the goal's parent links, at most 4 x nodeCount waypoints.
     void BuildRoute();
 };

@@ -2,6 +2,10 @@
 // several, the heroine takes, and that every search ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -152,6 +156,137 @@ TEST(PathFinder, PrepareLimitsAndReusesNodes)
     EXPECT_EQ(finder.nodes, nodes) << "a smaller level reuses the array";
     EXPECT_EQ(finder.capacity, 3u);
     EXPECT_FALSE(finder.Search(&waypoints[0], nullptr));
+}
+
+// The search as its rules read, on plain lists: nodes are added at the front of
+// the open and closed lists, membership is a walk along the list, the open node
+// taken is the first from the front with a strictly smaller f, an expanded node
+// reopened stays listed as expanded until it improves again while open. Slow,
+// but independent of the path finder's bookkeeping. Returns the route, start
+// first; empty when the goal is not reached. Counts in *ties the choices a tie
+// rule made: an open node taken over an older one of equal f, a node given a
+// newer parent at equal cost.
+std::vector<int> ReferenceRoute(const std::vector<LevelWaypoint>& wps, uint32_t start, uint32_t goal,
+                                uint32_t* ties)
+{
+    struct Node {
+        int parent = -1;
+        float f = 0, g = 0, h = 0;
+    };
+    const uint32_t count = uint32_t(wps.size());
+    std::vector<Node> nodes(count);
+    auto dist = [&](uint32_t a, uint32_t b) { return WalkDistance(wps[a].x, wps[a].y, wps[b].x, wps[b].y); };
+    std::list<uint32_t> open, closed;
+    auto in = [](const std::list<uint32_t>& list, uint32_t k) {
+        return std::find(list.begin(), list.end(), k) != list.end();
+    };
+    nodes[start].h = dist(goal, start);
+    nodes[start].f = nodes[start].h;
+    open.push_front(start);
+    for (int guard = 0; guard < 1000000 && !open.empty(); ++guard) {
+        auto best = open.end();
+        float bestF = FLT_MAX;
+        for (auto at = open.begin(); at != open.end(); ++at)
+            if (nodes[*at].f < bestF) {
+                bestF = nodes[*at].f;
+                best = at;
+            } else if (nodes[*at].f == bestF) {
+                ++*ties;
+            }
+        if (best == open.end())
+            return {};
+        const uint32_t b = *best;
+        open.erase(best);
+        if (b == goal) {
+            std::vector<int> route;
+            for (int at = int(goal); at >= 0 && route.size() < 4 * count; at = nodes[at].parent)
+                route.insert(route.begin(), at);
+            return route;
+        }
+        for (uint32_t n = 0; n < wps[b].neighbourCount; ++n) {
+            const uint32_t k = wps[b].neighbours[n];
+            if (k >= count)
+                continue;
+            const float newG = nodes[b].g + dist(b, k);
+            const bool inOpen = in(open, k), inClosed = in(closed, k);
+            if ((inOpen || inClosed) && nodes[k].g < newG)
+                continue;
+            if (inClosed && !inOpen && nodes[k].g == newG && newG == nodes[b].g)
+                continue;
+            *ties += (inOpen || inClosed) && nodes[k].g == newG;
+            nodes[k].g = newG;
+            nodes[k].parent = int(b);
+            nodes[k].h = dist(goal, k);
+            nodes[k].f = nodes[k].g + nodes[k].h;
+            if (!inOpen)
+                open.push_front(k);
+            else if (inClosed)
+                closed.erase(std::find(closed.begin(), closed.end(), k));
+        }
+        closed.push_front(b);
+    }
+    if (!open.empty())
+        ADD_FAILURE() << "the reference search did not end";
+    return {};
+}
+
+// A random graph where routes often cost the same: waypoints on a coarse lattice
+// (several at one place, many equal distances), edges two-way or one-way, now
+// and then a loop to itself or an index past the last waypoint.
+std::vector<LevelWaypoint> TieGraph(uint32_t count, uint32_t seed)
+{
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    std::vector<LevelWaypoint> wps(count);
+    for (LevelWaypoint& wp : wps) {
+        wp.x = float(100 * (next() % 5));
+        wp.y = float(75 * (next() % 5));
+    }
+    auto link = [&](uint32_t a, uint32_t b) {
+        if (wps[a].neighbourCount < kLevelMaxNeighbours)
+            wps[a].neighbours[wps[a].neighbourCount++] = b;
+    };
+    for (uint32_t a = 0; a < count; ++a)
+        for (uint32_t e = 0, edges = 1 + next() % 4; e < edges; ++e) {
+            const uint32_t kind = next() % 16;
+            const uint32_t b = kind == 0 ? a : kind == 1 ? count + next() % 3 : next() % count;
+            link(a, b);
+            if (kind >= 6 && b < count)
+                link(b, a);
+        }
+    return wps;
+}
+
+// Every pair of ends on graphs full of ties: the same route as the rules give,
+// with one Prepare serving all the searches.
+TEST(PathFinder, SameRoutesAsTheRulesOnGraphsFullOfTies)
+{
+    const struct {
+        uint32_t count, seed;
+    } graphs[] = {{6, 1}, {12, 2}, {25, 3}, {40, 4}, {64, 5}, {64, 6}};
+    for (const auto& graph : graphs) {
+        std::vector<LevelWaypoint> wps = TieGraph(graph.count, graph.seed);
+        CLevelPathfinder finder;
+        ASSERT_TRUE(finder.Prepare(graph.count, wps.data()));
+        uint32_t found = 0, ties = 0;
+        for (uint32_t a = 0; a < graph.count; ++a)
+            for (uint32_t b = 0; b < graph.count; ++b) {
+                std::vector<int> expected = ReferenceRoute(wps, a, b, &ties);
+                EXPECT_EQ(finder.Search(&wps[a], &wps[b]), !expected.empty());
+                std::vector<int> route;
+                for (QeListNode* at = finder.Route().Head(); at; at = at->next)
+                    route.push_back(int(static_cast<const LevelWaypoint*>(at->item) - wps.data()));
+                ASSERT_EQ(route, expected) << graph.count << " waypoints, seed " << graph.seed << ": " << a << " to "
+                                           << b;
+                found += !expected.empty();
+            }
+        // The graphs are meant to be connected enough for routes to choose, and
+        // to make the tie rules choose.
+        EXPECT_GT(found, graph.count * graph.count / 4) << "seed " << graph.seed;
+        EXPECT_GT(ties, graph.count) << "seed " << graph.seed;
+    }
 }
 
 } // namespace
