@@ -30,14 +30,22 @@ inline uint32_t GetU32(const uint8_t* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-// The encoder's dictionary: an open-addressing hash from (code of a string, next
-// byte) to the code of the longer string. Only the first entry made for a key is
-// kept, which is the entry a search in entry order finds first: a string can
-// enter the dictionary twice only when it is 192 bytes long, and such strings are
-// never extended. A slot holds key << 12 | code (codes stay below 4001, so a key
-// fits 20 bits and no filled slot is all ones); 64 KiB, emptied at each reset.
-// The table is kept at most a quarter full so that most searches end at their
-// first slot.
+// The encoder's dictionary: an open-addressing hash table from a string to its
+// code. A string is known by its key, the code of the string one byte shorter
+// and its last byte. Only entries that a match can extend into have a slot, the
+// strings of at most kMaxMatch bytes; each of them enters the dictionary once,
+// since it is added only after a search did not find it. (An entry one byte
+// longer takes a code but no slot; only such an entry can repeat one already
+// there, and the rules use the first.) A slot holds key << 12 | code (codes
+// stay below 4001, so a key fits 20 bits and no filled slot is all ones); 64 KiB,
+// emptied at each reset, kept at most a quarter full so that most searches end
+// at their first slot.
+//
+// A string's slot is chosen by a hash of its bytes (StringHash), not of its key:
+// the encoder hashes the input as it reads it, so the next slot to look at is
+// known before the current search has ended, and the searches of one match
+// overlap instead of waiting on each other. The key, compared in the slot, still
+// tells strings apart exactly; the hash only decides where the search starts.
 class EncoderDictionary {
 public:
     static constexpr uint32_t kEmpty = 0xFFFFFFFF;
@@ -46,10 +54,11 @@ public:
 
     void Clear() { memset(slots_, 0xFF, sizeof slots_); }
 
-    // The code for key, or 0 with *free set to the empty slot where it belongs.
-    uint32_t Find(uint32_t key, uint32_t* free) const
+    // The code for key, whose string has the given hash, or 0 with *free set to
+    // the empty slot where it belongs.
+    uint32_t Find(uint32_t hash, uint32_t key, uint32_t* free) const
     {
-        for (uint32_t i = Hash(key);; i = (i + 1) & kMask) {
+        for (uint32_t i = hash >> (32 - kBits);; i = (i + 1) & kMask) {
             uint32_t slot = slots_[i];
             if (slot >> 12 == key)
                 return slot & 0xFFF;
@@ -63,20 +72,16 @@ public:
     // Fills the slot that Find gave for key.
     void Fill(uint32_t free, uint32_t key, uint32_t code) { slots_[free] = key << 12 | code; }
 
-    // Records code for key unless the key already has a code.
-    void Insert(uint32_t key, uint32_t code)
-    {
-        uint32_t free = 0;
-        if (Find(key, &free) == 0)
-            Fill(free, key, code);
-    }
-
     static uint32_t Key(uint32_t prefix, uint8_t byte) { return prefix << 8 | byte; }
+
+    // The hash of a one-byte string, and of a string extended by one byte; the
+    // top bits pick the first slot.
+    static uint32_t StringHash(uint8_t byte) { return (0x2545F491u ^ byte) * 0x9E3779B1u; }
+    static uint32_t StringHash(uint32_t hash, uint8_t byte) { return (hash ^ byte) * 0x9E3779B1u; }
 
 private:
     static constexpr uint32_t kBits = 14; // 16384 slots for at most 3745 entries
     static constexpr uint32_t kMask = (1u << kBits) - 1;
-    static uint32_t Hash(uint32_t key) { return (key * 0x9E3779B1u) >> (32 - kBits); }
 
     uint32_t slots_[1u << kBits];
 };
@@ -96,24 +101,24 @@ uint32_t LzwEncode(const uint8_t* in, uint32_t size, uint8_t* out, uint32_t give
     uint32_t width = kFirstWidth, limit = kFirstLimit, count = 0;
 
     if (size > 0) {
-        uint32_t match = in[0], matchLength = 1;
+        uint32_t match = in[0];
+        uint32_t hash = EncoderDictionary::StringHash(in[0]);
         uint32_t i = 1;
         for (;;) {
-            // Extend the match while the longer string is in the dictionary.
+            // Extend the match while the longer string is in the dictionary and
+            // at most kMaxMatch bytes long: at most stop - i more bytes.
+            const uint32_t stop = size - i > kMaxMatch - 1 ? i + (kMaxMatch - 1) : size;
             uint32_t key = 0, free = 0;
             bool searched = false;
-            while (i < size) {
+            for (; i < stop; ++i) {
+                hash = EncoderDictionary::StringHash(hash, in[i]);
                 key = EncoderDictionary::Key(match, in[i]);
-                if (matchLength >= kMaxMatch)
-                    break;
-                uint32_t code = dictionary.Find(key, &free);
+                uint32_t code = dictionary.Find(hash, key, &free);
                 if (code == 0) {
                     searched = true;
                     break;
                 }
                 match = code;
-                ++matchLength;
-                ++i;
             }
             bits = bits << width | match;
             pending += width;
@@ -126,13 +131,13 @@ uint32_t LzwEncode(const uint8_t* in, uint32_t size, uint8_t* out, uint32_t give
                 return 0;
             if (i >= size)
                 break;
+            // A match as long as a code string may be gives an entry one byte
+            // longer: it takes a code but no slot, as no match extends into it.
             if (searched)
                 dictionary.Fill(free, key, 256 + count);
-            else
-                dictionary.Insert(key, 256 + count);
             ++count;
-            match = in[i++];
-            matchLength = 1;
+            match = in[i];
+            hash = EncoderDictionary::StringHash(in[i++]);
             if (count + 255 > 3999) {
                 count = 0;
                 width = kFirstWidth;
@@ -156,6 +161,142 @@ uint32_t LzwEncode(const uint8_t* in, uint32_t size, uint8_t* out, uint32_t give
     return pos;
 }
 
+namespace {
+
+struct Literals {
+    uint8_t bytes[256 + 16];
+};
+constexpr Literals MakeLiterals()
+{
+    Literals l{};
+    for (uint32_t c = 0; c < 256; ++c)
+        l.bytes[c] = uint8_t(c);
+    return l;
+}
+constexpr Literals kLiterals = MakeLiterals();
+
+// The decoder's state between codes. Entry k of the dictionary is the output
+// bytes [offset[k], offset[k] + size[k]): every entry is a string the decoder
+// has already written, so an entry is never copied onto itself.
+class Decoder {
+public:
+    Decoder(uint8_t* out, uint32_t outSize) : out_(out), outSize_(outSize)
+    {
+        for (uint32_t c = 0; c < 256; ++c) {
+            source_[c] = kLiterals.bytes + c;
+            size_[c] = 1;
+        }
+    }
+
+    uint32_t Width() const { return width_; }
+    uint32_t Written() const { return pos_; }
+    // True while at least kRoom bytes of output are left: any string fits (it
+    // is at most 255 bytes), and so does its copy in 16-byte pieces, which may
+    // run over the string's end by up to 15 bytes.
+    bool Roomy() const { return outSize_ - pos_ >= kRoom; }
+
+    // Decodes one code of the current width. False for a code that cannot
+    // come next, or a string that does not fit in the output. roomy: Roomy()
+    // holds.
+    template <bool roomy>
+    bool Step(uint32_t code)
+    {
+        if (!havePrevious_) {
+            // The first code after the start or a reset is a literal.
+            if (code >= 256 || pos_ >= outSize_)
+                return false;
+            out_[pos_] = uint8_t(code);
+            previousOffset_ = pos_++;
+            previousSize_ = 1;
+            havePrevious_ = true;
+            return true;
+        }
+        // Every later code adds previous string + the first byte of its own
+        // string, which in the output is the byte right after the previous string.
+        if (previousSize_ >= 255)
+            return false;
+        uint32_t stringSize;
+        if (code < 256 + count_) {
+            stringSize = size_[code];
+            if (!roomy && stringSize > outSize_ - pos_)
+                return false;
+            Copy<roomy>(out_ + pos_, source_[code], stringSize);
+        } else if (code - 256 == count_) {
+            // The entry not yet added: previous string + its own first byte.
+            stringSize = previousSize_ + 1;
+            if (!roomy && stringSize > outSize_ - pos_)
+                return false;
+            Copy<roomy>(out_ + pos_, out_ + previousOffset_, previousSize_);
+            out_[pos_ + previousSize_] = out_[previousOffset_];
+        } else {
+            return false;
+        }
+        source_[256 + count_] = out_ + previousOffset_;
+        size_[256 + count_] = uint8_t(previousSize_ + 1);
+        ++count_;
+        previousOffset_ = pos_;
+        previousSize_ = stringSize;
+        pos_ += stringSize;
+
+        // Once the string is output and is the previous string: a reset leaves no
+        // previous string, so the next code is read as a first code.
+        if (count_ + 256 >= 4000) {
+            count_ = 0;
+            width_ = kFirstWidth;
+            limit_ = kFirstLimit;
+            havePrevious_ = false;
+        } else if (count_ + 256 >= limit_) {
+            ++width_;
+            limit_ <<= 1;
+        }
+        return true;
+    }
+
+private:
+    static constexpr uint32_t kRoom = 256;
+
+    // Copies size bytes (at most 255) from from to to, which lies after the
+    // string's end. roomy: in 16-byte pieces, each read whole before it is
+    // written, so the bytes past the string's end that a piece carries along
+    // are only ever later output, overwritten in turn.
+    template <bool roomy>
+    static void Copy(uint8_t* to, const uint8_t* from, uint32_t size)
+    {
+        if (!roomy) {
+            memcpy(to, from, size);
+            return;
+        }
+        uint32_t i = 0;
+        do {
+            uint8_t piece[16];
+            memcpy(piece, from + i, 16);
+            memcpy(to + i, piece, 16);
+            i += 16;
+        } while (i < size);
+    }
+
+    uint8_t* out_;
+    uint32_t outSize_;
+    uint32_t pos_ = 0;
+    uint32_t width_ = kFirstWidth, limit_ = kFirstLimit, count_ = 0;
+    bool havePrevious_ = false;
+    uint32_t previousOffset_ = 0, previousSize_ = 0;
+    const uint8_t* source_[256 + kMaxEntries];
+    uint8_t size_[256 + kMaxEntries];
+};
+
+// width bits (at most 25) of the stream from bit position at, most significant
+// first; the eight bytes from at / 8 must lie in the stream.
+inline uint32_t CodeAt(const uint8_t* bits, uint64_t at, uint32_t width)
+{
+    uint64_t word;
+    memcpy(&word, bits + (at >> 3), 8);
+    word = __builtin_bswap64(word);
+    return uint32_t((word << (at & 7)) >> (64 - width));
+}
+
+} // namespace
+
 bool LzwDecode(const uint8_t* stream, uint32_t streamSize, uint8_t* out, uint32_t outSize)
 {
     if (!stream || streamSize < kLzwHeaderSize)
@@ -164,99 +305,34 @@ bool LzwDecode(const uint8_t* stream, uint32_t streamSize, uint8_t* out, uint32_
     if (length < kLzwHeaderSize || length > streamSize || GetU32(stream + 12) != outSize)
         return false;
 
-    // Entry k is the output bytes [offset[k], offset[k] + size[k]).
-    uint32_t entryOffset[kMaxEntries];
-    uint8_t entrySize[kMaxEntries];
+    const uint8_t* bits = stream + kLzwHeaderSize;
+    const uint32_t bytes = length - kLzwHeaderSize;
+    const uint64_t bitCount = uint64_t(bytes) * 8;
+    Decoder decoder(out, outSize);
+    uint64_t at = 0; // bit position of the next code
 
-    const uint8_t* p = stream + kLzwHeaderSize;
-    const uint8_t* end = stream + length;
-    uint64_t bitsLeft = uint64_t(length - kLzwHeaderSize) * 8;
-    uint64_t acc = 0;      // unread bits, the oldest at bit accBits - 1
-    uint32_t accBits = 0;
-    uint32_t width = kFirstWidth, limit = kFirstLimit, count = 0;
-    bool havePrevious = false;
-    uint32_t previousOffset = 0, previousSize = 0;
-    uint32_t pos = 0;
-
-    while (bitsLeft >= width) {
-        if (accBits < width) {
-            if (end - p >= 4) {
-                acc = acc << 32 | uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-                p += 4;
-                accBits += 32;
-            } else {
-                while (accBits < width) {
-                    acc = acc << 8 | *p++;
-                    accBits += 8;
-                }
-            }
-        }
-        accBits -= width;
-        bitsLeft -= width;
-        uint32_t code = uint32_t(acc >> accBits) & ((1u << width) - 1);
-
-        if (!havePrevious) {
-            // The first code after the start or a reset is a literal.
-            if (code >= 256 || pos >= outSize)
+    // While eight bytes can be read at the next code and the output has room,
+    // codes are read eight bytes at a time and strings copied in pieces.
+    if (bytes >= 8) {
+        const uint64_t fastEnd = uint64_t(bytes - 8) * 8;
+        while (at <= fastEnd && decoder.Roomy()) {
+            uint32_t width = decoder.Width();
+            if (!decoder.Step<true>(CodeAt(bits, at, width)))
                 return false;
-            out[pos] = uint8_t(code);
-            previousOffset = pos++;
-            previousSize = 1;
-            havePrevious = true;
-            continue;
-        }
-
-        // Every later code adds previous string + the first byte of its own
-        // string, which in the output is the byte right after the previous string.
-        if (previousSize + 1 > 255)
-            return false;
-        uint32_t stringSize;
-        if (code < 256) {
-            if (pos >= outSize)
-                return false;
-            out[pos] = uint8_t(code);
-            stringSize = 1;
-        } else if (code - 256 < count) {
-            uint32_t k = code - 256;
-            uint32_t from = entryOffset[k];
-            stringSize = entrySize[k];
-            if (stringSize > outSize - pos)
-                return false;
-            if (pos - from >= 16 && outSize - pos >= 256) {
-                // Copy in 16-byte pieces; every piece reads bytes already written.
-                for (uint32_t i = 0; i < stringSize; i += 16)
-                    memcpy(out + pos + i, out + from + i, 16);
-            } else {
-                memcpy(out + pos, out + from, stringSize);
-            }
-        } else if (code - 256 == count) {
-            // The entry not yet added: previous string + its own first byte.
-            stringSize = previousSize + 1;
-            if (stringSize > outSize - pos)
-                return false;
-            memcpy(out + pos, out + previousOffset, previousSize);
-            out[pos + previousSize] = out[previousOffset];
-        } else {
-            return false;
-        }
-        entryOffset[count] = previousOffset;
-        entrySize[count] = uint8_t(previousSize + 1);
-        ++count;
-        previousOffset = pos;
-        previousSize = stringSize;
-        pos += stringSize;
-
-        // Once the string is output and is the previous string: a reset leaves no
-        // previous string, so the next code is read as a first code.
-        if (count + 256 >= 4000) {
-            count = 0;
-            width = kFirstWidth;
-            limit = kFirstLimit;
-            havePrevious = false;
-        } else if (count + 256 >= limit) {
-            ++width;
-            limit <<= 1;
+            at += width;
         }
     }
-    return pos == outSize;
+    // The rest with every bound checked; a code's bytes past the stream's end
+    // read as zeros (they are never used: a code needs width bits left).
+    while (bitCount - at >= decoder.Width()) {
+        uint32_t width = decoder.Width();
+        uint8_t word[8] = {};
+        uint32_t first = uint32_t(at >> 3);
+        for (uint32_t j = 0; j < 8 && first + j < bytes; ++j)
+            word[j] = bits[first + j];
+        if (!decoder.Step<false>(CodeAt(word, at & 7, width)))
+            return false;
+        at += width;
+    }
+    return decoder.Written() == outSize;
 }

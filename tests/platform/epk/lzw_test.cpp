@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,80 @@ TEST(Lzw, EncoderGivesTheBytesOfTheRulesAndRoundTrips)
         ASSERT_TRUE(Decode(stream, &out));
         EXPECT_EQ(out, c.data);
     }
+}
+
+// The codec's last few hundred output bytes and last stream bytes are handled
+// with every bound checked, the rest in larger pieces. Around that change, at
+// every length of short inputs, and of long ones whose last strings are as long
+// as strings get, the stream is the rules' own (checked for the short ones) and
+// decoding writes nothing past the output's end.
+TEST(Lzw, EveryLengthRoundTripsWithinItsBuffer)
+{
+    const Bytes text = GameText(700, 9), picture = GamePicture(40, 10, 5), noise = Noise(12, 4);
+    auto prefix = [](const Bytes& data) {
+        return [&data](size_t size) { return Bytes(data.begin(), data.begin() + size); };
+    };
+    const struct {
+        const char* what;
+        std::function<Bytes(size_t)> make;
+        size_t from, to;   // input lengths tried
+    } sources[] = {
+        {"dialog text", prefix(text), 1, 700},
+        {"picture", prefix(picture), 1, 700},
+        {"one byte repeated", [](size_t size) { return Bytes(size, 'z'); }, 1, 700},
+        // Long strings that end a dozen bytes before the end of the output.
+        {"a run, then a few other bytes",
+         [&noise](size_t size) {
+             Bytes data(size, 'z');
+             std::copy(noise.begin(), noise.begin() + std::min<size_t>(size, 12), data.end() - std::min<size_t>(size, 12));
+             return data;
+         },
+         1, 700},
+        // Strings of 191 bytes from about 18 300 bytes on.
+        {"one byte repeated, long", [](size_t size) { return Bytes(size, 'z'); }, 40000, 40300},
+    };
+    constexpr size_t kGuard = 300;
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.what);
+        for (size_t size = source.from; size <= source.to; ++size) {
+            Bytes in = source.make(size);
+            Bytes stream = Encode(in);
+            if (size <= 700) {
+                ASSERT_EQ(stream, ReferenceEncode(in).stream) << size << " bytes";
+            }
+            Bytes out(size + kGuard, 0xEE);
+            ASSERT_TRUE(LzwDecode(stream.data(), uint32_t(stream.size()), out.data(), uint32_t(size))) << size;
+            EXPECT_EQ(Bytes(out.begin(), out.begin() + size), in) << size << " bytes";
+            EXPECT_EQ(Bytes(out.begin() + size, out.end()), Bytes(kGuard, 0xEE)) << "written past " << size << " bytes";
+        }
+    }
+}
+
+// A stream from elsewhere may hold strings longer than the encoder makes, up to
+// 254 bytes before the next code: strings growing by one byte a code (each code
+// names the entry not yet added) to a longest one near that, then a few
+// literals, decode without a byte past the output's end.
+TEST(Lzw, LongestStringsStayWithinTheOutput)
+{
+    for (uint32_t longest = 240; longest <= 254; ++longest)
+        for (uint32_t literals = 0; literals <= 12; ++literals) {
+            SCOPED_TRACE(std::to_string(longest) + " bytes, then " + std::to_string(literals) + " literals");
+            std::vector<std::pair<uint32_t, uint32_t>> codes = {{'z', 9}};
+            for (uint32_t k = 0; k + 1 < longest; ++k)
+                codes.push_back({256 + k, 9});
+            Bytes expected(longest * (longest + 1) / 2, 'z');
+            // A code read once 256 entries are in use has 10 bits.
+            for (uint32_t i = 0; i < literals; ++i) {
+                codes.push_back({'a' + i, longest - 1 + i < 256 ? 9 : 10});
+                expected.push_back(uint8_t('a' + i));
+            }
+            Bytes stream = Codes(codes, uint32_t(expected.size()));
+            constexpr size_t kGuard = 300;
+            Bytes out(expected.size() + kGuard, 0xEE);
+            ASSERT_TRUE(LzwDecode(stream.data(), uint32_t(stream.size()), out.data(), uint32_t(expected.size())));
+            ASSERT_EQ(Bytes(out.begin(), out.begin() + expected.size()), expected);
+            ASSERT_EQ(Bytes(out.begin() + expected.size(), out.end()), Bytes(kGuard, 0xEE));
+        }
 }
 
 TEST(Lzw, GivesUpWhenTheStreamReachesTheLimit)
