@@ -1,6 +1,12 @@
 // LZW decoding beside zlib's uncompress on the same data (dialog text and
 // uncompressed pictures of a game), and LZW encoding beside zlib's compress.
-// Throughput is counted in unpacked bytes, so the ratios read directly.
+// Throughput is counted in unpacked bytes, so the ratios read directly; each
+// benchmark also reports its stream's size as a fraction of the input ("ratio").
+//
+// zlib runs at level 1, its fastest, whose output is nearest LZW's in size (on
+// the text 0.32 against LZW's 0.33; on the pictures zlib stays smaller, 0.26
+// against 0.37), and at level 6, its default, which packs 24-46 % tighter than
+// LZW: speed is only comparable beside the ratio it buys.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -76,11 +82,11 @@ Bytes LzwStream(const Bytes& in)
     return out;
 }
 
-Bytes ZlibStream(const Bytes& in)
+Bytes ZlibStream(const Bytes& in, int level)
 {
     uLongf length = compressBound(uLong(in.size()));
     Bytes out(length);
-    compress2(out.data(), &length, in.data(), uLong(in.size()), Z_DEFAULT_COMPRESSION);
+    compress2(out.data(), &length, in.data(), uLong(in.size()), level);
     out.resize(length);
     return out;
 }
@@ -105,7 +111,7 @@ void LzwDecodeBench(benchmark::State& state)
 void ZlibUncompressBench(benchmark::State& state)
 {
     const Bytes& in = Input(int(state.range(0)));
-    Bytes stream = ZlibStream(in);
+    Bytes stream = ZlibStream(in, int(state.range(1)));
     Bytes out(in.size());
     for (auto _ : state) {
         uLongf length = uLongf(out.size());
@@ -120,31 +126,36 @@ void LzwEncodeBench(benchmark::State& state)
 {
     const Bytes& in = Input(int(state.range(0)));
     Bytes out(in.size() + in.size() / 100 + 12);
+    uint32_t n = 0;
     for (auto _ : state) {
-        uint32_t n = LzwEncode(in.data(), uint32_t(in.size()), out.data(), uint32_t(in.size() - 6));
+        n = LzwEncode(in.data(), uint32_t(in.size()), out.data(), uint32_t(in.size() - 6));
         benchmark::DoNotOptimize(n);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(in.size()));
+    state.counters["ratio"] = double(n) / double(in.size());
 }
 
 void ZlibCompressBench(benchmark::State& state)
 {
     const Bytes& in = Input(int(state.range(0)));
+    const int level = int(state.range(1));
     Bytes out(compressBound(uLong(in.size())));
+    uLongf length = 0;
     for (auto _ : state) {
-        uLongf length = uLongf(out.size());
-        int rc = compress2(out.data(), &length, in.data(), uLong(in.size()), Z_DEFAULT_COMPRESSION);
+        length = uLongf(out.size());
+        int rc = compress2(out.data(), &length, in.data(), uLong(in.size()), level);
         benchmark::DoNotOptimize(rc);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(in.size()));
+    state.counters["ratio"] = double(length) / double(in.size());
 }
 
 } // namespace
 
-// Argument 0: dialog text; 1: pictures.
+// First argument 0: dialog text; 1: pictures. Second (zlib): the level.
 BENCHMARK(LzwDecodeBench)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(ZlibUncompressBench)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZlibUncompressBench)->ArgsProduct({{0, 1}, {1, 6}})->Unit(benchmark::kMillisecond);
 BENCHMARK(LzwEncodeBench)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(ZlibCompressBench)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZlibCompressBench)->ArgsProduct({{0, 1}, {1, 6}})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

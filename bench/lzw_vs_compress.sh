@@ -3,7 +3,9 @@
 # both on the same 20 MB file of game data (dialog text and uncompressed 16-bit
 # pictures). Each program runs the whole job: read the file, encode it, write
 # the result (compress to /dev/null; korvane2-tool into a package, flushed to disk).
-# The best of five runs counts.
+# The two run in turn, five times each, so that a busy moment of a shared machine
+# falls on both; the minimum and the median of the five count. Pin it to a quiet
+# core (taskset -c N) on a Release build.
 #
 # usage: bench/lzw_vs_compress.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
@@ -51,30 +53,37 @@ while len(out) < target:
 open(sys.argv[1], "wb").write(bytes(out[:target]))
 PY
 
-best() { # best wall time in seconds of 5 runs of "$@"
-    local best=""
-    for _ in 1 2 3 4 5; do
-        local start end t
-        start=$(date +%s.%N)
-        "$@"
-        end=$(date +%s.%N)
-        t=$(echo "$end - $start" | bc -l)
-        if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
-    done
-    echo "$best"
+seconds() { # wall time of "$@" in seconds
+    local start end
+    start=$(date +%s.%N)
+    "$@"
+    end=$(date +%s.%N)
+    echo "$end - $start" | bc -l
 }
 
 run_compress() { compress -c "$input" > /dev/null; }
 run_tool() { rm -f "$work/p.epk"; "$tool" add "$work/p.epk" "$input" --method lzw; }
 
+times_compress=()
+times_tool=()
+for _ in 1 2 3 4 5; do
+    times_compress+=("$(seconds run_compress)")
+    times_tool+=("$(seconds run_tool)")
+done
+# min and median of five numbers
+stats() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[1], v[3] }'; }
+read -r c_min c_med <<< "$(stats "${times_compress[@]}")"
+read -r t_min t_med <<< "$(stats "${times_tool[@]}")"
+
 size=$(stat -c %s "$input")
-t_compress=$(best run_compress)
-t_tool=$(best run_tool)
 stored=$("$tool" list "$work/p.epk" | cut -f3)
 compressed=$(compress -c "$input" | wc -c)
 mb() { echo "scale=1; $size / 1000000 / $1" | bc -l; }
 echo "input: $size bytes"
-printf 'compress:      %6.3f s  %6s MB/s  output %s bytes\n' "$t_compress" "$(mb "$t_compress")" "$compressed"
-printf 'korvane2-tool: %6.3f s  %6s MB/s  output %s bytes (method %s)\n' "$t_tool" "$(mb "$t_tool")" "$stored" \
+printf 'compress:      min %6.3f s (%6s MB/s)  median %6.3f s  output %s bytes (ratio %s)\n' "$c_min" "$(mb "$c_min")" \
+    "$c_med" "$compressed" "$(echo "scale=3; $compressed / $size" | bc -l)"
+printf 'korvane2-tool: min %6.3f s (%6s MB/s)  median %6.3f s  output %s bytes (ratio %s, method %s)\n' "$t_min" \
+    "$(mb "$t_min")" "$t_med" "$stored" "$(echo "scale=3; $stored / $size" | bc -l)" \
     "$("$tool" list "$work/p.epk" | cut -f4)"
-echo "throughput ratio (korvane2-tool / compress): $(echo "scale=2; $t_compress / $t_tool" | bc -l)"
+echo "throughput ratio (korvane2-tool / compress): min-to-min $(echo "scale=2; $c_min / $t_min" | bc -l)," \
+    "median-to-median $(echo "scale=2; $c_med / $t_med" | bc -l)"
