@@ -1,17 +1,19 @@
 // FindPath on a level of 64 waypoints, the most a level holds: an 8 x 8 grid
-// with two-way edges to the right and down neighbours, from one corner to the
-// opposite one, as a tap across a large scene asks. The reference finds the same
-// route with Boost Graph's astar_search over the same graph, with the same
-// straight-line costs and estimate.
+// with two-way edges to the four neighbours (argument 0) or to all eight,
+// diagonals included (argument 1), from one corner to the opposite one, as a tap
+// across a large scene asks. The reference finds the same route with Boost
+// Graph's astar_search over the same graph, with the same straight-line costs and
+// estimate, stopping when the goal is examined (the visitor throws, as Boost's
+// own example does); a second reference keeps Boost's colour, cost and distance
+// maps between searches, its fastest form. Before timing, each benchmark checks
+// that both give the same route.
 #include <benchmark/benchmark.h>
-
-#include <boost/graph/adjacency_list.hpp>
-#include <boost/graph/astar_search.hpp>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "boost_astar.h"
 #include "game/walk/clevel.h"
 
 namespace {
@@ -21,22 +23,22 @@ constexpr int kSide = 8;
 float GridX(int i) { return 50.0f + 95.0f * float(i % kSide) + float((i * 37) % 11); }
 float GridY(int i) { return 40.0f + 70.0f * float(i / kSide) + float((i * 53) % 7); }
 
-std::vector<int> GridNeighbours(int i)
+// Neighbours of waypoint i: left, right, up, down; with diagonals then also the
+// four corners around it.
+std::vector<int> GridNeighbours(int i, bool diagonals)
 {
     std::vector<int> out;
     const int x = i % kSide, y = i / kSide;
-    if (x > 0)
-        out.push_back(i - 1);
-    if (x < kSide - 1)
-        out.push_back(i + 1);
-    if (y > 0)
-        out.push_back(i - kSide);
-    if (y < kSide - 1)
-        out.push_back(i + kSide);
+    const int steps[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (int s = 0; s < (diagonals ? 8 : 4); ++s) {
+        const int dx = steps[s][0], dy = steps[s][1];
+        if (x + dx >= 0 && x + dx < kSide && y + dy >= 0 && y + dy < kSide)
+            out.push_back(i + dy * kSide + dx);
+    }
     return out;
 }
 
-std::string GridLevel()
+std::string GridLevel(bool diagonals)
 {
     std::string text = "KRVL\nBackground \"grid\"\n"
                        "Top_Left Ang 0 0 0 Pos 0 0 1000 2DPos 0 0\n"
@@ -45,7 +47,7 @@ std::string GridLevel()
                        "Bottom_Left Ang 0 0 0 Pos 0 0 400 2DPos 0 600\n"
                        "NbDest 0\nNbWaypoints 64\n";
     for (int i = 0; i < kSide * kSide; ++i) {
-        std::vector<int> next = GridNeighbours(i);
+        std::vector<int> next = GridNeighbours(i, diagonals);
         text += "WP " + std::to_string(GridX(i)) + " " + std::to_string(GridY(i)) + " " + std::to_string(i) + " " +
                 std::to_string(next.size());
         for (int n : next)
@@ -55,89 +57,107 @@ std::string GridLevel()
     return text;
 }
 
-void BM_FindPath64(benchmark::State& state)
+constexpr int kCount = kSide * kSide;
+constexpr int kStart = 0, kGoal = kCount - 1;
+
+BoostWalkGraph GridGraph(bool diagonals)
+{
+    std::vector<float> xs(kCount), ys(kCount);
+    std::vector<std::vector<int>> neighbours(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        xs[size_t(i)] = GridX(i);
+        ys[size_t(i)] = GridY(i);
+        neighbours[size_t(i)] = GridNeighbours(i, diagonals);
+    }
+    return BoostWalkGraph(xs, ys, neighbours);
+}
+
+// FindPath's route over the grid level, start first; empty when none.
+std::vector<int> LevelRoute(CLevel& level, QeList* route)
+{
+    const LevelWaypoint& from = level.waypoints[kStart];
+    const LevelWaypoint& to = level.waypoints[kGoal];
+    std::vector<int> out;
+    if (level.FindPath(from.x, from.y, to.x, to.y, route))
+        for (QeListNode* at = route->Head(); at; at = at->next)
+            out.push_back(int(static_cast<const LevelWaypoint*>(at->item) - level.waypoints));
+    return out;
+}
+
+// True when FindPath and both forms of Boost's search agree on the grid's route
+// (checked before timing).
+bool SameRoutes(bool diagonals)
 {
     CLevel level(nullptr);
-    const std::string text = GridLevel();
-    if (!level.LoadMemory(text.data(), uint32_t(text.size()), L"grid.krv")) {
-        state.SkipWithError("the grid level does not load");
-        return;
-    }
+    const std::string text = GridLevel(diagonals);
+    if (!level.LoadMemory(text.data(), uint32_t(text.size()), L"grid.krv"))
+        return false;
     QeList route;
     route.ownsItems = 0;
-    const LevelWaypoint& from = level.waypoints[0];
-    const LevelWaypoint& to = level.waypoints[63];
+    std::vector<int> ours = LevelRoute(level, &route);
+    BoostWalkGraph boost = GridGraph(diagonals);
+    std::vector<BoostWalkGraph::Vertex> theirs, kept;
+    boost.Search(kStart, kGoal, &theirs);
+    boost.SearchWithKeptMaps(kStart, kGoal, &kept);
+    return !ours.empty() && std::vector<BoostWalkGraph::Vertex>(ours.begin(), ours.end()) == theirs &&
+           theirs == kept;
+}
+
+void BM_FindPath64(benchmark::State& state)
+{
+    const bool diagonals = state.range(0) != 0;
+    if (!SameRoutes(diagonals)) {
+        state.SkipWithError("FindPath and Boost differ on the grid's route");
+        return;
+    }
+    CLevel level(nullptr);
+    const std::string text = GridLevel(diagonals);
+    level.LoadMemory(text.data(), uint32_t(text.size()), L"grid.krv");
+    QeList route;
+    route.ownsItems = 0;
+    const LevelWaypoint& from = level.waypoints[kStart];
+    const LevelWaypoint& to = level.waypoints[kGoal];
     for (auto _ : state) {
         bool found = level.FindPath(from.x, from.y, to.x, to.y, &route);
         benchmark::DoNotOptimize(found);
     }
     state.counters["route"] = double(route.Count());
 }
-BENCHMARK(BM_FindPath64)->Unit(benchmark::kMicrosecond);
-
-using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
-                                    boost::property<boost::edge_weight_t, float>>;
-using Vertex = boost::graph_traits<Graph>::vertex_descriptor;
-
-struct Found {};
-
-struct GoalVisitor : boost::default_astar_visitor {
-    Vertex goal;
-    explicit GoalVisitor(Vertex goal) : goal(goal) {}
-    void examine_vertex(Vertex u, const Graph&)
-    {
-        if (u == goal)
-            throw Found();
-    }
-};
-
-struct StraightLine : boost::astar_heuristic<Graph, float> {
-    const std::vector<float>* xs;
-    const std::vector<float>* ys;
-    Vertex goal;
-    StraightLine(const std::vector<float>* xs, const std::vector<float>* ys, Vertex goal) : xs(xs), ys(ys), goal(goal) {}
-    float operator()(Vertex u) const
-    {
-        float dx = (*xs)[goal] - (*xs)[u], dy = (*ys)[goal] - (*ys)[u];
-        return std::sqrt(dx * dx + dy * dy);
-    }
-};
+BENCHMARK(BM_FindPath64)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_BoostAStar64(benchmark::State& state)
 {
-    const int count = kSide * kSide;
-    Graph graph(count);
-    std::vector<float> xs(count), ys(count);
-    for (int i = 0; i < count; ++i) {
-        xs[i] = GridX(i);
-        ys[i] = GridY(i);
+    const bool diagonals = state.range(0) != 0;
+    if (!SameRoutes(diagonals)) {
+        state.SkipWithError("FindPath and Boost differ on the grid's route");
+        return;
     }
-    for (int i = 0; i < count; ++i)
-        for (int n : GridNeighbours(i)) {
-            float dx = xs[n] - xs[i], dy = ys[n] - ys[i];
-            boost::add_edge(Vertex(i), Vertex(n), std::sqrt(dx * dx + dy * dy), graph);
-        }
-    const Vertex start = 0, goal = Vertex(count - 1);
-    std::vector<Vertex> parent(count);
-    std::vector<float> cost(count);
-    std::vector<Vertex> route;
+    BoostWalkGraph graph = GridGraph(diagonals);
+    std::vector<BoostWalkGraph::Vertex> route;
     for (auto _ : state) {
-        // The route is read from the predecessor map once the goal is examined,
-        // as FindPath hands back its list.
-        try {
-            boost::astar_search(graph, start, StraightLine(&xs, &ys, goal),
-                                boost::predecessor_map(parent.data()).distance_map(cost.data()).visitor(GoalVisitor(goal)));
-        } catch (const Found&) {
-        }
-        route.clear();
-        for (Vertex v = goal; v != start; v = parent[v])
-            route.push_back(v);
-        route.push_back(start);
-        benchmark::DoNotOptimize(route.data());
+        bool found = graph.Search(kStart, kGoal, &route);
+        benchmark::DoNotOptimize(found);
     }
     state.counters["route"] = double(route.size());
 }
-BENCHMARK(BM_BoostAStar64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoostAStar64)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_BoostAStar64KeptMaps(benchmark::State& state)
+{
+    const bool diagonals = state.range(0) != 0;
+    if (!SameRoutes(diagonals)) {
+        state.SkipWithError("FindPath and Boost differ on the grid's route");
+        return;
+    }
+    BoostWalkGraph graph = GridGraph(diagonals);
+    std::vector<BoostWalkGraph::Vertex> route;
+    for (auto _ : state) {
+        bool found = graph.SearchWithKeptMaps(kStart, kGoal, &route);
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["route"] = double(route.size());
+}
+BENCHMARK(BM_BoostAStar64KeptMaps)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
