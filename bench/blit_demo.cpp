@@ -22,6 +22,7 @@
 #include "kit/file.h"
 #include "kit/font.h"
 #include "kit/surface.h"
+#include "sdl_pictures.h"
 
 namespace {
 
@@ -48,16 +49,6 @@ std::vector<uint8_t> ReadEntry(const char* name)
     MemFree(data);
     FileClose(&file);
     return bytes;
-}
-
-// An RGB565 SDL surface with the kit surface's pixels.
-SDL_Surface* Sdl565(const KitSurface& s)
-{
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 16, SDL_PIXELFORMAT_RGB565);
-    for (int32_t y = 0; y < s.height; ++y)
-        for (int32_t x = 0; x < s.width; ++x)
-            static_cast<uint16_t*>(out->pixels)[y * (out->pitch / 2) + x] = s.pixels[y * s.pitch + x];
-    return out;
 }
 
 struct Foreground {
@@ -89,16 +80,7 @@ struct DemoPictures {
                 ok = false;
                 continue;
             }
-            const KitSurface& c = f.kit.color;
-            f.sdl = SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, SDL_PIXELFORMAT_ARGB8888);
-            SDL_SetSurfaceBlendMode(f.sdl, SDL_BLENDMODE_BLEND);
-            for (int32_t y = 0; y < c.height; ++y)
-                for (int32_t x = 0; x < c.width; ++x) {
-                    uint32_t rgb = Kit565ToColor(c.pixels[y * c.pitch + x]);
-                    uint32_t r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
-                    static_cast<uint32_t*>(f.sdl->pixels)[y * (f.sdl->pitch / 4) + x] =
-                        (uint32_t(f.kit.alpha[y * c.width + x]) << 24) | (r << 16) | (g << 8) | b;
-                }
+            f.sdl = SdlArgbBlended(f.kit);
             fores.push_back(f);
         }
         std::vector<uint8_t> bmp = ReadEntry("font.bmp");

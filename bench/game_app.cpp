@@ -6,8 +6,17 @@
 // References, doing the job's unavoidable part in well-kept libraries:
 //   start-up     reading the three packages and decoding the four loading
 //                pictures and the menu's backgrounds with libpng;
-//   scene load   decoding the scene's background and foreground with libpng;
-//   game frame   two full-screen SDL_BlitSurface calls (background and foreground);
+//   scene load   decoding the scene's background and foreground with libpng and
+//                loading its music with SDL (SDL_LoadWAV_RW, then SDL's audio
+//                stream to the mixer's 16-bit 44 100 Hz): every round of the
+//                game's load starts with other music playing, as on entering
+//                the scene from one with other music, so the music is loaded
+//                every round;
+//   game frame   the layers the game draws while the heroine walks, in SDL:
+//                the background (an RGB565 blit), her walking mesh at the same
+//                frames and placements (SDL_RenderGeometry with its RGB565
+//                texture), the foreground and the inventory's open button
+//                (ARGB8888 blended onto RGB565, SDL's own path for it);
 //   memory       the same program started headless for one frame.
 //
 // The data directory is the build's demo as built (build/demo-dist), or the
@@ -28,14 +37,23 @@
 #include "app/gameapplication.h"
 #include "epk/package.h"
 #include "game/globals.h"
+#include "game/player/inventory.h"
 #include "game/scene/cscene.h"
+#include "game/scene/scenegame.h"
+#include "game/sound.h"
 #include "game/walk/clevel.h"
+#include "game/walk/heroine.h"
+#include "game/walk/pathfinder.h"
+#include "kit/clock.h"
 #include "kit/display.h"
 #include "kit/file.h"
 #include "kit/main.h"
 #include "kit/path.h"
 #include "qecore/qecore.h"
+#include "qerendererkit/qemeshkit.h"
 #include "qerendererkit/qerendererkit.h"
+#include "sdl_geometry.h"
+#include "sdl_pictures.h"
 
 namespace {
 
@@ -129,6 +147,8 @@ public:
     GameWorld()
     {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // Game time as a headless run has it: a virtual clock that Frame moves.
+        KitClockStart(KitClockSource::Virtual);
         launch.appDirectory = DemoDir();
         KitSetAppDirectory(launch.appDirectory.c_str());
         QeCore::Create();
@@ -148,6 +168,12 @@ public:
         delete app;
         SurfaceFree(&display.backBuffer);
     }
+    // One game frame of 16 ms of game time.
+    void Frame()
+    {
+        KitClockAdvance(16000);
+        app->GameFrame(16);
+    }
     KitLaunchConfig launch;
     KitDisplay display;
     GameApplication* app = nullptr;
@@ -157,7 +183,13 @@ void BM_SceneChangeLoad(benchmark::State& state)
 {
     GameWorld world;
     const uint32_t number = uint32_t(state.range(0));
+    QeSound* sound = QeSound::Instance();
     for (auto _ : state) {
+        // The scene before played other music: none of this scene's is loaded.
+        state.PauseTiming();
+        if (sound)
+            sound->PlayMusic(L"", true);
+        state.ResumeTiming();
         KitIniReader reader;
         CScene* scene = CreateScene(number, &reader, world.app->renderer, world.app->Models());
         if (SceneKind(scene) != 0)
@@ -168,6 +200,45 @@ void BM_SceneChangeLoad(benchmark::State& state)
 BENCHMARK(BM_SceneChangeLoad)->Arg(10100)->Arg(10200)->Arg(10300)->Arg(10400)->Arg(10600)
     ->Unit(benchmark::kMillisecond);
 
+// The scene's music file name ("Music = NAME" of its description), or "".
+std::string SceneMusic(uint32_t number)
+{
+    char name[32];
+    snprintf(name, sizeof name, "%5u.ini", number);
+    const std::string text = Entry("SCENE/Demo_Scenes.epk", name);
+    size_t at = text.find("Music");
+    if (at == std::string::npos || (at > 0 && text[at - 1] != '\n'))
+        return "";
+    at = text.find('=', at);
+    size_t end = text.find_first_of("\r\n", at);
+    std::string value = text.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+    value.erase(0, value.find_first_not_of(' '));
+    value.erase(value.find_last_not_of(' ') + 1);
+    return value;
+}
+
+// A WAV file's samples as the mixer plays them: decoded by SDL_LoadWAV_RW and
+// converted by SDL's audio stream to 16-bit samples at 44 100 Hz. False when
+// SDL cannot read it.
+bool LoadMusicWithSdl(const std::string& bytes, std::vector<uint8_t>* out)
+{
+    SDL_AudioSpec spec;
+    uint8_t* data = nullptr;
+    uint32_t length = 0;
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &spec, &data, &length))
+        return false;
+    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels,
+                                                 44100);
+    bool ok = stream && SDL_AudioStreamPut(stream, data, int(length)) == 0 && SDL_AudioStreamFlush(stream) == 0;
+    if (ok) {
+        out->resize(size_t(SDL_AudioStreamAvailable(stream)));
+        ok = SDL_AudioStreamGet(stream, out->data(), int(out->size())) == int(out->size());
+    }
+    SDL_FreeAudioStream(stream);
+    SDL_FreeWAV(data);
+    return ok;
+}
+
 void BM_ReferenceSceneDecode(benchmark::State& state)
 {
     char background[32], foreground[32];
@@ -175,67 +246,188 @@ void BM_ReferenceSceneDecode(benchmark::State& state)
     snprintf(foreground, sizeof foreground, "fore_%05d.png", int(state.range(0)));
     const std::string back = Entry("DATA/Graphics.epk", background);
     const std::string fore = Entry("DATA/Graphics.epk", foreground);
-    std::vector<uint8_t> pixels;
+    const std::string music = SceneMusic(uint32_t(state.range(0)));
+    const std::string musicPath = DemoDir() + "MUSIC/" + music;
+    std::vector<uint8_t> pixels, samples;
     for (auto _ : state) {
         DecodeWithLibpng(back, &pixels);
         if (!fore.empty())
             DecodeWithLibpng(fore, &pixels);
+        // The game reads the music file when it loads it.
+        if (!music.empty() && !LoadMusicWithSdl(ReadBytes(musicPath), &samples))
+            state.SkipWithError("the scene's music does not load");
     }
+    state.counters["music_kb"] = double(samples.size()) / 1024.0;
 }
 BENCHMARK(BM_ReferenceSceneDecode)->Arg(10100)->Arg(10200)->Arg(10300)->Arg(10400)->Arg(10600)
     ->Unit(benchmark::kMillisecond);
 
-// One game frame in a running scene: the scene's update and draw, the heroine
-// placed and drawn, the interface.
-void BM_GameFrame(benchmark::State& state)
-{
-    GameWorld world;
-    GameApplication* app = world.app;
-    // Through the intro and the start-up that follows it.
-    for (int i = 0; i < 1200 && !app->restartDone; ++i)
-        app->GameFrame(16);
-    KitIniReader reader;
-    CScene* scene = CreateScene(uint32_t(state.range(0)), &reader, app->renderer, app->Models());
-    if (SceneKind(scene) != 0) {
-        QeDelete(scene);
-        state.SkipWithError("the scene did not build");
-        return;
-    }
-    QeDelete(app->currentScene);
-    app->currentScene = scene;
-    app->level = app->heroine.level = scene->GetLevel();
-    app->mode = APP_MODE_PLAYING;
-    // The heroine stands at the level's first spawn, as on arrival.
-    if (const LevelExit* spawn = app->level ? app->level->FindArrivalExit(L"FirstSpawn.krv") : nullptr) {
+// A game scene running with the heroine walking, the busiest frame a scene has
+// without a dialog: the scene's update and draw, the heroine stepped, placed and
+// drawn with the walking mesh, the interface. She walks from where she arrives
+// (the level's first spawn, else its first exit) to the waypoint farthest from
+// it and back, again and again; a new walk starts on the frame after she
+// arrives, as a tap would start it.
+class WalkingScene {
+public:
+    WalkingScene(benchmark::State& state, uint32_t number)
+    {
+        // Through the intro and the start-up that follows it.
+        for (int i = 0; i < 1200 && !app->restartDone; ++i)
+            world.Frame();
+        KitIniReader reader;
+        CScene* built = CreateScene(number, &reader, app->renderer, app->Models());
+        scene = SceneKind(built) == 0 ? dynamic_cast<SceneGame*>(built) : nullptr;
+        if (!scene) {
+            QeDelete(built);
+            state.SkipWithError("the scene did not build");
+            return;
+        }
+        QeDelete(app->currentScene);
+        app->currentScene = scene;
+        app->level = app->heroine.level = scene->GetLevel();
+        app->mode = APP_MODE_PLAYING;
+        const LevelExit* spawn = nullptr;
+        if (app->level && app->level->exitCount > 0) {
+            spawn = app->level->FindArrivalExit(L"FirstSpawn.krv");
+            if (!spawn)
+                spawn = &app->level->exits[0];
+        }
+        if (!spawn || app->level->waypointCount == 0) {
+            state.SkipWithError("the scene has no walk area");
+            return;
+        }
         app->heroine.heroinePos[0] = spawn->x;
         app->heroine.heroinePos[1] = spawn->y;
+        const LevelWaypoint* far = &app->level->waypoints[0];
+        for (uint32_t i = 0; i < app->level->waypointCount; ++i) {
+            const LevelWaypoint& w = app->level->waypoints[i];
+            if (WalkDistance(w.x, w.y, spawn->x, spawn->y) > WalkDistance(far->x, far->y, spawn->x, spawn->y))
+                far = &w;
+        }
+        ends[0][0] = int32_t(far->x);
+        ends[0][1] = int32_t(far->y);
+        ends[1][0] = int32_t(spawn->x);
+        ends[1][1] = int32_t(spawn->y);
+        // Past the frames that show nothing yet, and into the walk.
+        for (int i = 0; i < 10; ++i)
+            Frame();
+        ok = true;
     }
-    // Past the frames that show nothing yet.
-    for (int i = 0; i < 10; ++i)
-        app->GameFrame(16);
-    for (auto _ : state)
-        app->GameFrame(16);
+
+    // One frame of 16 ms, a new walk first when she stands.
+    void Frame()
+    {
+        if (!app->heroine.walking) {
+            const int32_t* to = ends[walks++ % 2];
+            StartWalk(&app->heroine, int32_t(app->heroine.heroinePos[0]), int32_t(app->heroine.heroinePos[1]), to[0],
+                      to[1]);
+        }
+        world.Frame();
+    }
+
+    GameWorld world;
+    GameApplication* app = world.app;
+    SceneGame* scene = nullptr;   // app->currentScene
+    bool ok = false;
+    int32_t ends[2][2] = {};
+    int walks = 0;
+};
+
+void BM_GameFrame(benchmark::State& state)
+{
+    WalkingScene walking(state, uint32_t(state.range(0)));
+    if (!walking.ok)
+        return;
+    int64_t frames = 0, walkingFrames = 0;
+    for (auto _ : state) {
+        walking.Frame();
+        walkingFrames += walking.app->heroine.walking;
+        ++frames;
+    }
+    state.counters["walking"] = double(walkingFrames) / double(frames);
+    state.counters["walks"] = double(walking.walks);
 }
 BENCHMARK(BM_GameFrame)->Arg(10200)->Arg(10600)->Unit(benchmark::kMicrosecond);
 
-void BM_ReferenceTwoFullScreenBlits(benchmark::State& state)
+// How the game drew the heroine in one frame: which mesh, at which animation
+// frame, with which transform.
+struct HeroineDraw {
+    const QeMeshKit* mesh;
+    uint32_t frame;
+    int32_t scale[3], rotation[3], position[3];
+};
+
+void BM_ReferenceGameFrame(benchmark::State& state)
 {
+    WalkingScene walking(state, uint32_t(state.range(0)));
+    if (!walking.ok)
+        return;
+    GameApplication* app = walking.app;
+    // 600 frames of the game (ten seconds of walking), replayed in turn.
+    std::vector<HeroineDraw> draws;
+    for (int i = 0; i < 600; ++i) {
+        walking.Frame();
+        const Heroine& h = app->heroine;
+        const QeMeshKit* mesh = h.walking ? h.walkModel : h.standModel;
+        HeroineDraw d = {mesh, h.walking ? uint32_t(HeroineStatics().animationClock) : 0u, {}, {}, {}};
+        for (int k = 0; k < 3; ++k) {
+            d.scale[k] = mesh->scale[k];
+            d.rotation[k] = mesh->rotation[k];
+            d.position[k] = mesh->position[k];
+        }
+        draws.push_back(d);
+    }
     SDL_Surface* back = SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 16, SDL_PIXELFORMAT_RGB565);
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 16, SDL_PIXELFORMAT_RGB565);
-    SDL_Surface* overlay = SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(picture, nullptr, 0x1234);
-    SDL_FillRect(overlay, nullptr, 0x80402010);
-    SDL_SetSurfaceBlendMode(overlay, SDL_BLENDMODE_BLEND);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(back);
+    SDL_Surface* background = Sdl565(walking.scene->background);
+    SDL_Surface* foreground = SdlArgbBlended(walking.scene->foreground);
+    const KitAlphaSurface& button = Inventory::Instance()->openButton;
+    SDL_Surface* openButton = SdlArgbBlended(button);
+    SDL_Rect buttonAt = {320 - button.color.width, 0, 0, 0};
+    // Each sub-mesh's texture, as its faces sample it.
+    std::vector<SDL_Texture*> textures;
+    for (const QeMeshKit* mesh : {app->heroine.walkModel, app->heroine.standModel})
+        for (uint32_t k = 0; k < mesh->subMeshCount; ++k) {
+            const QeSubMesh& sub = mesh->subMeshes[k];
+            textures.push_back(CreateSdlTexture(renderer, mesh->skin ? sub.skinTexture : sub.texture));
+        }
+    std::vector<SDL_FPoint> corners;
+    std::vector<SDL_Vertex> vertices;
+    size_t next = 0;
+    int64_t faces = 0;
     for (auto _ : state) {
-        SDL_BlitSurface(picture, nullptr, back, nullptr);
-        SDL_BlitSurface(overlay, nullptr, back, nullptr);
+        const HeroineDraw& d = draws[next++ % draws.size()];
+        SDL_BlitSurface(background, nullptr, back, nullptr);
+        size_t texture = d.mesh == app->heroine.walkModel ? 0 : app->heroine.walkModel->subMeshCount;
+        for (uint32_t k = 0; k < d.mesh->subMeshCount; ++k, ++texture) {
+            const QeSubMesh& sub = d.mesh->subMeshes[k];
+            KitMesh* mesh = &sub.frames[d.frame < sub.frameCount ? d.frame : sub.frameCount - 1];
+            MeshResetTransform(mesh);
+            MeshScale(mesh, d.scale[0], d.scale[1], d.scale[2]);
+            MeshRotate(mesh, d.rotation[0], d.rotation[1], d.rotation[2]);
+            MeshTranslate(mesh, d.position[0], d.position[1], d.position[2]);
+            vertices.clear();
+            AppendFrontFaces(mesh, &corners, &vertices);
+            SDL_RenderGeometry(renderer, textures[texture], vertices.data(), int(vertices.size()), nullptr, 0);
+            faces += int64_t(vertices.size() / 3);
+        }
+        SDL_RenderFlush(renderer);
+        SDL_BlitSurface(foreground, nullptr, back, nullptr);
+        SDL_Rect at = buttonAt;
+        SDL_BlitSurface(openButton, nullptr, back, &at);
         benchmark::ClobberMemory();
     }
-    SDL_FreeSurface(overlay);
-    SDL_FreeSurface(picture);
+    state.counters["faces"] = double(faces) / double(state.iterations());
+    for (SDL_Texture* texture : textures)
+        SDL_DestroyTexture(texture);
+    SDL_FreeSurface(openButton);
+    SDL_FreeSurface(foreground);
+    SDL_FreeSurface(background);
+    SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(back);
 }
-BENCHMARK(BM_ReferenceTwoFullScreenBlits)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReferenceGameFrame)->Arg(10200)->Arg(10600)->Unit(benchmark::kMicrosecond);
 
 // --- Memory ---------------------------------------------------------------------
 
