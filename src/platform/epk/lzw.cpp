@@ -163,6 +163,8 @@ uint32_t LzwEncode(const uint8_t* in, uint32_t size, uint8_t* out, uint32_t give
 
 namespace {
 
+// Every byte value once, in order, and room behind them for a 16-byte piece:
+// where the decoder copies a literal from.
 struct Literals {
     uint8_t bytes[256 + 16];
 };
@@ -175,9 +177,10 @@ constexpr Literals MakeLiterals()
 }
 constexpr Literals kLiterals = MakeLiterals();
 
-// The decoder's state between codes. Entry k of the dictionary is the output
-// bytes [offset[k], offset[k] + size[k]): every entry is a string the decoder
-// has already written, so an entry is never copied onto itself.
+// The decoder's state between codes. Code c stands for the size_[c] bytes at
+// source_[c]: for a literal its byte in kLiterals, for dictionary entry c - 256
+// a string the decoder has already written, so an entry is never copied onto
+// itself.
 class Decoder {
 public:
     Decoder(uint8_t* out, uint32_t outSize) : out_(out), outSize_(outSize)
@@ -285,7 +288,7 @@ private:
     uint8_t size_[256 + kMaxEntries];
 };
 
-// width bits (at most 25) of the stream from bit position at, most significant
+// width bits (at most 57) of the stream from bit position at, most significant
 // first; the eight bytes from at / 8 must lie in the stream.
 inline uint32_t CodeAt(const uint8_t* bits, uint64_t at, uint32_t width)
 {
