@@ -103,13 +103,22 @@ bool SameRoutes(bool diagonals)
            theirs == kept;
 }
 
+// The graph of the benchmark's argument (1: with diagonals); skips the
+// benchmark when FindPath and Boost differ on its route.
+bool GridOfArgument(benchmark::State& state, bool* diagonals)
+{
+    *diagonals = state.range(0) != 0;
+    if (SameRoutes(*diagonals))
+        return true;
+    state.SkipWithError("FindPath and Boost differ on the grid's route");
+    return false;
+}
+
 void BM_FindPath64(benchmark::State& state)
 {
-    const bool diagonals = state.range(0) != 0;
-    if (!SameRoutes(diagonals)) {
-        state.SkipWithError("FindPath and Boost differ on the grid's route");
+    bool diagonals = false;
+    if (!GridOfArgument(state, &diagonals))
         return;
-    }
     CLevel level(nullptr);
     const std::string text = GridLevel(diagonals);
     level.LoadMemory(text.data(), uint32_t(text.size()), L"grid.krv");
@@ -125,39 +134,27 @@ void BM_FindPath64(benchmark::State& state)
 }
 BENCHMARK(BM_FindPath64)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_BoostAStar64(benchmark::State& state)
+// search: BoostWalkGraph::Search (astar_search as documented) or
+// SearchWithKeptMaps (its maps kept between searches).
+void BM_BoostAStar64(benchmark::State& state,
+                     bool (BoostWalkGraph::*search)(BoostWalkGraph::Vertex, BoostWalkGraph::Vertex,
+                                                    std::vector<BoostWalkGraph::Vertex>*))
 {
-    const bool diagonals = state.range(0) != 0;
-    if (!SameRoutes(diagonals)) {
-        state.SkipWithError("FindPath and Boost differ on the grid's route");
+    bool diagonals = false;
+    if (!GridOfArgument(state, &diagonals))
         return;
-    }
     BoostWalkGraph graph = GridGraph(diagonals);
     std::vector<BoostWalkGraph::Vertex> route;
     for (auto _ : state) {
-        bool found = graph.Search(kStart, kGoal, &route);
+        bool found = (graph.*search)(kStart, kGoal, &route);
         benchmark::DoNotOptimize(found);
     }
     state.counters["route"] = double(route.size());
 }
-BENCHMARK(BM_BoostAStar64)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-
-void BM_BoostAStar64KeptMaps(benchmark::State& state)
-{
-    const bool diagonals = state.range(0) != 0;
-    if (!SameRoutes(diagonals)) {
-        state.SkipWithError("FindPath and Boost differ on the grid's route");
-        return;
-    }
-    BoostWalkGraph graph = GridGraph(diagonals);
-    std::vector<BoostWalkGraph::Vertex> route;
-    for (auto _ : state) {
-        bool found = graph.SearchWithKeptMaps(kStart, kGoal, &route);
-        benchmark::DoNotOptimize(found);
-    }
-    state.counters["route"] = double(route.size());
-}
-BENCHMARK(BM_BoostAStar64KeptMaps)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BoostAStar64, documented, &BoostWalkGraph::Search)->Arg(0)->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BoostAStar64, kept_maps, &BoostWalkGraph::SearchWithKeptMaps)->Arg(0)->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -19,12 +19,12 @@ import sys
 # program: [(what, kind, ours, reference)], names as Google Benchmark prints them.
 PAIRS = {
     "pathfinder": [
-        ("path finder, 4-neighbour grid / astar_search", "time", "BM_FindPath64/0", "BM_BoostAStar64/0"),
+        ("path finder, 4-neighbour grid / astar_search", "time", "BM_FindPath64/0", "BM_BoostAStar64/documented/0"),
         ("path finder, 4-neighbour grid / astar_search, maps kept", "time", "BM_FindPath64/0",
-         "BM_BoostAStar64KeptMaps/0"),
-        ("path finder, 8-neighbour grid / astar_search", "time", "BM_FindPath64/1", "BM_BoostAStar64/1"),
+         "BM_BoostAStar64/kept_maps/0"),
+        ("path finder, 8-neighbour grid / astar_search", "time", "BM_FindPath64/1", "BM_BoostAStar64/documented/1"),
         ("path finder, 8-neighbour grid / astar_search, maps kept", "time", "BM_FindPath64/1",
-         "BM_BoostAStar64KeptMaps/1"),
+         "BM_BoostAStar64/kept_maps/1"),
     ],
     "walk": [
         ("walking frame / GLM and Boost", "time", "BM_StepWalkAndPlace", "BM_GlmStepAndPlace"),
