@@ -7,11 +7,11 @@
 //   start-up     reading the three packages and decoding the four loading
 //                pictures and the menu's backgrounds with libpng;
 //   scene load   decoding the scene's background and foreground with libpng and
-//                loading its music with SDL (SDL_LoadWAV_RW, then SDL's audio
-//                stream to the mixer's 16-bit 44 100 Hz): every round of the
-//                game's load starts with other music playing, as on entering
-//                the scene from one with other music, so the music is loaded
-//                every round;
+//                loading its music with SDL as the kit readies it (read,
+//                SDL_LoadWAV_RW; SDL's audio stream only for a rate the mixer
+//                does not upsample as it plays): every round of the game's load
+//                starts with other music playing, as on entering the scene from
+//                one with other music, so the music is loaded every round;
 //   game frame   the layers the game draws while the heroine walks, in SDL:
 //                the background (an RGB565 blit), her walking mesh at the same
 //                frames and placements (SDL_RenderGeometry with its RGB565
@@ -217,9 +217,10 @@ std::string SceneMusic(uint32_t number)
     return value;
 }
 
-// A WAV file's samples as the mixer plays them: decoded by SDL_LoadWAV_RW and
-// converted by SDL's audio stream to 16-bit samples at 44 100 Hz. False when
-// SDL cannot read it.
+// A WAV file readied to play as the kit readies it: decoded by SDL_LoadWAV_RW;
+// 16-bit data at 44 100 Hz divided by 1 to 8 stays as it is (the mixer upsamples
+// it as it plays, as the kit's does), anything else is converted by SDL's audio
+// stream to 16-bit samples at 44 100 Hz. False when SDL cannot read it.
 bool LoadMusicWithSdl(const std::string& bytes, std::vector<uint8_t>* out)
 {
     SDL_AudioSpec spec;
@@ -227,14 +228,19 @@ bool LoadMusicWithSdl(const std::string& bytes, std::vector<uint8_t>* out)
     uint32_t length = 0;
     if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &spec, &data, &length))
         return false;
-    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels,
-                                                 44100);
-    bool ok = stream && SDL_AudioStreamPut(stream, data, int(length)) == 0 && SDL_AudioStreamFlush(stream) == 0;
-    if (ok) {
-        out->resize(size_t(SDL_AudioStreamAvailable(stream)));
-        ok = SDL_AudioStreamGet(stream, out->data(), int(out->size())) == int(out->size());
+    bool ok = true;
+    if (spec.format == AUDIO_S16SYS && spec.freq > 0 && 44100 % spec.freq == 0 && 44100 / spec.freq <= 8) {
+        out->assign(data, data + length);
+    } else {
+        SDL_AudioStream* stream =
+            SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, 44100);
+        ok = stream && SDL_AudioStreamPut(stream, data, int(length)) == 0 && SDL_AudioStreamFlush(stream) == 0;
+        if (ok) {
+            out->resize(size_t(SDL_AudioStreamAvailable(stream)));
+            ok = SDL_AudioStreamGet(stream, out->data(), int(out->size())) == int(out->size());
+        }
+        SDL_FreeAudioStream(stream);
     }
-    SDL_FreeAudioStream(stream);
     SDL_FreeWAV(data);
     return ok;
 }
