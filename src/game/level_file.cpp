@@ -35,7 +35,7 @@ public:
         if (word.empty())
             Report(line, std::string("the file ends where \"") + expected + "\" should stand");
         else if (word != expected)
-            Report(line, "expected \"" + std::string(expected) + "\", found \"" + word + "\"");
+            Report(line, "expected \"" + std::string(expected) + "\", found \"" + word + "\"", true);
     }
 
     float Float(const char* what)
@@ -56,10 +56,10 @@ public:
         return stream.ReadQuotedText();
     }
 
-    void Report(uint32_t line, std::string message)
+    void Report(uint32_t line, std::string message, bool harmless = false)
     {
         if (problems)
-            problems->push_back(LevelFileProblem{line, std::move(message)});
+            problems->push_back(LevelFileProblem{line, std::move(message), harmless});
     }
 
 private:
@@ -170,7 +170,7 @@ bool LevelFileParse(const void* data, uint32_t size, LevelFileData* out, std::ve
             wp.neighbours[wp.neighbourCount++] = uint32_t(neighbour);
         }
         if (wp.index != i)
-            in.Report(wp.line, "waypoint " + std::to_string(i) + " gives the index " + std::to_string(wp.index));
+            in.Report(wp.line, "waypoint " + std::to_string(i) + " gives the index " + std::to_string(wp.index), true);
         level.waypointCount = i + 1;
     }
 

@@ -64,6 +64,9 @@ struct LevelFileData {
 struct LevelFileProblem {
     uint32_t line;                // 1-based
     std::string message;
+    // The game reads the level the same as without it: a keyword other than the
+    // expected one, a waypoint giving an index other than its own.
+    bool harmless = false;
 };
 
 // Parses a level file's bytes. False only when the data does not start with the

@@ -1,43 +1,39 @@
-// lint DATA_DIR: the consistency check of a game data directory.
+// lint DATA_DIR: the check of a game data directory (the lint library).
 #include <cstdio>
 
-#include "lint_check.h"
+#include "lint/lint.h"
 #include "tool.h"
 
 namespace {
 
+std::string Count(uint32_t n, const char* what)
+{
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
 int RunLint(const ToolArgs& args)
 {
-    LintChecker checker(args.positional[0], stdout);
-    int status = checker.Run();
-    if (status != 0)
-        fprintf(stderr, "korvane2-tool: lint: %u problem%s in %s\n", checker.Problems(),
-                checker.Problems() == 1 ? "" : "s", args.positional[0].c_str());
-    return status;
+    LintPrintSink sink(stdout);
+    const LintCounts counts = LintDataDirectory(args.positional[0], &sink);
+    if (fflush(stdout) != 0)
+        return ToolFail(args, "cannot write the output");
+    if (counts.errors || counts.warnings)
+        fprintf(stderr, "korvane2-tool: lint: %s and %s in %s\n", Count(counts.errors, "error").c_str(),
+                Count(counts.warnings, "warning").c_str(), args.positional[0].c_str());
+    return counts.errors ? 1 : 0;
 }
 
 } // namespace
 
 extern const ToolCommand kLintCommand = {
-    "lint", "DATA_DIR", "check a data directory: scenes, levels, dialogs, meshes, pictures, sounds, videos",
-    "Reads DATA_DIR as the game does (SCENE/Demo_Scenes.epk, DATA/Graphics.epk,\n"
-    "DATA/Demo_Lang.epk and the loose files) and prints each problem as\n"
-    "FILE:LINE: message, FILE being the package path and the entry name:\n"
-    "  - a description that does not start with SceneType, or builds an empty scene;\n"
-    "  - a scene named by an Exit, a level exit, a Next or a RETURNSCENE without a\n"
-    "    description (a line with the comment \"; no such scene\" may name one on purpose);\n"
-    "  - a missing picture, music, sound, voice, animation, video, help page, dialog\n"
-    "    or notebook topic title;\n"
-    "  - a level that does not parse, has more than 12 exits, 64 waypoints or 10\n"
-    "    neighbours per waypoint, a neighbour that does not exist, a walk graph that\n"
-    "    is not connected both ways, or that the game refuses (a number that is not\n"
-    "    finite, corners that leave no walk area);\n"
-    "  - a line of Lang.txt that the game skips;\n"
-    "  - a mesh (Maren_anim.Qem, Maren_3.Qem) the game refuses, and a mesh texture\n"
-    "    that is missing, leads out of DATA_DIR or does not decode;\n"
-    "  - a file of MUSIC/, DIALOG/ or MainMenu.wav that is not a WAV the sound kit plays;\n"
-    "  - a video (DATA/*.krv) or animation (GFX/QVGA/ANIMATION/*.krv) that decodes\n"
-    "    to no picture or stops decoding before the end of its file.\n"
-    "Files without lines (meshes, sounds, videos) are reported as FILE: message.\n"
-    "Status 0 when there is no problem, 1 otherwise.\n",
+    "lint", "DATA_DIR", "check a data directory: every file the game reads, as the game reads it",
+    "Reads DATA_DIR as the game does (the three packages, the descriptions, help\n"
+    "pages, levels and language table, every picture, the font, the front end's\n"
+    "files, the meshes, sounds and videos) with the game's own parsers and loaders,\n"
+    "and prints each finding as\n"
+    "  FILE:LINE: error: message      the game cannot show or play what is written\n"
+    "  FILE: warning: message         it plays, but likely not as meant\n"
+    "FILE is a loose file's path or a package's path followed by the entry name;\n"
+    "files without lines leave LINE out. docs/authors.md lists every check.\n"
+    "Status 0 when there is no error (warnings may be printed), 1 otherwise.\n",
     "", "", 1, 1, RunLint};

@@ -5,7 +5,7 @@
 #include "epk/package.h"
 #include "game/scene/scenedescription.h"
 #include "kit/text.h"
-#include "lint_check.h"
+#include "lint/lint.h"
 #include "tool.h"
 
 namespace {
@@ -60,7 +60,7 @@ int RunScene(const ToolArgs& args)
     std::string text(static_cast<const char*>(data), size);
     MemFree(data);
 
-    std::vector<LintChecker::Pair> pairs = LintChecker::Pairs(text);
+    std::vector<LintPair> pairs = LintReadPairs(text);
     int type = pairs.empty() || !StrEqual(pairs[0].key.c_str(), "SceneType", true)
                    ? -1
                    : StrToInt(pairs[0].value.c_str(), 10);

@@ -8,6 +8,7 @@
 
 #include "epk/package.h"
 #include "kit/path.h"
+#include "kit/text.h"
 #include "tool.h"
 
 int ToolFail(const ToolArgs& args, const std::string& message)
@@ -104,10 +105,7 @@ std::string ToolBadEntryName(const char* normalised)
 
 std::string ToolLower(std::string text)
 {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
+    return StrLower(std::move(text));
 }
 
 std::wstring ToolWiden(const std::string& text)

@@ -56,6 +56,14 @@ void ReadArea(ValueScan* scan, help_record_t* record)
 
 } // namespace
 
+const char* HelpKeyName(HelpKey key)
+{
+    for (const KeyName& k : kKeys)
+        if (k.key == key)
+            return k.name;
+    return nullptr;
+}
+
 bool HelpLineParse(const char* key, const char* value, const char* previousName, HelpLine* out)
 {
     *out = HelpLine();
@@ -74,6 +82,7 @@ bool HelpLineParse(const char* key, const char* value, const char* previousName,
     case HELP_KEY_BACKGROUND:
         out->picture = value;
         out->hasPicture = true;
+        out->fields = *value ? 1 : 0;
         return true;
     case HELP_KEY_SPRITE:
         out->hasPicture = GrowableWord(&scan, value, &out->picture);
@@ -104,6 +113,7 @@ bool HelpLineParse(const char* key, const char* value, const char* previousName,
         ReadArea(&scan, &record);
         break;
     }
+    out->fields = scan.Count();
     out->refused = scan.Overflowed();
     return !out->refused;
 }

@@ -103,9 +103,13 @@ struct HelpLine {
     bool refused = false;     // a word longer than 63 characters: the line adds nothing
     std::string picture;      // BACKGROUND: the value; SPRITE: the picture; SOUND: the file
     bool hasPicture = false;  // SPRITE, SOUND: the first word was there
+    int fields = 0;           // fields of the value read before the first missing or malformed one
     help_sprite_t sprite;     // SPRITE: x, y and condition (no image)
     help_record_t record;     // the area of the other keys (SOUND: number 0)
 };
+
+// The keyword as page scripts write it ("BACKGROUND"...); null for HELP_KEY_UNKNOWN.
+const char* HelpKeyName(HelpKey key);
 
 // Reads one line. previousName is the name of the line before (a SCENE or
 // RETURNSCENE without a name keeps it; may be null). False for an unknown key

@@ -71,6 +71,14 @@ void ScanZoneHead(ValueScan& scan, zone_t& zone)
 
 } // namespace
 
+const char* SceneKeyName(SceneKey key)
+{
+    for (const KeyName& k : kKeys)
+        if (k.key == key)
+            return k.name;
+    return nullptr;
+}
+
 bool SceneEntryParse(const char* key, const char* value, SceneEntry* out)
 {
     *out = SceneEntry();
@@ -85,14 +93,17 @@ bool SceneEntryParse(const char* key, const char* value, SceneEntry* out)
     case SCENE_KEY_MUSIC:
     case SCENE_KEY_VIDEOSOUND:
         StrCopy(out->text, value, sizeof out->text);
+        out->fields = value && *value ? 1 : 0;
         return true;
     case SCENE_KEY_RESETSTATES:
     case SCENE_KEY_ISAVIDEO:
     case SCENE_KEY_CHANGESKIN:
         scan.Unsigned(&out->number);
+        out->fields = scan.Count();
         return true;
     case SCENE_KEY_SETSTATES:
         scan.Word(out->text, sizeof out->text); // a value holds 511 characters: every list fits
+        out->fields = scan.Count();
         return true;
     case SCENE_KEY_REMOVEOBJ:
         zone.x1 = zone.y1 = zone.x2 = zone.y2 = kZoneNone;
@@ -127,6 +138,7 @@ bool SceneEntryParse(const char* key, const char* value, SceneEntry* out)
     }
     }
     zone.type = ZoneTypeOf(out->key);
+    out->fields = scan.Count();
     if (scan.Overflowed()) {
         out->refused = true;
         out->zone = zone_t();

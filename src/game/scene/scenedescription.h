@@ -93,8 +93,12 @@ struct SceneEntry {
     char text[512] = {};     // Music, VideoSound: the file name; SetStates: the state list
     bool hasZone = false;    // the entry builds `zone` (zone keys that are not refused)
     bool refused = false;    // a zone key whose condition or states list is too long
+    int fields = 0;          // fields of the value read before the first missing or malformed one
     zone_t zone;
 };
+
+// The key as descriptions write it ("Music", "Exit"...); null for SCENE_KEY_UNKNOWN.
+const char* SceneKeyName(SceneKey key);
 
 // Reads one entry (key compared without regard to ASCII case). Returns false for
 // a key the game scene does not know (out->key is then SCENE_KEY_UNKNOWN) and

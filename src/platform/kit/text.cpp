@@ -112,6 +112,14 @@ size_t StrLen(const char* text) { return Length(text); }
 size_t StrLen(const wchar_t* text) { return Length(text); }
 bool StrEqual(const char* a, const char* b, bool ignoreCase) { return Equal(a, b, ignoreCase); }
 bool StrEqual(const wchar_t* a, const wchar_t* b, bool ignoreCase) { return Equal(a, b, ignoreCase); }
+std::string StrLower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
+
 int32_t StrToInt(const char* text, int base) { return ToInt(text, base); }
 int32_t StrToInt(const wchar_t* text, int base) { return ToInt(text, base); }
 

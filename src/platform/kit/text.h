@@ -10,6 +10,7 @@
 // Null sources count as empty strings.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 size_t StrCopy(char* dst, const char* src, size_t capacity);
 size_t StrCopyW(wchar_t* dst, const wchar_t* src, size_t capacity);
@@ -26,6 +27,9 @@ size_t StrLen(const wchar_t* text);
 // Equality; with ignoreCase only the ASCII letters a-z and A-Z are folded.
 bool StrEqual(const char* a, const char* b, bool ignoreCase);
 bool StrEqual(const wchar_t* a, const wchar_t* b, bool ignoreCase);
+
+// The text with the ASCII letters A-Z folded to lower case, as names are compared.
+std::string StrLower(std::string text);
 
 // The whole text as a number in base 2..36: an optional leading '-', then one or
 // more digits (0-9, then letters in either case). Anything else anywhere, an

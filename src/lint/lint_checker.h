@@ -1,0 +1,185 @@
+#pragma once
+// The checker behind lint.h: one object per check of a data directory.
+//
+// A whole check reads, in this order: the directory tree (links and special
+// files), the three packages and the scenes they describe, the language table,
+// the front end (its pictures, sounds, options and fixed scenes), every
+// description and level, the help pages the divine eye can open, then every
+// picture, font, sound, mesh and stream that these name or that the directory
+// holds. Each file goes to the loader the game uses for it.
+//
+// The topics live in their own files: lint_checker.cpp (findings, packages,
+// the order of a check), lint_text.cpp (key/value text, the language table and
+// dialogs), lint_names.cpp (the tree, names that lead out, nearest keys),
+// lint_scene.cpp (descriptions), lint_helppage.cpp, lint_level.cpp,
+// lint_pictures.cpp (pictures and the font), lint_frontend.cpp, lint_files.cpp
+// (meshes, sounds, streams).
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kit/file.h"
+#include "lint/lint.h"
+
+struct LevelFileData;
+
+// How a picture must be sized for where the game draws it.
+enum LintFit : int32_t {
+    LINT_FIT_ANY,      // any size shows whole
+    LINT_FIT_SCREEN,   // exactly the 320 x 240 screen
+    LINT_FIT_PART,     // the game draws its top-left width x height: larger is cut
+    LINT_FIT_AT,       // drawn with its top-left at (width, height): must fit on the screen
+    LINT_FIT_STRIP,    // a strip of whole square frames side by side
+    LINT_FIT_EXACT,    // exactly width x height
+};
+
+// One use of a picture: its fit, the decoder the game uses, and what it is for
+// the messages ("the bag's picture of object 2").
+struct LintPictureUse {
+    LintFit fit = LINT_FIT_ANY;
+    int32_t width = 0, height = 0;   // LINT_FIT_PART, LINT_FIT_EXACT: size; LINT_FIT_AT: position
+    bool alpha = false;              // decoded with alpha (DisplayLoadAlphaSurface)
+    bool smallerWarns = false;       // LINT_FIT_PART: a smaller picture leaves part of its place empty
+    bool drawnOpaque = false;        // drawn without its alpha: transparent pixels are a mistake
+    std::string what;
+};
+
+class LintChecker {
+public:
+    // focus: empty for the whole directory, else the one file (as findings name
+    // it) whose findings are reported.
+    LintChecker(std::string dataDirectory, LintSink* sink, std::string focus);
+    ~LintChecker();
+
+    // Runs the check once; the counts of the findings reported.
+    LintCounts Check();
+
+    // The file-name rule of loose names (see lint_names.cpp).
+    static bool NameStaysInside(const std::string& directory, const std::string& name);
+    // The known name nearest to `name` (ASCII case ignored), or "".
+    static std::string Nearest(const std::string& name, const std::vector<std::string>& known);
+
+private:
+    struct Package {
+        KitFile file;
+        bool open = false;
+        std::string where;                // path relative to the data directory
+        std::vector<std::string> names;   // entry names in index order
+        std::set<std::string> lowerNames;
+    };
+    struct LangText {
+        uint32_t line;
+        std::string text;
+    };
+    struct DialogLine {
+        std::string voice;
+        uint32_t line;
+        bool silent;       // a timed pause, or a voice whose name is refused
+    };
+
+    // Findings (lint_checker.cpp).
+    void Report(LintSeverity severity, const std::string& where, uint32_t line, const std::string& message);
+    void Error(const std::string& where, uint32_t line, const std::string& message)
+    {
+        Report(LINT_ERROR, where, line, message);
+    }
+    void Warning(const std::string& where, uint32_t line, const std::string& message)
+    {
+        Report(LINT_WARNING, where, line, message);
+    }
+    bool Wanted(const std::string& where) const;
+
+    // Packages (lint_checker.cpp).
+    bool OpenPackage(Package& package, const char* relative);
+    bool Has(const Package& package, const std::string& name) const;
+    bool Read(Package& package, const std::string& name, std::string* text);
+    bool Ready();   // the three packages open, the scenes indexed, the table read
+    static bool Usable(const Package& package) { return package.open && package.file.package.usable; }
+    std::string GraphicPath(const std::string& name) const { return graphics.where + "/" + name; }
+
+    // Key/value text (lint_text.cpp).
+    void CheckLineEnds(const std::string& where, const std::string& text);
+    void CheckRectangle(const std::string& where, uint32_t line, const std::string& key, uint32_t x1,
+                        uint32_t y1, uint32_t x2, uint32_t y2);
+    void CheckFields(const std::string& where, uint32_t line, const std::string& key, int read, int needed,
+                     const char* const* names);
+    void UnknownKey(const std::string& where, const LintPair& pair, const std::vector<std::string>& known,
+                    const char* ofWhat, LintSeverity severity = LINT_ERROR);
+
+    // The tree and loose names (lint_names.cpp).
+    void WalkTree();
+    bool LooseUsable(const std::string& relative) const;
+    bool LooseExists(const std::string& relative) const;
+    bool CheckLooseName(const std::string& where, uint32_t line, const std::string& directory,
+                        const std::string& name, const char* what);
+    void CheckLoose(const std::string& where, uint32_t line, const std::string& relative, const char* what);
+    std::vector<std::string> LooseNames(const std::string& directory, const char* extension) const;
+
+    // Descriptions (lint_scene.cpp).
+    void CheckSceneTarget(const std::string& where, const LintPair& pair, uint32_t scene, const char* what);
+    void CheckGraphic(const std::string& where, uint32_t line, const std::string& name, const LintPictureUse& use);
+    void CheckDescription(const std::string& name, uint32_t number);
+    void CheckGameScene(const std::string& where, uint32_t number, bool interfaceEnabled,
+                        const std::vector<LintPair>& pairs);
+    void CheckVideoScene(const std::string& where, uint32_t number, const std::vector<LintPair>& pairs);
+    void CheckDescriptions();
+
+    // Help pages (lint_helppage.cpp).
+    void CheckHelpPage(const std::string& name);
+    void CheckHelpPages();
+
+    // The language table and dialogs (lint_text.cpp).
+    void ReadDialogs();
+    void CheckDialog(const std::string& where, uint32_t line, unsigned dialog);
+
+    // Levels (lint_level.cpp).
+    void CheckLevel(const std::string& name);
+    void CheckLevelUsable(const std::string& where, const std::string& text, const LevelFileData& level);
+
+    // Pictures and the font (lint_pictures.cpp).
+    void NeedPicture(const std::string& name, const LintPictureUse& use);
+    void CheckPictures();
+    void CheckPicture(const std::string& name, const std::vector<LintPictureUse>& uses);
+    void CheckFont();
+    void CheckLoosePicture(const std::string& where, const std::string& relative, const char* what);
+
+    // The front end (lint_frontend.cpp).
+    void CheckFrontEnd();
+    void CheckOptions();
+
+    // Meshes, sounds and streams (lint_files.cpp).
+    bool ReadLoose(const std::string& relative, std::string* bytes);
+    void CheckMesh(const std::string& relative);
+    void NeedSample(const std::string& relative);
+    void CheckSample(const std::string& relative);
+    void CheckStream(const std::string& relative);
+    void CheckLooseFiles();
+
+    std::string dataDir;                 // ends with '/'
+    LintSink* sink;
+    std::string focus;                   // lower case; empty for everything
+    LintCounts counts;
+    Package sceneData, graphics, lang;
+    bool ready = false;
+    std::set<uint32_t> scenes;                           // numbers with a description
+    std::vector<std::pair<std::string, uint32_t>> descriptions;
+    std::map<unsigned, std::vector<DialogLine>> dialogs;
+    std::vector<LangText> texts;                         // every subtitle of the table
+    std::set<unsigned> checkedDialogs;
+    std::set<unsigned> objects;                          // objects the bag can hold (1 always)
+    bool interfaceScenes = false;                        // a scene shows the bag and the eye
+    bool topicsOffered = false;                          // a Dialog zone offers a notebook topic
+    std::set<std::string> checkedPages;
+    std::vector<std::string> pendingPages;
+    std::map<std::string, std::pair<std::string, std::vector<LintPictureUse>>> pictures;   // lower name
+    std::set<std::string> samples;                       // lower relative path -> checked once
+    std::vector<std::string> sampleOrder;
+    std::set<std::string> refusedLoose;                  // lower relative paths lint does not open
+};
+
+// True for the name of a scene description exactly as "%5u.ini" writes it.
+bool LintDescriptionNumber(const std::string& name, uint32_t* number);
+// printf-style formatting of one number.
+std::string LintFormatNumber(const char* format, unsigned value);

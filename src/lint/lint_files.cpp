@@ -1,0 +1,254 @@
+// Lint of the loose files the game reads whole through their own loaders: the
+// heroine's meshes and their textures, the sound kit's WAVs and the MPEG
+// streams. Each file is given to the very loader the game uses, so a file lint
+// passes is a file the game takes.
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/scene/mpegplayer.h"
+#include "kit/file.h"
+#include "kit/path.h"
+#include "kit/text.h"
+#include "lint/lint_checker.h"
+#include "qecore/qeallocator.h"
+#include "qerendererkit/qemeshkit.h"
+#include "sound/sample.h"
+
+namespace {
+
+// The meshes the application loads from the top of the data directory.
+const char* const kMeshFiles[] = {"Maren_anim.Qem", "Maren_3.Qem"};
+
+// Decoding a stream is stopped after this many calls: every stream ends long
+// before (a call reads at least one chunk or completes a picture).
+const uint32_t kMaxDecodeCalls = 1000000;
+
+// The bytes of a stream's start that are looked at for its kind and frame rate.
+const uint32_t kStreamHead = 65536;
+
+// The frame rate the game shows every stream at.
+const double kGameFrameRate = 30.0;
+
+// True when a texture name stays inside the directory it is looked up in, as
+// the mesh kit requires: not absolute, no drive, no ".." component.
+bool TextureNameStaysInside(const std::string& name)
+{
+    if (name.empty() || name[0] == '/' || name[0] == '\\' || (name.size() > 1 && name[1] == ':'))
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos)
+            end = name.size();
+        if (name.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string SampleProblem(int status)
+{
+    switch (status) {
+    case -1:
+        return "cannot be read";
+    case -2:
+        return "is longer than the sound kit takes (" +
+               std::to_string(KIT_SAMPLE_MAX_BYTES / (44100 * 2 * 60)) + " minutes at the game's 44 100 Hz mono)";
+    default:
+        return "is not a WAV the sound kit plays (PCM of 8, 16, 24 or 32 bits, 32-bit float, A-law, mu-law, MS or "
+               "IMA ADPCM; mono or stereo, any rate; plain or extensible format)";
+    }
+}
+
+// The container a stream's first bytes show, or null for an elementary stream.
+const char* Container(const uint8_t* b, size_t size)
+{
+    if (size >= 4 && b[0] == 0 && b[1] == 0 && b[2] == 1 && b[3] == 0xBA)
+        return "an MPEG program stream (what ffmpeg writes for .mpg, VCD and DVD)";
+    if (size > 188 && b[0] == 0x47 && b[188] == 0x47)
+        return "an MPEG transport stream (what ffmpeg writes for .ts)";
+    if (size > 196 && b[4] == 0x47 && b[196] == 0x47)
+        return "an MPEG transport stream with time codes (.m2ts)";
+    return nullptr;
+}
+
+// The frames per second the first sequence header gives: 0 when there is none,
+// -1 when its code names no rate.
+double SequenceRate(const uint8_t* b, size_t size)
+{
+    static const double kRates[] = {-1, 24000.0 / 1001, 24, 25, 30000.0 / 1001, 30, 50, 60000.0 / 1001, 60};
+    for (size_t i = 0; i + 8 <= size; ++i)
+        if (b[i] == 0 && b[i + 1] == 0 && b[i + 2] == 1 && b[i + 3] == 0xB3) {
+            const unsigned code = b[i + 7] & 0x0F;
+            return code < sizeof kRates / sizeof kRates[0] ? kRates[code] : -1;
+        }
+    return 0;
+}
+
+std::string Decimal(double value)
+{
+    char buffer[32];
+    snprintf(buffer, sizeof buffer, "%.4g", value);
+    return buffer;
+}
+
+} // namespace
+
+bool LintChecker::ReadLoose(const std::string& relative, std::string* bytes)
+{
+    KitFile file;
+    if (!LooseUsable(relative) || FileOpen(&file, (dataDir + relative).c_str(), KIT_FILE_READ) != 0) {
+        Error(relative, 0, "cannot be opened");
+        return false;
+    }
+    const uint64_t size = FileSize(&file);
+    bool whole = size < 0xFFFFFFFFu;
+    if (whole) {
+        bytes->assign(size_t(size), '\0');
+        whole = FileRead(&file, &(*bytes)[0], uint32_t(size)) == size;
+    }
+    FileClose(&file);
+    if (!whole)
+        Error(relative, 0, "cannot be read whole");
+    return whole;
+}
+
+void LintChecker::CheckMesh(const std::string& relative)
+{
+    if (!LooseExists(relative)) {
+        Error(relative, 0, "the heroine's mesh is missing");
+        return;
+    }
+    std::string bytes;
+    if (!ReadLoose(relative, &bytes))
+        return;
+    QeMeshKit* mesh = QE_NEW(QeMeshKit)();
+    if (!mesh) {
+        Error(relative, 0, "out of memory");
+        return;
+    }
+    if (!mesh->LoadMemory(bytes.data(), uint32_t(bytes.size()))) {
+        Error(relative, 0, std::string("the game refuses this mesh: ") +
+                               (mesh->problem ? mesh->problem : "not a usable mesh file"));
+    } else {
+        // Textures are looked up beside the mesh, that is at the top of the data
+        // directory; one that is missing or unreadable draws its faces flat white.
+        std::set<std::string> seen;
+        for (uint32_t i = 0; i < mesh->subMeshCount; ++i) {
+            const std::string name = mesh->subMeshes[i].textureName;
+            if (!seen.insert(name).second)
+                continue;
+            const std::string what = "sub-mesh " + std::to_string(i) + " texture";
+            if (!TextureNameStaysInside(name))
+                Error(relative, 0, what + " \"" + name + "\" is not a name inside the data directory");
+            else if (!LooseExists(name))
+                Error(relative, 0, what + " " + name + " is missing");
+            else
+                CheckLoosePicture(relative, name, what.c_str());
+        }
+        if (mesh->subMeshCount && LooseExists(kQeMeshSkinTexture))
+            CheckLoosePicture(relative, kQeMeshSkinTexture, "second skin");
+    }
+    QeDelete(mesh);
+}
+
+void LintChecker::NeedSample(const std::string& relative)
+{
+    if (LooseExists(relative) && samples.insert(StrLower(relative)).second)
+        sampleOrder.push_back(relative);
+}
+
+void LintChecker::CheckSample(const std::string& relative)
+{
+    std::string bytes;
+    if (!ReadLoose(relative, &bytes))
+        return;
+    KitSample sample;
+    const int status = SampleLoadMemory(&sample, bytes.data(), bytes.size());
+    SampleFree(&sample);
+    if (status != 0)
+        Error(relative, 0, SampleProblem(status));
+}
+
+void LintChecker::CheckStream(const std::string& relative)
+{
+    // What the stream is, from its first bytes.
+    std::vector<uint8_t> head(kStreamHead);
+    KitFile file;
+    if (FileOpen(&file, (dataDir + relative).c_str(), KIT_FILE_READ) != 0) {
+        Error(relative, 0, "cannot be opened");
+        return;
+    }
+    head.resize(FileRead(&file, head.data(), kStreamHead));
+    FileClose(&file);
+    if (const char* container = Container(head.data(), head.size())) {
+        Error(relative, 0,
+              std::string("is ") + container +
+                  ", not a video elementary stream: the game shows it as garbled blocks; make one with "
+                  "ffmpeg -i IN -c:v copy -f mpeg1video OUT.krv (it keeps every picture)");
+        return;
+    }
+
+    MpegPlayer player;
+    if (!player.Open(KitWiden((dataDir + relative).c_str()).c_str())) {
+        Error(relative, 0, "cannot be opened");
+        return;
+    }
+    const uint64_t size = FileSize(&player.stream);
+    uint32_t pictures = 0;
+    for (uint32_t calls = 0; player.playing && calls < kMaxDecodeCalls; ++calls)
+        if (player.DecodeFrame())
+            ++pictures;
+    // The player reads the file in chunks: a stream that stopped with more than
+    // the chunk in hand still unread ended early.
+    const int64_t read = FileTell(&player.stream);
+    const bool shown = pictures != 0 && player.HasPicture();
+    player.Close();
+    if (read >= 0 && uint64_t(read) + kMpegChunkSize < size) {
+        Error(relative, 0,
+              "decoding stops at byte " + std::to_string(read) + " of " + std::to_string(size) +
+                  " (a sequence end code, a bad sequence or a picture larger than 4096 pixels): the rest is never shown");
+        return;
+    }
+    if (!shown) {
+        Error(relative, 0, "is not an MPEG-1/2 video stream: it decodes to no picture");
+        return;
+    }
+    const double rate = SequenceRate(head.data(), head.size());
+    if (rate < 0) {
+        Warning(relative, 0, "gives no valid frame rate: the game shows every picture at 30 a second");
+    } else if (rate > 0 && (rate < kGameFrameRate - 1e-9 || rate > kGameFrameRate + 1e-9)) {
+        Warning(relative, 0,
+                "is made for " + Decimal(rate) + " frames a second; the game shows every picture at 30 a second, so "
+                "it plays " + Decimal(kGameFrameRate / rate) + " times as fast: its " + std::to_string(pictures) +
+                " pictures last " + Decimal(pictures / kGameFrameRate) + " s instead of " + Decimal(pictures / rate) +
+                " s (re-encode it at 30 frames a second)");
+    }
+}
+
+void LintChecker::CheckLooseFiles()
+{
+    for (const char* mesh : kMeshFiles)
+        if (Wanted(mesh))
+            CheckMesh(mesh);
+
+    // Every sound the game can play: music and effects, voices (WAV data under
+    // another name), the front end's, and those the data names elsewhere.
+    for (const std::string& name : LooseNames("MUSIC/", ".wav"))
+        NeedSample(name);
+    for (const std::string& name : LooseNames("DIALOG/", ".dat"))
+        NeedSample(name);
+    for (const std::string& name : sampleOrder)
+        if (Wanted(name))
+            CheckSample(name);
+
+    // Every video scene and every in-scene animation, decoded to its end.
+    for (const char* directory : {"DATA/", "GFX/QVGA/ANIMATION/"})
+        for (const std::string& name : LooseNames(directory, ".krv"))
+            if (Wanted(name))
+                CheckStream(name);
+}
