@@ -339,6 +339,10 @@ TEST_F(LintTest, EachTextFaultIsReportedWithItsFileAndLine)
         {"misspelt video scene key", [](Game& g) { g["scenes/90000.ini"] += "Nxt = 90500\n"; },
          "SCENE/Demo_Scenes.epk/90000.ini:4: error: unknown key \"Nxt\": a video scene ignores the entry (the "
          "nearest key is \"Next\")", 1},
+        {"second scene type", [](Game& g) { g["scenes/123456.ini"] += "SceneType = 0\n"; },
+         "SCENE/Demo_Scenes.epk/123456.ini:3: error: SceneType is read only as the first entry", 1},
+        {"next not a number", [](Game& g) { Replace(g["scenes/90000.ini"], "Next = 90500", "Next = 9O500"); },
+         "SCENE/Demo_Scenes.epk/90000.ini:2: warning: Next: \"9O500\" is not a scene number", 0},
         {"game key in a video scene", [](Game& g) { g["scenes/90000.ini"] += "Music = m.wav\n"; },
          "SCENE/Demo_Scenes.epk/90000.ini:4: error: Music is a key of game scenes: a video scene ignores it", 1},
         {"misspelt help keyword", [](Game& g) { g["scenes/2.ini"] += "RETRUN = 0 0 9 9\n"; },
@@ -405,6 +409,8 @@ TEST_F(LintTest, EachTextFaultIsReportedWithItsFileAndLine)
          "\"MusicVolume\")", 0},
         {"options volume", [](Game& g) { g["Options.ini"] = "SoundVolume = loud\r\n"; },
          "Options.ini:1: warning: SoundVolume: \"loud\" is not a number", 0},
+        {"options hand", [](Game& g) { g["Options.ini"] = "LeftWriter = no\r\n"; },
+         "Options.ini:1: warning: LeftWriter: \"no\" means left-handed", 0},
     };
     ExpectFindings(cases);
 }
