@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/files.h"
+#include "support/wav.h"
 
 namespace lintfix {
 
@@ -14,18 +15,6 @@ inline void Put32BE(std::string& s, uint32_t v)
 {
     for (int shift = 24; shift >= 0; shift -= 8)
         s += char((v >> shift) & 0xFF);
-}
-
-inline void Put16LE(std::string& s, uint32_t v)
-{
-    s += char(v & 0xFF);
-    s += char((v >> 8) & 0xFF);
-}
-
-inline void Put32LE(std::string& s, uint32_t v)
-{
-    Put16LE(s, v & 0xFFFF);
-    Put16LE(s, v >> 16);
 }
 
 inline uint32_t Crc32(const std::string& bytes)
@@ -70,8 +59,8 @@ inline std::string Png(int width, int height, bool alpha,
     for (size_t at = 0; at < raw.size() || at == 0; at += 65535) {
         const size_t n = std::min<size_t>(65535, raw.size() - at);
         z += char(at + n >= raw.size() ? 1 : 0);
-        Put16LE(z, uint32_t(n));
-        Put16LE(z, uint32_t(~n & 0xFFFF));
+        wav::Put16(z, uint32_t(n));
+        wav::Put16(z, uint32_t(~n & 0xFFFF));
         z += raw.substr(at, n);
         if (raw.empty())
             break;
@@ -98,16 +87,16 @@ inline std::string FontBmp(int runs, bool separators = true)
     const int width = 2 * runs, height = 8;
     const int rowBytes = (width * 3 + 3) / 4 * 4;
     std::string s = "BM";
-    Put32LE(s, uint32_t(54 + rowBytes * height));
-    Put32LE(s, 0);
-    Put32LE(s, 54);
-    Put32LE(s, 40);
-    Put32LE(s, uint32_t(width));
-    Put32LE(s, uint32_t(height));
-    Put16LE(s, 1);
-    Put16LE(s, 24);
+    wav::Put32(s, uint32_t(54 + rowBytes * height));
+    wav::Put32(s, 0);
+    wav::Put32(s, 54);
+    wav::Put32(s, 40);
+    wav::Put32(s, uint32_t(width));
+    wav::Put32(s, uint32_t(height));
+    wav::Put16(s, 1);
+    wav::Put16(s, 24);
     for (int i = 0; i < 6; ++i)
-        Put32LE(s, 0);
+        wav::Put32(s, 0);
     for (int y = height - 1; y >= 0; --y) {   // bottom-up: the last row written is the top
         std::string row;
         for (int x = 0; x < width; ++x) {
