@@ -125,6 +125,7 @@ private:
                         const std::vector<LintPair>& pairs);
     void CheckVideoScene(const std::string& where, uint32_t number, const std::vector<LintPair>& pairs);
     void CheckDescriptions();
+    static LintPictureUse BagPicture(unsigned object);
 
     // Help pages (lint_helppage.cpp).
     void CheckHelpPage(const std::string& name);

@@ -132,8 +132,7 @@ void LintChecker::CheckHelpPages()
         if (!Has(graphics, "inv_001.png"))
             Error(GraphicPath("inv_001.png"), 0, "is missing: object 1 is always carried, so the bag shows it from the start");
         else
-            NeedPicture("inv_001.png", LintPictureUse{LINT_FIT_PART, 32, 32, true, true, false,
-                                                      "the bag's picture of object 1"});
+            NeedPicture("inv_001.png", BagPicture(1));
         objects.insert(1);
     }
     // The divine eye opens "%d.ini" for every object the bag can hold.

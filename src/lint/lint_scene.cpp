@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/player/inventory.h"
 #include "game/player/notebook.h"
 #include "game/scene/scenedescription.h"
 #include "kit/text.h"
@@ -102,6 +103,14 @@ void LintChecker::CheckGraphic(const std::string& where, uint32_t line, const st
         NeedPicture(name, use);
 }
 
+// The bag draws an object's picture's top-left corner in its slot and in the
+// announcement.
+LintPictureUse LintChecker::BagPicture(unsigned object)
+{
+    return LintPictureUse{LINT_FIT_PART, Inventory::kIconSize, Inventory::kIconSize, true, true, false,
+                          "the bag's picture of object " + std::to_string(object)};
+}
+
 void LintChecker::CheckGameScene(const std::string& where, uint32_t number, bool interfaceEnabled,
                                  const std::vector<LintPair>& pairs)
 {
@@ -156,9 +165,7 @@ void LintChecker::CheckGameScene(const std::string& where, uint32_t number, bool
                              LintPictureUse{LINT_FIT_ANY, 0, 0, false, false, true,
                                             "the scene sprite of object " + std::to_string(zone.id)});
             if (interfaceEnabled) {
-                CheckGraphic(where, p.line, LintFormatNumber("inv_%03u.png", zone.id),
-                             LintPictureUse{LINT_FIT_PART, 32, 32, true, true, false,
-                                            "the bag's picture of object " + std::to_string(zone.id)});
+                CheckGraphic(where, p.line, LintFormatNumber("inv_%03u.png", zone.id), BagPicture(zone.id));
                 objects.insert(zone.id);
             }
             break;
@@ -177,7 +184,8 @@ void LintChecker::CheckGameScene(const std::string& where, uint32_t number, bool
                 } else {
                     topicsOffered = true;
                     CheckGraphic(where, p.line, LintFormatNumber("note_%03u.png", unsigned(zone.topic)),
-                                 LintPictureUse{LINT_FIT_PART, 94, 24, true, true, false,
+                                 LintPictureUse{LINT_FIT_PART, Notebook::kTitleWidth, Notebook::kTitleHeight, true,
+                                                true, false,
                                                 "the notebook's title of topic " + std::to_string(zone.topic)});
                 }
             }

@@ -14,7 +14,7 @@ namespace {
 Inventory* gInventory = nullptr;
 
 // The parts of the pictures that are drawn.
-const KitRect kIconRect = {0, 0, 32, 32};
+const KitRect kIconRect = {0, 0, Inventory::kIconSize, Inventory::kIconSize};
 // Where the announcement blinks, and its circle's radius.
 constexpr int32_t kAnnounceX = 8;
 constexpr int32_t kAnnounceY = 200;

@@ -49,6 +49,9 @@ public:
     // Slot n is drawn at x = kSlotsLeft + kSlotWidth * n, y = 0.
     static constexpr int32_t kSlotsLeft = 48;
     static constexpr int32_t kSlotWidth = 32;
+    // An object's picture: the bar and the announcement draw its top-left
+    // kIconSize x kIconSize (a drag draws it whole).
+    static constexpr int32_t kIconSize = 32;
 
     // The singleton, created on first use; null only when memory runs out.
     static Inventory* Instance();

@@ -10,7 +10,7 @@ namespace {
 
 Notebook* gNotebook = nullptr;
 
-const KitRect kTitleRect = {0, 0, 94, 24};
+const KitRect kTitleRect = {0, 0, Notebook::kTitleWidth, Notebook::kTitleHeight};
 
 } // namespace
 

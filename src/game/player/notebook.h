@@ -26,6 +26,9 @@ public:
     // names row (y - kRowTop) / kRowHeight.
     static constexpr int32_t kRowTop = 20;
     static constexpr int32_t kRowHeight = 20;
+    // A topic's title: its top-left kTitleWidth x kTitleHeight is drawn.
+    static constexpr int32_t kTitleWidth = 94;
+    static constexpr int32_t kTitleHeight = 24;
 
     struct Entry {
         bool offered = false;
