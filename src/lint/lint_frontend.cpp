@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/globals.h"
 #include "kit/text.h"
 #include "lint/lint_checker.h"
 
@@ -163,8 +164,10 @@ void LintChecker::CheckOptions()
     for (const LintPair& p : LintReadPairs(text)) {
         const bool volume = StrEqual(p.key.c_str(), "SoundVolume", true) || StrEqual(p.key.c_str(), "MusicVolume", true);
         if (volume) {
-            const int32_t value = StrToInt(p.value.c_str(), 10);
-            if (value == 0 && p.value != "0")
+            // Read as the C library reads a decimal: blanks, a sign, the digits.
+            const int32_t value = StateNumber(p.value.c_str());
+            const size_t digit = p.value.find_first_not_of(" \t+-");
+            if (digit == std::string::npos || p.value[digit] < '0' || p.value[digit] > '9')
                 Warning(where, p.line, p.key + ": \"" + p.value + "\" is not a number: the game reads 0, which is silence");
             else if (value < 0 || value > 64)
                 Warning(where, p.line, p.key + ": " + p.value + " is outside 0-64: the game takes " +
