@@ -127,6 +127,15 @@ void LintChecker::WalkTree()
                 refusedLoose.insert(StrLower(relative));
                 continue;
             }
+            // The game never follows a link among its own files (it writes them).
+            const std::string lower = StrLower(relative);
+            if (lower == "options.ini" || lower == "save" || lower.compare(0, 5, "save/") == 0) {
+                Warning(relative, 0,
+                        "is a link: the game follows no link among its own files (Options.ini and SAVE/), so it "
+                        "does not use it; ship a plain file or an empty directory");
+                refusedLoose.insert(lower);
+                continue;
+            }
             type = fs::status(path, linkError).type();
         }
         if (type != fs::file_type::regular && type != fs::file_type::directory) {

@@ -549,6 +549,11 @@ TEST_F(LintTest, EachLooseFileFaultIsReportedWithItsFile)
              std::ofstream(data.parent_path() / "outside.wav", std::ios::binary) << Wav();
              fs::create_symlink(data.parent_path() / "outside.wav", data / "MUSIC/link.wav");
          }},
+        {"options as a link", [](Game&) {}, "Options.ini: warning: is a link: the game follows no link among its own files", 0,
+         [](const fs::path& data) {
+             fs::rename(data / "Options.ini", data / "defaults.ini");
+             fs::create_symlink("defaults.ini", data / "Options.ini");
+         }},
         {"FIFO", [](Game&) {}, "DATA/90001.krv: error: is a FIFO, not a regular file", 1,
          [](const fs::path& data) { ASSERT_EQ(mkfifo((data / "DATA/90001.krv").c_str(), 0600), 0); }},
     };
