@@ -50,20 +50,6 @@ bool TextureNameStaysInside(const std::string& name)
     return true;
 }
 
-std::string SampleProblem(int status)
-{
-    switch (status) {
-    case -1:
-        return "cannot be read";
-    case -2:
-        return "is longer than the sound kit takes (" +
-               std::to_string(KIT_SAMPLE_MAX_BYTES / (44100 * 2 * 60)) + " minutes at the game's 44 100 Hz mono)";
-    default:
-        return "is not a WAV the sound kit plays (PCM of 8, 16, 24 or 32 bits, 32-bit float, A-law, mu-law, MS or "
-               "IMA ADPCM; mono or stereo, any rate; plain or extensible format)";
-    }
-}
-
 // The container a stream's first bytes show, or null for an elementary stream.
 const char* Container(const uint8_t* b, size_t size)
 {
@@ -164,14 +150,13 @@ void LintChecker::NeedSample(const std::string& relative)
 
 void LintChecker::CheckSample(const std::string& relative)
 {
-    std::string bytes;
-    if (!ReadLoose(relative, &bytes))
-        return;
+    // The sound kit's own load, which says why it refuses a file.
     KitSample sample;
-    const int status = SampleLoadMemory(&sample, bytes.data(), bytes.size());
+    std::string reason;
+    const int status = LooseUsable(relative) ? SampleLoadFile(&sample, (dataDir + relative).c_str(), &reason) : -1;
     SampleFree(&sample);
     if (status != 0)
-        Error(relative, 0, SampleProblem(status));
+        Error(relative, 0, reason.empty() ? "cannot be read" : reason);
 }
 
 void LintChecker::CheckStream(const std::string& relative)

@@ -506,11 +506,18 @@ TEST_F(LintTest, EachLooseFileFaultIsReportedWithItsFile)
          "Maren_3.Qem: error: second skin ma_Skin_Normal.png is a PNG the game cannot decode", 1},
         // Sounds the sound kit cannot load.
         {"music not a WAV", [](Game& g) { g["MUSIC/m.wav"] = "wav"; },
-         "MUSIC/m.wav: error: is not a WAV the sound kit plays", 1},
+         "MUSIC/m.wav: error: not a WAV file (no RIFF WAVE header); the sound kit plays WAV files of PCM", 1},
         {"voice cut short", [](Game& g) { g["DIALOG/v1.dat"].resize(30); },
-         "DIALOG/v1.dat: error: is not a WAV the sound kit plays", 1},
+         "DIALOG/v1.dat: error: cut short: its 'fmt ' chunk declares 16 bytes, 10 follow", 1},
         {"menu tune not a WAV", [](Game& g) { g["MainMenu.wav"] = ""; },
-         "MainMenu.wav: error: is not a WAV the sound kit plays", 1},
+         "MainMenu.wav: error: not a WAV file (no RIFF WAVE header)", 1},
+        {"music of an encoding that does not play",
+         [](Game& g) {
+             wav::Format mp3;
+             mp3.tag = 0x55;
+             g["MUSIC/m.wav"] = wav::File(mp3, std::string(64, '\x10'));
+         },
+         "MUSIC/m.wav: error: encoding 0x0055 (MPEG layer 3) does not play", 1},
         // MPEG streams: what they are, decoded to their end, and their rate.
         {"video not MPEG", [](Game& g) { g["DATA/90000.krv"] = std::string(5000, '\x5a'); },
          "DATA/90000.krv: error: is not an MPEG-1/2 video stream", 1},
@@ -575,6 +582,10 @@ TEST_F(LintTest, EveryWavTheSoundKitPlaysPasses)
     wav::Put16(extensible.extra, 16);                    // valid bits
     wav::Put32(extensible.extra, 4);                     // front centre
     extensible.extra += std::string("\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 16);  // PCM
+    // What ffmpeg writes to a pipe: RIFF and data sizes 0xFFFFFFFF, "to the end of the file".
+    std::string pipe = wav::Pcm16(std::vector<int16_t>(64, 0x100), 1, 8000);
+    pipe.replace(4, 4, "\xFF\xFF\xFF\xFF");
+    pipe.replace(pipe.find("data") + 4, 4, "\xFF\xFF\xFF\xFF");
     const struct {
         const char* what;
         std::string wav;
@@ -587,6 +598,7 @@ TEST_F(LintTest, EveryWavTheSoundKitPlaysPasses)
         {"mu-law", wav::File(format(7, 8), std::string(64, '\x7F'))},
         {"extensible", wav::File(extensible, std::string(2 * 64, '\x10'))},
         {"IMA ADPCM", wav::ImaAdpcm(100, 2)},
+        {"streamed to a pipe", pipe},
     };
     for (const auto& c : cases) {
         auto game = ValidGame();
@@ -657,7 +669,7 @@ TEST_F(LintTest, OneFileGetsItsOwnFindingsOnly)
     } cases[] = {
         {"SCENE/Demo_Scenes.epk/10010.ini", {"SCENE/Demo_Scenes.epk/10010.ini:8: error: Exit names scene 10020"}},
         {"DATA/Graphics.epk/back_90500.png", {"DATA/Graphics.epk/back_90500.png: error: is 100 x 100"}},
-        {"music/S.WAV", {"MUSIC/s.wav: error: is not a WAV"}},
+        {"music/S.WAV", {"MUSIC/s.wav: error: not a WAV file (no RIFF WAVE header)"}},
         {"SCENE/Demo_Scenes.epk/2.ini", {}},
     };
     for (const auto& c : cases) {
