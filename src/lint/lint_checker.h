@@ -149,6 +149,7 @@ private:
     // The front end (lint_frontend.cpp).
     void CheckFrontEnd();
     void CheckOptions();
+    void CheckIcon();
 
     // Meshes, sounds and streams (lint_files.cpp).
     bool ReadLoose(const std::string& relative, std::string* bytes);

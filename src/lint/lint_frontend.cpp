@@ -1,10 +1,11 @@
 // Lint of the front end: the files the application, the menus, the options and
 // save screens, the bag, the notebook and the divine eye load by fixed names,
-// the scenes the front end starts, and the default options.
+// the scenes the front end starts, the default options and the window's icon.
 #include <string>
 #include <vector>
 
 #include "game/globals.h"
+#include "kit/drivers/window_icon.h"
 #include "kit/text.h"
 #include "lint/lint_checker.h"
 
@@ -146,6 +147,23 @@ void LintChecker::CheckFrontEnd()
             NeedSample(s.relative);
     }
     CheckOptions();
+    CheckIcon();
+}
+
+// The window's icon, when the game ships one: read as the window reads it.
+void LintChecker::CheckIcon()
+{
+    const std::string where = "icon.png";
+    if (!LooseExists(where) || !Wanted(where))
+        return;
+    std::string bytes;
+    if (!ReadLoose(where, &bytes))
+        return;
+    KitIcon icon;
+    if (bytes.size() > KIT_ICON_MAX_BYTES)
+        Error(where, 0, "larger than 1 MiB: the window shows the program's own icon");
+    else if (!KitDecodeIcon(bytes.data(), bytes.size(), &icon))
+        Error(where, 0, "not a PNG picture of at most 512 x 512 pixels: the window shows the program's own icon");
 }
 
 // The options the data directory gives: read as the game reads Options.ini.

@@ -127,12 +127,13 @@ void LintChecker::WalkTree()
                 refusedLoose.insert(StrLower(relative));
                 continue;
             }
-            // The game never follows a link among its own files (it writes them).
+            // The game never follows a link among its own files (it writes them)
+            // nor as the window's icon.
             const std::string lower = StrLower(relative);
-            if (lower == "options.ini" || lower == "save" || lower.compare(0, 5, "save/") == 0) {
+            if (lower == "options.ini" || lower == "icon.png" || lower == "save" || lower.compare(0, 5, "save/") == 0) {
                 Warning(relative, 0,
-                        "is a link: the game follows no link among its own files (Options.ini and SAVE/), so it "
-                        "does not use it; ship a plain file or an empty directory");
+                        "is a link: the game follows no link among its own files (Options.ini, SAVE/ and icon.png), "
+                        "so it does not use it; ship a plain file or an empty directory");
                 refusedLoose.insert(lower);
                 continue;
             }

@@ -128,6 +128,7 @@ std::map<std::string, std::string> ValidGame()
         {"MUSIC/s.wav", Wav()},
         {"MUSIC/004.wav", Wav()},
         {"Options.ini", Demo("assets/root/Options.ini")},
+        {"icon.png", Png(64, 64, true)},
         {"ma_Skin_Normal.png", Demo("assets/root/ma_Skin_Normal.png")},
         {"Maren_anim.Qem", Mesh("skin.png")},
         {"Maren_3.Qem", Mesh("skin.png")},
@@ -561,6 +562,8 @@ TEST_F(LintTest, EachLooseFileFaultIsReportedWithItsFile)
              fs::rename(data / "Options.ini", data / "defaults.ini");
              fs::create_symlink("defaults.ini", data / "Options.ini");
          }},
+        {"icon not a PNG", [](Game& g) { g["icon.png"] = "GIF89a"; },
+         "icon.png: error: not a PNG picture of at most 512 x 512 pixels: the window shows the program's own icon", 1},
         {"FIFO", [](Game&) {}, "DATA/90001.krv: error: is a FIFO, not a regular file", 1,
          [](const fs::path& data) { ASSERT_EQ(mkfifo((data / "DATA/90001.krv").c_str(), 0600), 0); }},
     };
