@@ -181,6 +181,18 @@ private:
     std::set<std::string> refusedLoose;                  // lower relative paths lint does not open
 };
 
+// The names a parser gives its keys first..last (name() is null for a value
+// that names no key), for the nearest-key hints.
+template <class Key>
+std::vector<std::string> LintKeyNames(int32_t first, int32_t last, const char* (*name)(Key))
+{
+    std::vector<std::string> names;
+    for (int32_t k = first; k <= last; ++k)
+        if (const char* n = name(Key(k)))
+            names.push_back(n);
+    return names;
+}
+
 // True for the name of a scene description exactly as "%5u.ini" writes it.
 bool LintDescriptionNumber(const std::string& name, uint32_t* number);
 // printf-style formatting of one number.

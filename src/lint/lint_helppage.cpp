@@ -10,15 +10,6 @@
 
 namespace {
 
-std::vector<std::string> HelpKeys()
-{
-    std::vector<std::string> keys;
-    for (int32_t k = HELP_KEY_BACKGROUND; k <= HELP_KEY_RETURNSCENE; ++k)
-        if (const char* name = HelpKeyName(HelpKey(k)))
-            keys.push_back(name);
-    return keys;
-}
-
 // The fields of each keyword's value that have no default the author may rely
 // on (an area's condition and states, a sprite's condition may be left out).
 struct KeyFields {
@@ -62,7 +53,7 @@ void LintChecker::CheckHelpPage(const std::string& name)
                       p.key + ": a word is longer than " + std::to_string(kHelpWordSize - 1) +
                           " characters; the page ignores the whole line");
             else
-                UnknownKey(where, p, HelpKeys(), "a help page");
+                UnknownKey(where, p, LintKeyNames(HELP_KEY_BACKGROUND, HELP_KEY_RETURNSCENE, HelpKeyName), "a help page");
             continue;
         }
         for (const KeyFields& f : kKeyFields)

@@ -24,16 +24,6 @@ bool IsVideoKey(const std::string& key)
     return false;
 }
 
-// The keys of a game scene, from its parser.
-std::vector<std::string> GameKeys()
-{
-    std::vector<std::string> keys;
-    for (int32_t k = SCENE_KEY_MUSIC; k <= SCENE_KEY_DIALOG; ++k)
-        if (const char* name = SceneKeyName(SceneKey(k)))
-            keys.push_back(name);
-    return keys;
-}
-
 // The fields of each key's value up to its last one that has no default the
 // author may rely on (a zone's condition and states may be left out, and so may
 // a Video's loops and a Dialog's topic): fewer is a mistake.
@@ -134,7 +124,7 @@ void LintChecker::CheckGameScene(const std::string& where, uint32_t number, bool
             else if (StrEqual(p.key.c_str(), "SceneType", true))
                 Error(where, p.line, "SceneType is read only as the first entry: here the game ignores it");
             else
-                UnknownKey(where, p, GameKeys(), "a game scene");
+                UnknownKey(where, p, LintKeyNames(SCENE_KEY_MUSIC, SCENE_KEY_DIALOG, SceneKeyName), "a game scene");
             continue;
         }
         for (const KeyFields& f : kKeyFields)
