@@ -14,6 +14,7 @@
 // lint_scene.cpp (descriptions), lint_helppage.cpp, lint_level.cpp,
 // lint_pictures.cpp (pictures and the font), lint_frontend.cpp, lint_files.cpp
 // (meshes, sounds, streams).
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -191,6 +192,25 @@ std::vector<std::string> LintKeyNames(int32_t first, int32_t last, const char* (
         if (const char* n = name(Key(k)))
             names.push_back(n);
     return names;
+}
+
+// The fields of a key's value up to its last one that has no default an author
+// may rely on (a zone's condition and states may be left out, and so may a
+// Video's loops and a Dialog's topic): a value with fewer is a mistake.
+struct LintKeyFields {
+    int32_t key;
+    int needed;
+    const char* names[9];
+};
+
+// The entry of table for key, or null.
+template <size_t N>
+const LintKeyFields* LintFieldsOf(const LintKeyFields (&table)[N], int32_t key)
+{
+    for (const LintKeyFields& f : table)
+        if (f.key == key)
+            return &f;
+    return nullptr;
 }
 
 // True for the name of a scene description exactly as "%5u.ini" writes it.

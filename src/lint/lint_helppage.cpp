@@ -10,14 +10,8 @@
 
 namespace {
 
-// The fields of each keyword's value that have no default the author may rely
-// on (an area's condition and states, a sprite's condition may be left out).
-struct KeyFields {
-    HelpKey key;
-    int needed;
-    const char* names[5];
-};
-const KeyFields kKeyFields[] = {
+// An area's condition and states, and a sprite's condition, may be left out.
+const LintKeyFields kKeyFields[] = {
     {HELP_KEY_BACKGROUND, 1, {"picture"}},
     {HELP_KEY_SPRITE, 3, {"picture", "x", "y"}},
     {HELP_KEY_CLICK, 4, {"x1", "y1", "x2", "y2"}},
@@ -56,9 +50,8 @@ void LintChecker::CheckHelpPage(const std::string& name)
                 UnknownKey(where, p, LintKeyNames(HELP_KEY_BACKGROUND, HELP_KEY_RETURNSCENE, HelpKeyName), "a help page");
             continue;
         }
-        for (const KeyFields& f : kKeyFields)
-            if (f.key == line.key)
-                CheckFields(where, p.line, p.key, line.fields, f.needed, f.names);
+        if (const LintKeyFields* f = LintFieldsOf(kKeyFields, line.key))
+            CheckFields(where, p.line, p.key, line.fields, f->needed, f->names);
         if (line.key != HELP_KEY_BACKGROUND && line.key != HELP_KEY_SPRITE) {
             lastName = line.record.name;
             CheckRectangle(where, p.line, p.key, line.record.x1, line.record.y1, line.record.x2, line.record.y2);

@@ -24,15 +24,7 @@ bool IsVideoKey(const std::string& key)
     return false;
 }
 
-// The fields of each key's value up to its last one that has no default the
-// author may rely on (a zone's condition and states may be left out, and so may
-// a Video's loops and a Dialog's topic): fewer is a mistake.
-struct KeyFields {
-    SceneKey key;
-    int needed;
-    const char* names[9];
-};
-const KeyFields kKeyFields[] = {
+const LintKeyFields kKeyFields[] = {
     {SCENE_KEY_MUSIC, 1, {"file name"}},
     {SCENE_KEY_VIDEOSOUND, 1, {"file name"}},
     {SCENE_KEY_RESETSTATES, 1, {"value"}},
@@ -127,9 +119,8 @@ void LintChecker::CheckGameScene(const std::string& where, uint32_t number, bool
                 UnknownKey(where, p, LintKeyNames(SCENE_KEY_MUSIC, SCENE_KEY_DIALOG, SceneKeyName), "a game scene");
             continue;
         }
-        for (const KeyFields& f : kKeyFields)
-            if (f.key == entry.key)
-                CheckFields(where, p.line, p.key, entry.fields, f.needed, f.names);
+        if (const LintKeyFields* f = LintFieldsOf(kKeyFields, entry.key))
+            CheckFields(where, p.line, p.key, entry.fields, f->needed, f->names);
         const zone_t& zone = entry.zone;
         if (entry.hasZone && entry.key != SCENE_KEY_REMOVEOBJ)
             CheckRectangle(where, p.line, p.key, zone.x1, zone.y1, zone.x2, zone.y2);
