@@ -57,8 +57,6 @@ public:
     // Runs the check once; the counts of the findings reported.
     LintCounts Check();
 
-    // The file-name rule of loose names (see lint_names.cpp).
-    static bool NameStaysInside(const std::string& directory, const std::string& name);
     // The known name nearest to `name` (ASCII case ignored), or "".
     static std::string Nearest(const std::string& name, const std::vector<std::string>& known);
 
@@ -113,8 +111,10 @@ private:
     void WalkTree();
     bool LooseUsable(const std::string& relative) const;
     bool LooseExists(const std::string& relative) const;
-    bool CheckLooseName(const std::string& where, uint32_t line, const std::string& directory,
-                        const std::string& name, const char* what);
+    // False, with the error told, when a loose name the data gives (below
+    // directory, "MUSIC" or "DIALOG") is one the game refuses.
+    bool CheckLooseName(const std::string& where, uint32_t line, const char* directory, const std::string& name,
+                        const char* what);
     void CheckLoose(const std::string& where, uint32_t line, const std::string& relative, const char* what);
     std::vector<std::string> LooseNames(const std::string& directory, const char* extension) const;
 

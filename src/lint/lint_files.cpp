@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/scene/mpegplayer.h"
+#include "kit/dataname.h"
 #include "kit/file.h"
 #include "kit/path.h"
 #include "kit/text.h"
@@ -31,24 +32,6 @@ const uint32_t kStreamHead = 65536;
 
 // The frame rate the game shows every stream at.
 const double kGameFrameRate = 30.0;
-
-// True when a texture name stays inside the directory it is looked up in, as
-// the mesh kit requires: not absolute, no drive, no ".." component.
-bool TextureNameStaysInside(const std::string& name)
-{
-    if (name.empty() || name[0] == '/' || name[0] == '\\' || (name.size() > 1 && name[1] == ':'))
-        return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos)
-            end = name.size();
-        if (name.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
 
 // The container a stream's first bytes show, or null for an elementary stream.
 const char* Container(const uint8_t* b, size_t size)
@@ -129,8 +112,8 @@ void LintChecker::CheckMesh(const std::string& relative)
             if (!seen.insert(name).second)
                 continue;
             const std::string what = "sub-mesh " + std::to_string(i) + " texture";
-            if (!TextureNameStaysInside(name))
-                Error(relative, 0, what + " \"" + name + "\" is not a name inside the data directory");
+            if (const char* problem = KitDataNameProblem("", name.c_str()))
+                Error(relative, 0, what + " " + name + ": " + problem + "; the game refuses it");
             else if (!LooseExists(name))
                 Error(relative, 0, what + " " + name + " is missing");
             else

@@ -72,7 +72,7 @@ void LintChecker::CheckHelpPage(const std::string& name)
                          LintPictureUse{LINT_FIT_ANY, 0, 0, false, false, true, "a help page's sprite"});
             break;
         case HELP_KEY_SOUND:
-            if (line.hasPicture && CheckLooseName(where, p.line, "MUSIC/", line.picture, "sound")) {
+            if (line.hasPicture && CheckLooseName(where, p.line, "MUSIC", line.picture, "sound")) {
                 CheckLoose(where, p.line, "MUSIC/" + line.picture, "sound");
                 NeedSample("MUSIC/" + line.picture);
             }

@@ -1,12 +1,14 @@
 // Lint of the directory tree and of the loose-file names a game's data gives:
 // links that lead out of the data directory, files that are not regular files,
-// names that climb out of it. Also the nearest known key to a misspelt one.
+// names that climb out of it (by the game's rule, kit/dataname.h). Also the
+// nearest known key to a misspelt one.
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
+#include "kit/dataname.h"
 #include "kit/file.h"
 #include "kit/path.h"
 #include "kit/text.h"
@@ -39,34 +41,6 @@ bool Within(const fs::path& path, const fs::path& root)
 }
 
 } // namespace
-
-// The rule the game keeps for a loose file a game's data names (a scene's Music
-// and VideoSound, a help page's SOUND, a voice of the language table): the name
-// is refused when it is absolute, holds a colon (a drive) or has a ".." that
-// climbs above the data directory from `directory`, where the game looks it up
-// ("MUSIC/", "DIALOG/").
-bool LintChecker::NameStaysInside(const std::string& directory, const std::string& name)
-{
-    if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos)
-        return false;
-    const std::string relative = directory + name;
-    int depth = 0;
-    size_t start = 0;
-    while (start <= relative.size()) {
-        size_t end = relative.find_first_of("/\\", start);
-        if (end == std::string::npos)
-            end = relative.size();
-        const std::string part = relative.substr(start, end - start);
-        if (part == "..") {
-            if (--depth < 0)
-                return false;
-        } else if (!part.empty() && part != ".") {
-            ++depth;
-        }
-        start = end + 1;
-    }
-    return true;
-}
 
 std::string LintChecker::Nearest(const std::string& name, const std::vector<std::string>& known)
 {
@@ -164,15 +138,16 @@ bool LintChecker::LooseExists(const std::string& relative) const
     return LooseUsable(relative) && FileExists((dataDir + relative).c_str());
 }
 
-bool LintChecker::CheckLooseName(const std::string& where, uint32_t line, const std::string& directory,
+bool LintChecker::CheckLooseName(const std::string& where, uint32_t line, const char* directory,
                                  const std::string& name, const char* what)
 {
-    if (NameStaysInside(directory, name))
+    // The game's own rule (kit/dataname.h), with its words.
+    const char* problem = KitDataNameProblem(directory, name.c_str());
+    if (!problem)
         return true;
     Error(where, line,
-          std::string(what) + " " + directory + name +
-              " leads out of the data directory (an absolute name, a drive or a \"..\" that climbs out): the game "
-              "refuses it");
+          std::string(what) + " " + KitDataFileName(directory, name.c_str()) + ": " + problem +
+              "; the game refuses it");
     return false;
 }
 

@@ -127,7 +127,7 @@ void LintChecker::CheckGameScene(const std::string& where, uint32_t number, bool
         switch (entry.key) {
         case SCENE_KEY_MUSIC:
         case SCENE_KEY_VIDEOSOUND:
-            if (!p.value.empty() && CheckLooseName(where, p.line, "MUSIC/", p.value, "music")) {
+            if (!p.value.empty() && CheckLooseName(where, p.line, "MUSIC", p.value, "music")) {
                 CheckLoose(where, p.line, "MUSIC/" + p.value, "music");
                 NeedSample("MUSIC/" + p.value);
             }

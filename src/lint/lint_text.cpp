@@ -133,10 +133,7 @@ void LintChecker::ReadDialogs()
         for (const auto& d : parsed)
             for (const LangLine& l : d.second.lines) {
                 const bool pause = l.voice.empty() || l.voice[0] == '+';
-                const bool refused = !pause && !NameStaysInside("DIALOG/", l.voice);
-                if (refused)
-                    Error(where, line,
-                          "voice \"" + l.voice + "\" leads out of the data directory: the game refuses it");
+                const bool refused = !pause && !CheckLooseName(where, line, "DIALOG", l.voice + ".dat", "voice");
                 dialogs[d.first].push_back(DialogLine{l.voice, line, pause || refused});
                 if (!l.text.empty() && l.text[0] != '.')
                     texts.push_back(LangText{line, l.text});

@@ -500,7 +500,7 @@ TEST_F(LintTest, EachLooseFileFaultIsReportedWithItsFile)
         {"mesh texture missing", [](Game& g) { g.erase("skin.png"); },
          "Maren_3.Qem: error: sub-mesh 0 texture skin.png is missing", 1},
         {"mesh texture outside", [](Game& g) { g["Maren_3.Qem"] = Mesh("../skin.png"); },
-         "Maren_3.Qem: error: sub-mesh 0 texture \"../skin.png\" is not a name inside the data directory", 1},
+         "Maren_3.Qem: error: sub-mesh 0 texture ../skin.png: a name that leads out of the data directory", 1},
         {"mesh texture undecodable", [](Game& g) { g["skin.png"] = "png"; },
          "Maren_3.Qem: error: sub-mesh 0 texture skin.png is not a PNG or BMP picture", 1},
         {"second skin undecodable", [](Game& g) { g["ma_Skin_Normal.png"].resize(100); },
@@ -545,13 +545,13 @@ TEST_F(LintTest, EachLooseFileFaultIsReportedWithItsFile)
          "GFX/QVGA/ANIMATION/007.krv: error: decoding stops at byte ", 1},
         // Names that leave the data directory, and links that do.
         {"music leads out", [](Game& g) { Replace(g["scenes/10010.ini"], "Music = m.wav", "Music = ../../outside.wav"); },
-         "SCENE/Demo_Scenes.epk/10010.ini:2: error: music MUSIC/../../outside.wav leads out of the data directory", 1},
+         "SCENE/Demo_Scenes.epk/10010.ini:2: error: music MUSIC/../../outside.wav: a name that leads out of the data directory; the game refuses it", 1},
         {"video sound with a drive", [](Game& g) { g["scenes/123456.ini"] += "VideoSound = C:\\outside.wav\n"; },
-         "SCENE/Demo_Scenes.epk/123456.ini:3: error: music MUSIC/C:\\outside.wav leads out of the data directory", 1},
+         "SCENE/Demo_Scenes.epk/123456.ini:3: error: music MUSIC/C:/outside.wav: a name with a drive", 1},
         {"help sound absolute", [](Game& g) { Replace(g["scenes/1.ini"], "SOUND = s.wav", "SOUND = /tmp/s.wav"); },
-         "SCENE/Demo_Scenes.epk/1.ini:2: error: sound MUSIC//tmp/s.wav leads out of the data directory", 1},
+         "SCENE/Demo_Scenes.epk/1.ini:2: error: sound MUSIC//tmp/s.wav: an absolute name", 1},
         {"voice leads out", [](Game& g) { g["lang/Lang.txt"] += "2 0 ../../outside Out.\r\n"; },
-         "DATA/Demo_Lang.epk/Lang.txt:4: error: voice \"../../outside\" leads out of the data directory", 1},
+         "DATA/Demo_Lang.epk/Lang.txt:4: error: voice DIALOG/../../outside.dat: a name that leads out of the data directory", 1},
         {"link outside", [](Game&) {}, "MUSIC/link.wav: error: is a link to ", 1,
          [](const fs::path& data) {
              std::ofstream(data.parent_path() / "outside.wav", std::ios::binary) << Wav();
