@@ -125,13 +125,31 @@ bool LintChecker::Has(const Package& package, const std::string& name) const
     return package.lowerNames.count(StrLower(normal)) != 0;
 }
 
-bool LintChecker::Read(Package& package, const std::string& name, std::string* text)
+bool LintChecker::Read(Package& package, const std::string& name, std::string* text, const KitSizeLimit& limit)
 {
+    const std::string where = package.where + "/" + name;
+    // An entry past its use's limit is not read, by the game or here
+    // (kit/datalimits.h); the message is the game's.
+    uint32_t index = 0;
+    PackageEntryInfo info;
+    int status = PackageFindEntry(&package.file, name.c_str(), &index);
+    if (status == 0)
+        status = PackageGetEntry(&package.file, index, &info);
+    if (status == 0) {
+        const uint32_t largest = info.unpackedSize > info.storedSize ? info.unpackedSize : info.storedSize;
+        if (largest > limit.maxBytes) {
+            Error(where, 0,
+                  std::to_string(largest) + " bytes, more than " + limit.use + " may hold (" +
+                      std::to_string(limit.maxBytes) + "): the game does not read it");
+            return false;
+        }
+    }
     void* data = nullptr;
     uint32_t size = 0;
-    int status = PackageReadEntry(&package.file, &data, &size, name.c_str());
+    if (status == 0)
+        status = PackageReadEntryAt(&package.file, index, &data, &size);
     if (status != 0) {
-        Error(package.where + "/" + name, 0, "cannot be read (status " + std::to_string(status) + ")");
+        Error(where, 0, "cannot be read (status " + std::to_string(status) + ")");
         return false;
     }
     text->assign(static_cast<const char*>(data), size);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/datalimits.h"
 #include "kit/file.h"
 #include "lint/lint.h"
 
@@ -45,6 +46,7 @@ struct LintPictureUse {
     bool smallerWarns = false;       // LINT_FIT_PART: a smaller picture leaves part of its place empty
     bool drawnOpaque = false;        // drawn without its alpha: transparent pixels are a mistake
     std::string what;
+    const KitPictureLimit* limit = nullptr;   // the use's size limit (kit/datalimits.h); null: a scene picture
 };
 
 class LintChecker {
@@ -93,7 +95,8 @@ private:
     // Packages (lint_checker.cpp).
     bool OpenPackage(Package& package, const char* relative);
     bool Has(const Package& package, const std::string& name) const;
-    bool Read(Package& package, const std::string& name, std::string* text);
+    // An entry's bytes, when it is within its use's size limit (kit/datalimits.h).
+    bool Read(Package& package, const std::string& name, std::string* text, const KitSizeLimit& limit);
     bool Ready();   // the three packages open, the scenes indexed, the table read
     static bool Usable(const Package& package) { return package.open && package.file.package.usable; }
     std::string GraphicPath(const std::string& name) const { return graphics.where + "/" + name; }
@@ -145,7 +148,9 @@ private:
     void CheckPictures();
     void CheckPicture(const std::string& name, const std::vector<LintPictureUse>& uses);
     void CheckFont();
-    void CheckLoosePicture(const std::string& where, const std::string& relative, const char* what);
+    // Decodes a loose picture (a mesh texture) as the mesh loader does; its pixels, 0 when it does not load.
+    uint64_t CheckLoosePicture(const std::string& where, const std::string& relative, const std::string& what);
+    void CheckSpriteBudgets();
 
     // The front end (lint_frontend.cpp).
     void CheckFrontEnd();
@@ -177,6 +182,10 @@ private:
     std::set<std::string> checkedPages;
     std::vector<std::string> pendingPages;
     std::map<std::string, std::pair<std::string, std::vector<LintPictureUse>>> pictures;   // lower name
+    std::map<std::string, uint64_t> picturePixels;      // lower name -> pixels once decoded (0: it did not)
+    // The sprites of each scene and help page, in the order the game loads them,
+    // with the description or page that names them.
+    std::vector<std::pair<std::string, std::vector<std::string>>> spriteSets;
     std::set<std::string> samples;                       // lower relative path -> checked once
     std::vector<std::string> sampleOrder;
     std::set<std::string> refusedLoose;                  // lower relative paths lint does not open

@@ -4,6 +4,7 @@
 // passes is a file the game takes.
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -106,21 +107,40 @@ void LintChecker::CheckMesh(const std::string& relative)
     } else {
         // Textures are looked up beside the mesh, that is at the top of the data
         // directory; one that is missing or unreadable draws its faces flat white.
-        std::set<std::string> seen;
-        for (uint32_t i = 0; i < mesh->subMeshCount; ++i) {
-            const std::string name = mesh->subMeshes[i].textureName;
-            if (!seen.insert(name).second)
-                continue;
-            const std::string what = "sub-mesh " + std::to_string(i) + " texture";
-            if (const char* problem = KitDataNameProblem("", name.c_str()))
-                Error(relative, 0, what + " " + name + ": " + problem + "; the game refuses it");
-            else if (!LooseExists(name))
-                Error(relative, 0, what + " " + name + " is missing");
+        // Each sub-mesh loads its texture and the second skin, and all of a mesh's
+        // textures together hold a bounded number of pixels.
+        std::map<std::string, uint64_t> decoded;   // name -> pixels, each told once
+        uint64_t used = 0;
+        auto texture = [&](const std::string& name, const std::string& what) {
+            auto known = decoded.find(name);
+            if (known == decoded.end()) {
+                uint64_t pixels = 0;
+                if (const char* problem = KitDataNameProblem("", name.c_str()))
+                    Error(relative, 0, what + " " + name + ": " + problem + "; the game refuses it");
+                else if (!LooseExists(name))
+                    Error(relative, 0, what + " " + name + " is missing");
+                else
+                    pixels = CheckLoosePicture(relative, name, what);
+                known = decoded.emplace(name, pixels).first;
+            }
+            if (used + known->second > kMeshTexturePixels)
+                Error(relative, 0,
+                      what + " " + name + ": a mesh's textures would hold more than " +
+                          std::to_string(kMeshTexturePixels) + " pixels with it");
             else
-                CheckLoosePicture(relative, name, what.c_str());
+                used += known->second;
+        };
+        for (uint32_t i = 0; i < mesh->subMeshCount; ++i) {
+            if (mesh->subMeshes[i].textureName[0])
+                texture(mesh->subMeshes[i].textureName, "sub-mesh " + std::to_string(i) + " texture");
+            if (LooseExists(kQeMeshSkinTexture))
+                texture(kQeMeshSkinTexture, "second skin");
         }
-        if (mesh->subMeshCount && LooseExists(kQeMeshSkinTexture))
-            CheckLoosePicture(relative, kQeMeshSkinTexture, "second skin");
+        if (mesh->subMeshCount && !LooseExists(kQeMeshSkinTexture))
+            Warning(relative, 0,
+                    std::string("second skin ") + kQeMeshSkinTexture +
+                        " is missing: the game says so when it loads the mesh (she wears it after a ChangeSkin "
+                        "other than 0)");
     }
     QeDelete(mesh);
 }

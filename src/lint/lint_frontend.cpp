@@ -1,6 +1,7 @@
 // Lint of the front end: the files the application, the menus, the options and
 // save screens, the bag, the notebook and the divine eye load by fixed names,
 // the scenes the front end starts, the default options and the window's icon.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -132,7 +133,8 @@ void LintChecker::CheckFrontEnd()
             if (!Has(graphics, p.name))
                 Error(GraphicPath(p.name), 0, std::string("is missing: ") + p.without);
             else
-                NeedPicture(p.name, LintPictureUse{p.fit, p.a, p.b, p.alpha, p.smallerWarns, false, p.what});
+                NeedPicture(p.name, LintPictureUse{p.fit, p.a, p.b, p.alpha, p.smallerWarns, false, p.what,
+                                                   strstr(p.name, "cursor") ? &kCursorStripLimit : nullptr});
         }
     }
     if (Usable(sceneData))

@@ -34,11 +34,12 @@ void LintChecker::CheckHelpPage(const std::string& name)
     if (!checkedPages.insert(StrLower(name)).second)
         return;
     std::string text;
-    if (!Read(sceneData, name, &text))
+    if (!Read(sceneData, name, &text, kHelpPageLimit))
         return;
     CheckLineEnds(where, text);
     std::string lastName;
     uint32_t sprites = 0;
+    std::vector<std::string> loaded;   // the sprites the page loads, in order
     for (const LintPair& p : LintReadPairs(text)) {
         HelpLine line;
         if (!HelpLineParse(p.key.c_str(), p.value.c_str(), lastName.c_str(), &line)) {
@@ -70,6 +71,8 @@ void LintChecker::CheckHelpPage(const std::string& name)
                       "SPRITE: a page shows " + std::to_string(kHelpSpriteSlots) + " sprites; this one is ignored");
             CheckGraphic(where, p.line, "spt_" + line.picture,
                          LintPictureUse{LINT_FIT_ANY, 0, 0, false, false, true, "a help page's sprite"});
+            if (sprites <= kHelpSpriteSlots && Has(graphics, "spt_" + line.picture))
+                loaded.push_back("spt_" + line.picture);
             break;
         case HELP_KEY_SOUND:
             if (line.hasPicture && CheckLooseName(where, p.line, "MUSIC", line.picture, "sound")) {
@@ -106,6 +109,8 @@ void LintChecker::CheckHelpPage(const std::string& name)
             break;
         }
     }
+    if (!loaded.empty())
+        spriteSets.emplace_back(where, loaded);
 }
 
 void LintChecker::CheckHelpPages()

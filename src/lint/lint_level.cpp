@@ -72,7 +72,7 @@ void LintChecker::CheckLevel(const std::string& name)
 {
     std::string where = sceneData.where + "/" + name;
     std::string text;
-    if (!Read(sceneData, name, &text))
+    if (!Read(sceneData, name, &text, kLevelFileLimit))
         return;
     LevelFileData level;
     std::vector<LevelFileProblem> problems;

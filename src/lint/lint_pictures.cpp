@@ -7,6 +7,7 @@
 
 #include "kit/display.h"
 #include "kit/font.h"
+#include "kit/image.h"
 #include "kit/surface.h"
 #include "kit/text.h"
 #include "lint/lint_checker.h"
@@ -43,17 +44,14 @@ const char* PictureKind(const std::string& bytes)
     return nullptr;
 }
 
-// Why a picture does not decode, from the kit's status and its bytes.
-std::string PictureProblem(int status, const std::string& bytes)
+// Why a picture does not load: the decoder's reason, the game's words, then
+// what the bytes really are when they are another kind of picture.
+std::string PictureProblem(int status, const std::string& bytes, const std::string& why)
 {
-    if (status == 2)
-        return "is larger than 4096 x 4096 pixels (or too big for memory): the game shows nothing of it";
-    const char* kind = PictureKind(bytes);
-    if (!kind)
-        return "is not a PNG or BMP picture the game decodes: the game shows nothing of it";
-    if (strcmp(kind, "PNG") == 0 || strcmp(kind, "BMP") == 0)
-        return std::string("is a ") + kind + " the game cannot decode (cut short or damaged): the game shows nothing of it";
-    return std::string("is a ") + kind + " picture, not a PNG or BMP: the game shows nothing of it; save it as PNG";
+    const char* kind = status == 3 ? PictureKind(bytes) : nullptr;
+    if (kind && strcmp(kind, "PNG") != 0 && strcmp(kind, "BMP") != 0)
+        return why + " (it is a " + kind + " picture): the game shows nothing of it; save it as PNG";
+    return why + ": the game shows nothing of it";
 }
 
 std::string Size(int32_t width, int32_t height)
@@ -87,30 +85,38 @@ void LintChecker::CheckPictures()
     for (const auto& p : pictures)
         if (Wanted(GraphicPath(p.second.first)))
             CheckPicture(p.second.first, p.second.second);
+    CheckSpriteBudgets();
 }
 
 void LintChecker::CheckPicture(const std::string& name, const std::vector<LintPictureUse>& uses)
 {
     const std::string where = GraphicPath(name);
+    uint64_t& pixels = picturePixels[StrLower(name)];
     std::string bytes;
-    if (!Read(graphics, name, &bytes))
+    if (!Read(graphics, name, &bytes, kPictureFileLimit))
         return;
     bool alpha = false, opaque = false;
+    const KitPictureLimit* limit = &kScenePictureLimit;
     for (const LintPictureUse& u : uses) {
         alpha = alpha || u.alpha;
         opaque = opaque || u.drawnOpaque;
+        if (u.limit)
+            limit = u.limit;
     }
     KitAlphaSurface surface;
-    int status = alpha || opaque ? DisplayLoadAlphaSurface(nullptr, &surface, bytes.data(), uint32_t(bytes.size()))
-                                 : DisplayLoadSurface(nullptr, &surface.color, bytes.data(), uint32_t(bytes.size()));
+    std::string why;
+    const uint32_t size = uint32_t(bytes.size());
+    int status = alpha || opaque ? DisplayLoadAlphaSurface(nullptr, &surface, bytes.data(), size, *limit, &why)
+                                 : DisplayLoadSurface(nullptr, &surface.color, bytes.data(), size, *limit, &why);
     if (status != 0) {
         AlphaSurfaceFree(&surface);
-        Error(where, 0, PictureProblem(status, bytes));
+        Error(where, 0, PictureProblem(status, bytes, why));
         return;
     }
     const int32_t w = SurfaceWidth(&surface.color), h = SurfaceHeight(&surface.color);
     const bool transparent = opaque && HasTransparency(surface);
     AlphaSurfaceFree(&surface);
+    pixels = uint64_t(w) * uint64_t(h);
     for (const LintPictureUse& u : uses) {
         const std::string is = "is " + Size(w, h) + "; ";
         switch (u.fit) {
@@ -159,16 +165,54 @@ void LintChecker::CheckPicture(const std::string& name, const std::vector<LintPi
     }
 }
 
-void LintChecker::CheckLoosePicture(const std::string& where, const std::string& relative, const char* what)
+// The game keeps the sprites of one scene, or of one page, up to a number of
+// pixels together; the sprite past it stays empty. Sprites not decoded here (in
+// a check of one file) count by the size their header gives.
+void LintChecker::CheckSpriteBudgets()
+{
+    for (const auto& set : spriteSets) {
+        uint64_t used = 0;
+        for (const std::string& name : set.second) {
+            auto decoded = picturePixels.find(StrLower(name));
+            uint64_t pixels = 0;
+            if (decoded != picturePixels.end()) {
+                pixels = decoded->second;
+            } else {
+                std::string bytes;
+                int32_t w = 0, h = 0;
+                if (Read(graphics, name, &bytes, kPictureFileLimit) &&
+                    ImageSize(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &w, &h))
+                    pixels = uint64_t(w) * uint64_t(h);
+            }
+            if (used + pixels <= kSceneSpritePixels) {
+                used += pixels;
+                continue;
+            }
+            Error(GraphicPath(name), 0,
+                  "the sprites of one scene or page would hold more than " + std::to_string(kSceneSpritePixels) +
+                      " pixels with it (" + set.first + "): the game leaves it empty");
+        }
+    }
+}
+
+uint64_t LintChecker::CheckLoosePicture(const std::string& where, const std::string& relative, const std::string& what)
 {
     std::string bytes;
     if (!ReadLoose(relative, &bytes))
-        return;
+        return 0;
+    if (bytes.size() > kPictureFileLimit.maxBytes) {
+        Error(where, 0, what + " " + relative + ": " + std::to_string(bytes.size()) + " bytes, more than " +
+                            kPictureFileLimit.use + " may hold (" + std::to_string(kPictureFileLimit.maxBytes) + ")");
+        return 0;
+    }
     KitSurface surface;
-    const int status = DisplayLoadSurface(nullptr, &surface, bytes.data(), uint32_t(bytes.size()));
+    std::string why;
+    const int status = DisplayLoadSurface(nullptr, &surface, bytes.data(), uint32_t(bytes.size()), kMeshTextureLimit, &why);
+    const uint64_t pixels = uint64_t(SurfaceWidth(&surface)) * uint64_t(SurfaceHeight(&surface));
     SurfaceFree(&surface);
     if (status != 0)
-        Error(where, 0, std::string(what) + " " + relative + " " + PictureProblem(status, bytes));
+        Error(where, 0, what + " " + relative + ": " + PictureProblem(status, bytes, why));
+    return status == 0 ? pixels : 0;
 }
 
 // The font as the game makes it: decoded, magenta as the key, 256 glyphs found
@@ -184,13 +228,15 @@ void LintChecker::CheckFont()
         return;
     }
     std::string bytes;
-    if (!Read(graphics, "font.bmp", &bytes))
+    if (!Read(graphics, "font.bmp", &bytes, kPictureFileLimit))
         return;
     KitSurface font;
-    const int status = DisplayLoadSurface(nullptr, &font, bytes.data(), uint32_t(bytes.size()));
+    std::string why;
+    const int status =
+        DisplayLoadSurface(nullptr, &font, bytes.data(), uint32_t(bytes.size()), kFontPictureLimit, &why);
     if (status != 0) {
         SurfaceFree(&font);
-        Error(where, 0, PictureProblem(status, bytes) + ", and every subtitle is invisible");
+        Error(where, 0, PictureProblem(status, bytes, why) + ", and every subtitle is invisible");
         return;
     }
     SurfaceSetColorKey(&font, 0xFF00FF);

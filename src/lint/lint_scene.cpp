@@ -90,7 +90,7 @@ void LintChecker::CheckGraphic(const std::string& where, uint32_t line, const st
 LintPictureUse LintChecker::BagPicture(unsigned object)
 {
     return LintPictureUse{LINT_FIT_PART, Inventory::kIconSize, Inventory::kIconSize, true, true, false,
-                          "the bag's picture of object " + std::to_string(object)};
+                          "the bag's picture of object " + std::to_string(object), &kBagPictureLimit};
 }
 
 void LintChecker::CheckGameScene(const std::string& where, uint32_t number, bool interfaceEnabled,
@@ -103,6 +103,7 @@ void LintChecker::CheckGameScene(const std::string& where, uint32_t number, bool
     if (Has(graphics, fore))
         NeedPicture(fore, LintPictureUse{LINT_FIT_SCREEN, 0, 0, true, false, false, scene + "foreground"});
     interfaceScenes = interfaceScenes || interfaceEnabled;
+    std::vector<std::string> sprites;   // in the order the scene loads them
 
     // Each entry is read by the game scene's own parser.
     for (size_t i = 1; i < pairs.size(); ++i) {
@@ -141,10 +142,14 @@ void LintChecker::CheckGameScene(const std::string& where, uint32_t number, bool
             CheckSceneTarget(where, p, zone.id, "Exit");
             break;
         case SCENE_KEY_OBJECT:
-            if (!(zone.spriteX == kZoneNone && zone.spriteY == kZoneNone))
-                CheckGraphic(where, p.line, LintFormatNumber("spt_%03u.png", zone.id),
+            if (!(zone.spriteX == kZoneNone && zone.spriteY == kZoneNone)) {
+                const std::string sprite = LintFormatNumber("spt_%03u.png", zone.id);
+                CheckGraphic(where, p.line, sprite,
                              LintPictureUse{LINT_FIT_ANY, 0, 0, false, false, true,
                                             "the scene sprite of object " + std::to_string(zone.id)});
+                if (Has(graphics, sprite))
+                    sprites.push_back(sprite);
+            }
             if (interfaceEnabled) {
                 CheckGraphic(where, p.line, LintFormatNumber("inv_%03u.png", zone.id), BagPicture(zone.id));
                 objects.insert(zone.id);
@@ -167,7 +172,8 @@ void LintChecker::CheckGameScene(const std::string& where, uint32_t number, bool
                     CheckGraphic(where, p.line, LintFormatNumber("note_%03u.png", unsigned(zone.topic)),
                                  LintPictureUse{LINT_FIT_PART, Notebook::kTitleWidth, Notebook::kTitleHeight, true,
                                                 true, false,
-                                                "the notebook's title of topic " + std::to_string(zone.topic)});
+                                                "the notebook's title of topic " + std::to_string(zone.topic),
+                                                &kTitlePictureLimit});
                 }
             }
             break;
@@ -175,6 +181,8 @@ void LintChecker::CheckGameScene(const std::string& where, uint32_t number, bool
             break;
         }
     }
+    if (!sprites.empty())
+        spriteSets.emplace_back(where, sprites);
 }
 
 void LintChecker::CheckVideoScene(const std::string& where, uint32_t number, const std::vector<LintPair>& pairs)
@@ -210,7 +218,7 @@ void LintChecker::CheckDescription(const std::string& name, uint32_t number)
 {
     std::string where = sceneData.where + "/" + name;
     std::string text;
-    if (!Read(sceneData, name, &text))
+    if (!Read(sceneData, name, &text, kDescriptionLimit))
         return;
     CheckLineEnds(where, text);
     std::vector<LintPair> pairs = LintReadPairs(text);

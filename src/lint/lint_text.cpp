@@ -109,7 +109,7 @@ void LintChecker::ReadDialogs()
         Error(where, 0, "is missing: no dialog has a line and every subtitle and voice is silent");
         return;
     }
-    if (!Read(lang, "Lang.txt", &text))
+    if (!Read(lang, "Lang.txt", &text, kLanguageTableLimit))
         return;
     // Each line goes through the game's own parser by itself, so that every
     // dialog line keeps the number of the line it stands on. The parser ends a

@@ -361,6 +361,14 @@ TEST_F(LintTest, EachTextFaultIsReportedWithItsFileAndLine)
          "SCENE/Demo_Scenes.epk/10010.ini:8: error: Sound: the rectangle 40 0 5 5 has its corners the wrong way round", 1},
         {"help corners the wrong way round", [](Game& g) { Replace(g["scenes/2.ini"], "RETURN = 0 0 319 239", "RETURN = 0 239 319 0"); },
          "SCENE/Demo_Scenes.epk/2.ini:2: error: RETURN: the rectangle 0 239 319 0 has its corners the wrong way round", 1},
+        // Texts past what the game reads.
+        {"description past its limit",
+         [](Game& g) { g["scenes/123456.ini"] += "; " + std::string(300000, 'x') + "\n"; },
+         "SCENE/Demo_Scenes.epk/123456.ini: error: 300032 bytes, more than a scene description may hold (262144): "
+         "the game does not read it", 1},
+        {"language table past its limit",
+         [](Game& g) { g["lang/Lang.txt"] += std::string(5u << 20, '\n'); },
+         "DATA/Demo_Lang.epk/Lang.txt: error: 5242931 bytes, more than a language table may hold", 1},
         // An old Mac editor's line ends make the description one entry.
         {"CR-only description",
          [](Game& g) { g["scenes/123456.ini"] = "SceneType = 4\rChangeSkin = 1\r"; },
@@ -423,18 +431,35 @@ TEST_F(LintTest, EachPictureFaultIsReportedWithItsFile)
     const std::string jpeg = std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11) + std::string(200, '\x11');
     const std::vector<FaultCase> cases = {
         {"JPEG under a PNG name", [&](Game& g) { g["graphics/back_10010.png"] = jpeg; },
-         "DATA/Graphics.epk/back_10010.png: error: is a JPEG picture, not a PNG or BMP", 1},
+         "DATA/Graphics.epk/back_10010.png: error: not a PNG or BMP picture (it is a JPEG picture): the game shows nothing of it; save it as PNG", 1},
         {"GIF under a PNG name", [](Game& g) { g["graphics/spt_002.png"] = "GIF89a" + std::string(100, '\0'); },
-         "DATA/Graphics.epk/spt_002.png: error: is a GIF picture, not a PNG or BMP", 1},
+         "DATA/Graphics.epk/spt_002.png: error: not a PNG or BMP picture (it is a GIF picture)", 1},
         {"WebP under a PNG name",
          [](Game& g) { g["graphics/zoom_page.png"] = std::string("RIFF\x40\0\0\0WEBPVP8 ", 16) + std::string(64, '\0'); },
-         "DATA/Graphics.epk/zoom_page.png: error: is a WebP picture, not a PNG or BMP", 1},
+         "DATA/Graphics.epk/zoom_page.png: error: not a PNG or BMP picture (it is a WebP picture)", 1},
         {"truncated PNG", [](Game& g) { g["graphics/inv_002.png"].resize(120); },
-         "DATA/Graphics.epk/inv_002.png: error: is a PNG the game cannot decode (cut short or damaged)", 1},
-        {"PNG over 4096 wide", [](Game& g) { g["graphics/note_003.png"] = Png(5000, 2, true); },
-         "DATA/Graphics.epk/note_003.png: error: is larger than 4096 x 4096 pixels", 1},
+         "DATA/Graphics.epk/inv_002.png: error: a damaged PNG picture: the game shows nothing of it", 1},
+        {"PNG over 4096 wide", [](Game& g) { g["graphics/back_10010.png"] = Png(5000, 2, false); },
+         "DATA/Graphics.epk/back_10010.png: error: 5000 x 2 pixels, more than a scene picture may have (at most 1024 x 1024)", 1},
+        {"bag picture past its limit", [](Game& g) { g["graphics/inv_002.png"] = Png(600, 32, true); },
+         "DATA/Graphics.epk/inv_002.png: error: 600 x 32 pixels, more than a bag picture may have (at most 512 x 512)", 1},
+        {"title past its limit", [](Game& g) { g["graphics/note_003.png"] = Png(94, 100, true); },
+         "DATA/Graphics.epk/note_003.png: error: 94 x 100 pixels, more than a notebook title may have", 1},
+        {"cursor strip past its limit", [](Game& g) { g["graphics/inv_cursor_hand.png"] = Png(200, 100, true); },
+         "DATA/Graphics.epk/inv_cursor_hand.png: error: 200 x 100 pixels, more than a cursor strip may have", 1},
+        {"font past its limit", [](Game& g) { g["graphics/font.bmp"] = Png(500, 100, false); },
+         "DATA/Graphics.epk/font.bmp: error: 500 x 100 pixels, more than a font may have", 1},
+        {"sprites of a scene past their budget",
+         [](Game& g) {
+             for (int i = 0; i < 5; ++i)
+                 g["scenes/10010.ini"] += "Object = 2 10 10 40 40 -2 2 10 10\n";
+             g["graphics/spt_002.png"] = Png(1024, 1024, false);
+         },
+         "DATA/Graphics.epk/spt_002.png: error: the sprites of one scene or page would hold more than 4194304 pixels with it (SCENE/Demo_Scenes.epk/10010.ini)", 1},
+        {"picture past its file limit", [](Game& g) { g["graphics/back_10010.png"] = std::string(9u << 20, '\x11'); },
+         "DATA/Graphics.epk/back_10010.png: error: 9437184 bytes, more than a picture may hold (8388608)", 1},
         {"front-end picture not a picture", [](Game& g) { g["graphics/back_MainMenuBackground3.png"] = "junk"; },
-         "DATA/Graphics.epk/back_MainMenuBackground3.png: error: is not a PNG or BMP picture", 1},
+         "DATA/Graphics.epk/back_MainMenuBackground3.png: error: not a PNG or BMP picture: the game shows nothing of it", 1},
         // Sizes.
         {"small background", [](Game& g) { g["graphics/back_10010.png"] = Png(160, 120, false); },
          "DATA/Graphics.epk/back_10010.png: error: is 160 x 120; scene 10010's background is drawn at (0, 0) over the "
@@ -481,7 +506,7 @@ TEST_F(LintTest, EachPictureFaultIsReportedWithItsFile)
         {"font of fewer glyphs", [](Game& g) { g["graphics/font.bmp"] = lintfix::FontBmp(128); },
          "DATA/Graphics.epk/font.bmp: warning: has 128 glyphs of 256", 0},
         {"font not a picture", [](Game& g) { g["graphics/font.bmp"] = "BM"; },
-         "DATA/Graphics.epk/font.bmp: error: is a BMP the game cannot decode", 1},
+         "DATA/Graphics.epk/font.bmp: error: a damaged BMP picture", 1},
     };
     ExpectFindings(cases);
 }
@@ -502,9 +527,9 @@ TEST_F(LintTest, EachLooseFileFaultIsReportedWithItsFile)
         {"mesh texture outside", [](Game& g) { g["Maren_3.Qem"] = Mesh("../skin.png"); },
          "Maren_3.Qem: error: sub-mesh 0 texture ../skin.png: a name that leads out of the data directory", 1},
         {"mesh texture undecodable", [](Game& g) { g["skin.png"] = "png"; },
-         "Maren_3.Qem: error: sub-mesh 0 texture skin.png is not a PNG or BMP picture", 1},
+         "Maren_3.Qem: error: sub-mesh 0 texture skin.png: not a PNG or BMP picture", 1},
         {"second skin undecodable", [](Game& g) { g["ma_Skin_Normal.png"].resize(100); },
-         "Maren_3.Qem: error: second skin ma_Skin_Normal.png is a PNG the game cannot decode", 1},
+         "Maren_3.Qem: error: second skin ma_Skin_Normal.png: a damaged PNG picture", 1},
         // Sounds the sound kit cannot load.
         {"music not a WAV", [](Game& g) { g["MUSIC/m.wav"] = "wav"; },
          "MUSIC/m.wav: error: not a WAV file (no RIFF WAVE header); the sound kit plays WAV files of PCM", 1},
@@ -630,19 +655,20 @@ TEST_F(LintTest, AGameWithoutItsFrontEndListsEveryFile)
             << name << ":\n" << out;
 }
 
-TEST_F(LintTest, ALineOfManyPairsIsCheckedInLinearTime)
+TEST(LintPairs, ALineOfManyPairsIsReadInLinearTime)
 {
     // A zero byte separates pairs as a line feed does, so one line can hold
-    // 300 000 of them; each is checked once, and nothing else of the line is
-    // redone per pair.
-    std::string many;
+    // 300 000 of them; each is read once, and nothing else of the line is redone
+    // per pair (read again per pair, this line takes hours).
+    std::string text = "SceneType = 0\n";
     for (int i = 0; i < 300000; ++i)
-        many += std::string("IsAVideo = 0", 12) + '\0';
-    auto game = ValidGame();
-    game["scenes/10010.ini"] += many + "Exit = 10020 0 0 9 9 1 0\n";
-    std::string out;
-    EXPECT_EQ(Lint(game, &out), 1);
-    EXPECT_EQ(out.rfind("SCENE/Demo_Scenes.epk/10010.ini:8: error: Exit names scene 10020", 0), 0u) << out.substr(0, 500);
+        text += std::string("IsAVideo = 0", 12) + '\0';
+    text += "Exit = 10020 0 0 9 9 1 0 ; no such scene\n";
+    const std::vector<LintPair> pairs = LintReadPairs(text);
+    ASSERT_EQ(pairs.size(), 300002u);
+    EXPECT_EQ(pairs.back().key, "Exit");
+    EXPECT_EQ(pairs.back().line, 2u);
+    EXPECT_TRUE(pairs.back().intendedMissing);
 }
 
 TEST_F(LintTest, AMissingPackageIsAnErrorNotACrash)
