@@ -13,6 +13,7 @@
 #include "kit/dataname.h"
 #include "kit/file.h"
 #include "kit/path.h"
+#include "kit/refusal.h"
 #include "kit/text.h"
 #include "lint/lint_checker.h"
 #include "qecore/qeallocator.h"
@@ -58,6 +59,31 @@ double SequenceRate(const uint8_t* b, size_t size)
         }
     return 0;
 }
+
+// While it lives, the refusals the game's own loaders tell (kit/refusal.h) are
+// kept here, as reasons, instead of going to the sink set before.
+class RefusalCapture {
+public:
+    RefusalCapture() : previous(KitGetRefusalSink(&previousUser)) { KitSetRefusalSink(Keep, this); }
+    ~RefusalCapture() { KitSetRefusalSink(previous, previousUser); }
+    RefusalCapture(const RefusalCapture&) = delete;
+    RefusalCapture& operator=(const RefusalCapture&) = delete;
+
+    std::vector<std::string> reasons;
+
+private:
+    // A line reads "korvane2: FILE: reason".
+    static void Keep(const char* line, void* user)
+    {
+        std::string text = line;
+        const size_t file = text.find(": ");
+        const size_t reason = file == std::string::npos ? file : text.find(": ", file + 2);
+        static_cast<RefusalCapture*>(user)->reasons.push_back(reason == std::string::npos ? text : text.substr(reason + 2));
+    }
+
+    void* previousUser = nullptr;
+    KitRefusalSink previous;
+};
 
 std::string Decimal(double value)
 {
@@ -181,6 +207,8 @@ void LintChecker::CheckStream(const std::string& relative)
         return;
     }
 
+    // The game's player, whose refusals give the reason when it stops early.
+    RefusalCapture refusals;
     MpegPlayer player;
     if (!player.Open(KitWiden((dataDir + relative).c_str()).c_str())) {
         Error(relative, 0, "cannot be opened");
@@ -196,10 +224,16 @@ void LintChecker::CheckStream(const std::string& relative)
     const int64_t read = FileTell(&player.stream);
     const bool shown = pictures != 0 && player.HasPicture();
     player.Close();
-    if (read >= 0 && uint64_t(read) + kMpegChunkSize < size) {
+    const bool early = read >= 0 && uint64_t(read) + kMpegChunkSize < size;
+    const std::string where = "byte " + std::to_string(read) + " of " + std::to_string(size);
+    if (!refusals.reasons.empty()) {
         Error(relative, 0,
-              "decoding stops at byte " + std::to_string(read) + " of " + std::to_string(size) +
-                  " (a sequence end code, a bad sequence or a picture larger than 4096 pixels): the rest is never shown");
+              refusals.reasons.front() + (shown ? ": the game stops playing it at " + where + ", and the rest is never shown"
+                                                : ": the game shows nothing of it"));
+        return;
+    }
+    if (early) {
+        Error(relative, 0, "decoding stops at " + where + " (a sequence end code, or a bad sequence): the rest is never shown");
         return;
     }
     if (!shown) {

@@ -546,7 +546,16 @@ TEST_F(LintTest, EachLooseFileFaultIsReportedWithItsFile)
          "MUSIC/m.wav: error: encoding 0x0055 (MPEG layer 3) does not play", 1},
         // MPEG streams: what they are, decoded to their end, and their rate.
         {"video not MPEG", [](Game& g) { g["DATA/90000.krv"] = std::string(5000, '\x5a'); },
-         "DATA/90000.krv: error: is not an MPEG-1/2 video stream", 1},
+         "DATA/90000.krv: error: not a video: the stream ends without a picture: the game shows nothing of it", 1},
+        {"video picture past its limit",
+         [&](Game& g) {
+             // The first sequence header says 2000 x 160.
+             std::string wide = stream;
+             wide.replace(4, 3, std::string("\x7D\x00\xA0", 3));
+             g["DATA/90000.krv"] = wide;
+         },
+         "DATA/90000.krv: error: 2000 x 160 video pictures, more than a video may have (at most 1024 x 1024): the "
+         "game shows nothing of it", 1},
         {"program stream",
          [&](Game& g) { g["DATA/90000.krv"] = std::string("\0\0\1\xBA\x44\0\4\0\4\1\1\x89\xC3\xF8", 14) + stream; },
          "DATA/90000.krv: error: is an MPEG program stream (what ffmpeg writes for .mpg, VCD and DVD), not a video "

@@ -48,6 +48,13 @@ void KitSetRefusalSink(KitRefusalSink sink, void* user)
     g_sinkUser = user;
 }
 
+KitRefusalSink KitGetRefusalSink(void** user)
+{
+    if (user)
+        *user = g_sinkUser;
+    return g_sink;
+}
+
 void KitForgetRefusals()
 {
     Told().clear();

@@ -24,6 +24,9 @@ void KitRefuseFileF(const char* file, const char* format, ...) __attribute__((fo
 // The sink receives the whole line without its newline; null restores stderr.
 using KitRefusalSink = void (*)(const char* line, void* user);
 void KitSetRefusalSink(KitRefusalSink sink, void* user);
+// The sink set now (null for stderr) and its user, so that a caller can put it
+// back after setting its own.
+KitRefusalSink KitGetRefusalSink(void** user);
 
 // Forgets which files were told, so that they are told again (a reload of the
 // data, a test).
