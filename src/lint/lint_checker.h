@@ -158,7 +158,8 @@ private:
     void CheckIcon();
 
     // Meshes, sounds and streams (lint_files.cpp).
-    bool ReadLoose(const std::string& relative, std::string* bytes);
+    // A loose file's bytes, when it is within its use's size limit.
+    bool ReadLoose(const std::string& relative, std::string* bytes, const KitSizeLimit& limit);
     void CheckMesh(const std::string& relative);
     void NeedSample(const std::string& relative);
     void CheckSample(const std::string& relative);

@@ -94,19 +94,24 @@ std::string Decimal(double value)
 
 } // namespace
 
-bool LintChecker::ReadLoose(const std::string& relative, std::string* bytes)
+bool LintChecker::ReadLoose(const std::string& relative, std::string* bytes, const KitSizeLimit& limit)
 {
     KitFile file;
     if (!LooseUsable(relative) || FileOpen(&file, (dataDir + relative).c_str(), KIT_FILE_READ) != 0) {
         Error(relative, 0, "cannot be opened");
         return false;
     }
+    // A file past its use's limit is not read, by the game or here.
     const uint64_t size = FileSize(&file);
-    bool whole = size < 0xFFFFFFFFu;
-    if (whole) {
-        bytes->assign(size_t(size), '\0');
-        whole = FileRead(&file, &(*bytes)[0], uint32_t(size)) == size;
+    if (size > limit.maxBytes) {
+        FileClose(&file);
+        Error(relative, 0,
+              std::to_string(size) + " bytes, more than " + limit.use + " may hold (" + std::to_string(limit.maxBytes) +
+                  "): the game does not read it");
+        return false;
     }
+    bytes->assign(size_t(size), '\0');
+    const bool whole = FileRead(&file, &(*bytes)[0], uint32_t(size)) == size;
     FileClose(&file);
     if (!whole)
         Error(relative, 0, "cannot be read whole");
@@ -120,7 +125,7 @@ void LintChecker::CheckMesh(const std::string& relative)
         return;
     }
     std::string bytes;
-    if (!ReadLoose(relative, &bytes))
+    if (!ReadLoose(relative, &bytes, kMeshFileLimit))
         return;
     QeMeshKit* mesh = QE_NEW(QeMeshKit)();
     if (!mesh) {

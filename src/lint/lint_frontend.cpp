@@ -7,6 +7,7 @@
 
 #include "game/globals.h"
 #include "kit/drivers/window_icon.h"
+#include "kit/ini.h"
 #include "kit/text.h"
 #include "lint/lint_checker.h"
 
@@ -159,12 +160,11 @@ void LintChecker::CheckIcon()
     if (!LooseExists(where) || !Wanted(where))
         return;
     std::string bytes;
-    if (!ReadLoose(where, &bytes))
+    const KitSizeLimit limit = {uint32_t(KIT_ICON_MAX_BYTES), "the window's icon"};
+    if (!ReadLoose(where, &bytes, limit))
         return;
     KitIcon icon;
-    if (bytes.size() > KIT_ICON_MAX_BYTES)
-        Error(where, 0, "larger than 1 MiB: the window shows the program's own icon");
-    else if (!KitDecodeIcon(bytes.data(), bytes.size(), &icon))
+    if (!KitDecodeIcon(bytes.data(), bytes.size(), &icon))
         Error(where, 0, "not a PNG picture of at most 512 x 512 pixels: the window shows the program's own icon");
 }
 
@@ -178,7 +178,8 @@ void LintChecker::CheckOptions()
         return;
     }
     std::string text;
-    if (!Wanted(where) || !ReadLoose(where, &text))
+    const KitSizeLimit limit = {KIT_INI_MAX_FILE_BYTES, "an options file"};
+    if (!Wanted(where) || !ReadLoose(where, &text, limit))
         return;
     CheckLineEnds(where, text);
     for (const LintPair& p : LintReadPairs(text)) {

@@ -198,13 +198,8 @@ void LintChecker::CheckSpriteBudgets()
 uint64_t LintChecker::CheckLoosePicture(const std::string& where, const std::string& relative, const std::string& what)
 {
     std::string bytes;
-    if (!ReadLoose(relative, &bytes))
+    if (!ReadLoose(relative, &bytes, kPictureFileLimit))
         return 0;
-    if (bytes.size() > kPictureFileLimit.maxBytes) {
-        Error(where, 0, what + " " + relative + ": " + std::to_string(bytes.size()) + " bytes, more than " +
-                            kPictureFileLimit.use + " may hold (" + std::to_string(kPictureFileLimit.maxBytes) + ")");
-        return 0;
-    }
     KitSurface surface;
     std::string why;
     const int status = DisplayLoadSurface(nullptr, &surface, bytes.data(), uint32_t(bytes.size()), kMeshTextureLimit, &why);

@@ -59,19 +59,22 @@ std::string Wav()
     return wav::Constant16(0x1010, 100, 8000);
 }
 
-// A mesh file of one sub-mesh with the given texture: one triangle, one frame.
-std::string Mesh(const std::string& texture)
+// A mesh file of sub-meshes with the given texture: one triangle, one frame each.
+std::string Mesh(const std::string& texture, int32_t subMeshes = 1)
 {
     auto s32 = [](int32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-    std::string bytes = s32(0) + s32(0) + s32(0) + s32(0) + s32(1);
-    bytes += s32(0) + texture + '\0' + s32(1);
-    bytes += std::string("\x00\x00\x01\x00\x02\x00", 6);
-    for (int32_t uv : {0, 0, 256, 0, 0, 256})
-        bytes += s32(uv);
-    bytes += s32(1) + s32(3);
-    for (int32_t v : {0, 0, 0, 420, 0, 0, 0, 420, 0})
-        bytes += s32(v);
-    return bytes + s32(0);
+    std::string bytes = s32(0) + s32(0) + s32(0) + s32(0) + s32(subMeshes);
+    for (int32_t k = 0; k < subMeshes; ++k) {
+        bytes += s32(0) + texture + '\0' + s32(1);
+        bytes += std::string("\x00\x00\x01\x00\x02\x00", 6);
+        for (int32_t uv : {0, 0, 256, 0, 0, 256})
+            bytes += s32(uv);
+        bytes += s32(1) + s32(3);
+        for (int32_t v : {0, 0, 0, 420, 0, 0, 0, 420, 0})
+            bytes += s32(v);
+        bytes += s32(0);
+    }
+    return bytes;
 }
 
 // The demo's first animation with the frame rate code of its sequence headers
@@ -522,6 +525,17 @@ TEST_F(LintTest, EachLooseFileFaultIsReportedWithItsFile)
         {"mesh missing", [](Game& g) { g.erase("Maren_3.Qem"); }, "Maren_3.Qem: error: the heroine's mesh is missing", 1},
         {"mesh cut short", [](Game& g) { g["Maren_anim.Qem"].resize(40); },
          "Maren_anim.Qem: error: the game refuses this mesh: ", 1},
+        {"mesh past its limit", [](Game&) {},
+         "Maren_anim.Qem: error: 68157440 bytes, more than a mesh file may hold (67108864): the game does not read it", 1,
+         [](const fs::path& data) { fs::resize_file(data / "Maren_anim.Qem", 65u << 20); }},
+        {"textures of a mesh past their budget",
+         [](Game& g) {
+             // Each sub-mesh loads its texture and the second skin: 2 Mi pixels each.
+             g["Maren_3.Qem"] = Mesh("skin.png", 3);
+             g["skin.png"] = Png(1024, 1024, false);
+             g["ma_Skin_Normal.png"] = Png(1024, 1024, false);
+         },
+         "Maren_3.Qem: error: sub-mesh 2 texture skin.png: a mesh's textures would hold more than 4194304 pixels with it", 1},
         {"mesh texture missing", [](Game& g) { g.erase("skin.png"); },
          "Maren_3.Qem: error: sub-mesh 0 texture skin.png is missing", 1},
         {"mesh texture outside", [](Game& g) { g["Maren_3.Qem"] = Mesh("../skin.png"); },
