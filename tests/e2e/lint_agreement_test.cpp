@@ -2,9 +2,6 @@
 // with a picture, a sound and a video spoiled, lint reports each as an error
 // that starts with the reason the game gives for it on stderr when it meets the
 // file, "korvane2: FILE: reason".
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -16,25 +13,7 @@
 
 namespace {
 
-class LintAgreementTest : public GameRunTest {
-protected:
-    // korvane2-tool lint on the copy: its status and its findings.
-    int Lint(std::string* out)
-    {
-        const std::string command = ShellQuote(std::string(K2_BINARY_DIR) + "/korvane2-tool") + " lint " +
-                                    ShellQuote(dataDir) + " 2>/dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            return -1;
-        out->clear();
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out->append(buffer, n);
-        const int raw = pclose(pipe);
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-};
+class LintAgreementTest : public GameRunTest {};
 
 // The line of text that starts with prefix, or "".
 std::string LineStarting(const std::string& text, const std::string& prefix)
@@ -59,8 +38,10 @@ TEST_F(LintAgreementTest, EachRefusedFileIsToldByLintAndTheGameInTheSameWords)
     std::ofstream(dataDir + "DATA/90000.krv", std::ios::binary) << std::string(6000, '\x5a');
     const char* const files[] = {"DATA/Graphics.epk/back_MainMenuBackground3.png", "MainMenu.wav", "DATA/90000.krv"};
 
-    std::string findings;
-    EXPECT_EQ(Lint(&findings), 1) << findings;
+    std::string findings;   // lint fails: these are errors
+    EXPECT_FALSE(RunShell(ShellQuote(std::string(K2_BINARY_DIR) + "/korvane2-tool") + " lint " + ShellQuote(dataDir),
+                          &findings))
+        << findings;
     const GameRunResult run = Run("wait 200\n");
     ASSERT_EQ(run.status, 0) << run.errorText;
 

@@ -17,6 +17,7 @@
 #include "support/files.h"
 #include "support/wav.h"
 #include "tools/lint_fixture.h"
+#include "tools/tool_run.h"
 
 namespace fs = std::filesystem;
 using lintfix::Demo;
@@ -736,17 +737,8 @@ TEST_F(LintTest, OneFileGetsItsOwnFindingsOnly)
 
 TEST(LintDemo, TheDemoIsClean)
 {
-    const std::string command = ShellQuote(std::string(K2_BINARY_DIR) + "/korvane2-tool") + " lint " +
-                                ShellQuote(std::string(K2_BINARY_DIR) + "/demo") + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
     std::string out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    const int raw = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << out;
+    EXPECT_EQ(RunTool("lint " + ShellQuote(std::string(K2_BINARY_DIR) + "/demo"), &out), 0) << out;
     EXPECT_EQ(out, "");
 }
 
