@@ -14,7 +14,7 @@
 // (it plays, but likely not as meant).
 //
 // korvane2-tool lint prints the findings of a whole directory; the game checks
-// one file it is about to reload and keeps the running scene when it has an
+// the files it is about to reload and keeps the running scene when one has an
 // error. Nothing here draws, plays or writes.
 #include <cstdint>
 #include <cstdio>
@@ -66,6 +66,9 @@ LintCounts LintDataDirectory(const std::string& dataDirectory, LintSink* sink);
 // file alone, with the rest of the directory read only as far as the check needs
 // it (the scenes that exist, the dialogs of the language table).
 LintCounts LintDataFile(const std::string& dataDirectory, const std::string& file, LintSink* sink);
+// The same for several files at once, the directory read once for all of them
+// (what a reload of the game checks).
+LintCounts LintDataFiles(const std::string& dataDirectory, const std::vector<std::string>& files, LintSink* sink);
 
 // One entry of a description, help page or options file, read as the kit's
 // key/value reader reads it, with the line it stands on.

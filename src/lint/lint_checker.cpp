@@ -43,13 +43,19 @@ void LintPrintSink::Report(const LintFinding& finding)
 
 LintCounts LintDataDirectory(const std::string& dataDirectory, LintSink* sink)
 {
-    LintChecker checker(dataDirectory, sink, "");
+    LintChecker checker(dataDirectory, sink, {});
     return checker.Check();
 }
 
 LintCounts LintDataFile(const std::string& dataDirectory, const std::string& file, LintSink* sink)
 {
-    LintChecker checker(dataDirectory, sink, file.empty() ? std::string("?") : file);
+    return LintDataFiles(dataDirectory, {file}, sink);
+}
+
+LintCounts LintDataFiles(const std::string& dataDirectory, const std::vector<std::string>& files, LintSink* sink)
+{
+    // No file at all is a focus on nothing, not on everything.
+    LintChecker checker(dataDirectory, sink, files.empty() ? std::vector<std::string>{"?"} : files);
     return checker.Check();
 }
 
@@ -60,9 +66,11 @@ std::string LintFormatNumber(const char* format, unsigned value)
     return buffer;
 }
 
-LintChecker::LintChecker(std::string dataDirectory, LintSink* sink, std::string file)
-    : dataDir(std::move(dataDirectory)), sink(sink), focus(NormalFile(std::move(file)))
+LintChecker::LintChecker(std::string dataDirectory, LintSink* sink, const std::vector<std::string>& files)
+    : dataDir(std::move(dataDirectory)), sink(sink)
 {
+    for (const std::string& file : files)
+        focus.insert(NormalFile(file.empty() ? "?" : file));
     if (!dataDir.empty() && dataDir.back() != '/')
         dataDir += '/';
 }
@@ -76,7 +84,7 @@ LintChecker::~LintChecker()
 
 bool LintChecker::Wanted(const std::string& where) const
 {
-    return focus.empty() || NormalFile(where) == focus;
+    return focus.empty() || focus.count(NormalFile(where)) != 0;
 }
 
 void LintChecker::Report(LintSeverity severity, const std::string& where, uint32_t line, const std::string& message)
@@ -174,9 +182,9 @@ bool LintChecker::Ready()
     return ok;
 }
 
-// The whole directory, or the one file in focus: every step runs so that what
-// the file refers to is known, and the steps that decode (pictures, sounds,
-// meshes, streams) skip the files that are not in focus.
+// The whole directory, or the files in focus: every step runs so that what
+// they refer to is known, and the steps that decode (pictures, sounds, meshes,
+// streams) skip the files that are not in focus.
 LintCounts LintChecker::Check()
 {
     WalkTree();

@@ -51,9 +51,9 @@ struct LintPictureUse {
 
 class LintChecker {
 public:
-    // focus: empty for the whole directory, else the one file (as findings name
-    // it) whose findings are reported.
-    LintChecker(std::string dataDirectory, LintSink* sink, std::string focus);
+    // files: empty for the whole directory, else the files (as findings name
+    // them) whose findings are reported.
+    LintChecker(std::string dataDirectory, LintSink* sink, const std::vector<std::string>& files);
     ~LintChecker();
 
     // Runs the check once; the counts of the findings reported.
@@ -168,7 +168,7 @@ private:
 
     std::string dataDir;                 // ends with '/'
     LintSink* sink;
-    std::string focus;                   // lower case; empty for everything
+    std::set<std::string> focus;         // the files in focus, lower case; empty for everything
     LintCounts counts;
     Package sceneData, graphics, lang;
     bool ready = false;
