@@ -2,11 +2,8 @@
 
 #include <cstdio>
 
-#include "epk/package.h"
 #include "game/scene/cscene.h"
-#include "kit/file.h"
-#include "kit/ini.h"
-#include "kit/text.h"
+#include "lint/lint.h"
 
 namespace {
 
@@ -29,48 +26,19 @@ std::vector<std::string> ReloadFiles(bool withScene, uint32_t sceneNumber)
     return files;
 }
 
-// RELOAD-LINT SEAM: the lint library (k2_lint) is not linked into the game
-// yet. Until it is, only a scene description's first entry is checked here,
-// as the game reads it; CheckReloadFiles is to call lint's one-file check
-// for each of the files instead.
+// Lint's check of the files in focus, the directory read once for all of them.
 bool CheckReloadFiles(const std::string& dataDirectory, const std::vector<std::string>& files,
                       std::string* findings)
 {
+    class Collect : public LintSink {
+    public:
+        explicit Collect(std::string* text) : text(text) {}
+        void Report(const LintFinding& finding) override { *text += LintFormat(finding) + "\n"; }
+
+    private:
+        std::string* text;
+    };
     findings->clear();
-    bool usable = true;
-    for (const std::string& file : files) {
-        const size_t slash = file.rfind('/');
-        const std::string package = file.substr(0, slash);
-        const std::string entry = file.substr(slash + 1);
-        if (package != kScenePackage || entry.size() < 4 || entry.compare(entry.size() - 4, 4, ".ini") != 0)
-            continue;
-        KitFile handle;
-        if (FileOpen(&handle, (dataDirectory + package).c_str(), KIT_FILE_READ) != 0) {
-            *findings += package + ": error: the package cannot be opened\n";
-            usable = false;
-            continue;
-        }
-        void* data = nullptr;
-        uint32_t size = 0;
-        const int status = PackageReadEntry(&handle, &data, &size, entry.c_str());
-        FileClose(&handle);
-        if (status != 0) {
-            *findings += file + ": error: the description cannot be read from the package\n";
-            usable = false;
-            continue;
-        }
-        KitIniReader reader;
-        char key[512], value[512];
-        const bool typed = IniOpenMemory(&reader, data, size) == 0 &&
-                           IniReadPair(&reader, key, sizeof key, value, sizeof value) &&
-                           StrEqual(key, "SceneType", true);
-        const int32_t type = typed ? StrToInt(value, 10) : -1;
-        IniClose(&reader);
-        MemFree(data);
-        if (type != 0 && type != 2 && type != 4) {
-            *findings += file + ":1: error: the first entry must be SceneType = 0, 2 or 4\n";
-            usable = false;
-        }
-    }
-    return usable;
+    Collect sink(findings);
+    return LintDataFiles(dataDirectory, files, &sink).errors == 0;
 }

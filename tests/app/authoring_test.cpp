@@ -104,8 +104,8 @@ TEST_F(ReloadTest, ABrokenDescriptionKeepsTheRunningSceneAndSaysWhatIsWrong)
     ReplaceEntry("DATA/Graphics.epk", "back_10200.png", SolidPng(kMagenta));
     ReplaceEntry("SCENE/Demo_Scenes.epk", "10200.ini", "Music = m_island.wav\r\nSceneType = 0\r\n");
 
-    EXPECT_EQ(Console("reload"), "SCENE/Demo_Scenes.epk/10200.ini:1: error: the first entry must be SceneType = 0, "
-                                 "2 or 4\nnot reloaded: scene 10200 goes on as it was\n");
+    EXPECT_EQ(Console("reload"), "SCENE/Demo_Scenes.epk/10200.ini:1: error: the first entry must be SceneType, not "
+                                 "\"Music\"\nnot reloaded: scene 10200 goes on as it was\n");
     EXPECT_EQ(app->currentScene, before);
     EXPECT_GT(app->framesInScene, 0);
     Frames(3);
