@@ -353,6 +353,55 @@ TEST(KitHeadless, TheSameScriptGivesTheSameScreenshots)
     }
 }
 
+// The one green column of a painter's shot (its bar, at column n after n
+// frames of 16 ms), or -1 when it has none.
+int BarColumn(const std::string& path)
+{
+    int found = -1;
+    uint8_t rgb[3];
+    for (int x = 0; x < 320; ++x) {
+        if (!PngPixel(path, x, 10, rgb))
+            return -2;
+        if (rgb[0] == 0 && rgb[1] == 255 && rgb[2] == 0)
+            found = x;
+    }
+    return found;
+}
+
+// Without --screenshot the driver copies a frame only when the script may read
+// it before the next one: each shot still shows the frame last presented.
+TEST(KitHeadless, AShotShowsTheLastFramePresentedWhateverCameBeforeIt)
+{
+    struct Case {
+        const char* script;
+        int frames;   // frames presented before the shot
+    };
+    const Case cases[] = {
+        {"wait 3\nshot s.png\nwait 2\n", 3},
+        {"wait 3\nsuspend\nwait 2\nshot s.png\nresume\nwait 1\n", 3},
+        {"wait 2\ndown 5 5\nmove 6 6\nup 6 6\nshot s.png\nwait 1\n", 2},
+        {"tap 5 5\nshot s.png\nwait 1\n", 2},
+        {"wait 2\nkey V down\nshot s.png\nkey V up\nwait 1\n", 2},
+        {"wait 0\nwait 4\nwait 0\nshot s.png\n", 4},
+        {"shot s.png\nwait 1\n", -1},
+    };
+    std::string data = MakeDataDirectory();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::string script = TempPath("shot_script.txt");
+        const std::string shot = TempPath("shot_dir");
+        std::error_code ignored;
+        std::filesystem::remove_all(shot, ignored);
+        mkdir(shot.c_str(), 0755);
+        std::string text = c.script;
+        const size_t at = text.find("s.png");
+        text.replace(at, 5, shot + "/s.png");
+        WriteFile(script, text);
+        ASSERT_EQ(RunMain({"--data", data, "--headless", "--script", script}), 0);
+        EXPECT_EQ(BarColumn(shot + "/s.png"), c.frames);
+    }
+}
+
 // What the clock read when the factory ran, and at the first frame.
 struct ClockReadings {
     KitClockSource factorySource = KitClockSource::Real;

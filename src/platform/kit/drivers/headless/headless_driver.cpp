@@ -55,6 +55,8 @@ public:
     {
         if (!picture.pixels || picture.width != m_lastFrame.width || picture.height != m_lastFrame.height)
             return false;
+        if (!LastFrameMayBeRead())
+            return true;
         if (picture.pitch == m_lastFrame.pitch) {
             memcpy(m_lastFrame.pixels, picture.pixels,
                    size_t(picture.pitch) * size_t(picture.height) * sizeof(uint16_t));
@@ -213,6 +215,47 @@ private:
             any = true;
         }
         return any;
+    }
+
+    // Whether anything may read the last frame before the next one is presented:
+    // the screenshot at the end of the run, or a script command that the next
+    // frame period runs before its frame (a shot, an expectation, which may
+    // compare the picture, a console line, a key that may be F12, a controller
+    // button, or a suspension, during which periods pass without a frame).
+    // Only then is the frame copied: the copy of a whole picture is the
+    // largest cost of a headless frame.
+    bool LastFrameMayBeRead() const
+    {
+        if (!m_screenshot.empty())
+            return true;
+        if (!m_haveScript || m_waitLeft > 0)
+            return false;
+        for (size_t i = m_next; i < m_commands.size(); ++i) {
+            const KitScriptCommand& command = m_commands[i];
+            switch (command.op) {
+            case KitScriptOp::Wait:
+                if (command.count > 0)
+                    return false;
+                break;
+            case KitScriptOp::Tap:
+            case KitScriptOp::Quit:
+                return false;
+            case KitScriptOp::Shot:
+            case KitScriptOp::Expect:
+            case KitScriptOp::Console:
+            case KitScriptOp::Key:
+            case KitScriptOp::Button:
+            case KitScriptOp::Suspend:
+            case KitScriptOp::Resume:
+                return true;
+            case KitScriptOp::Down:
+            case KitScriptOp::Move:
+            case KitScriptOp::Up:
+            case KitScriptOp::Stick:
+                break;
+            }
+        }
+        return false;
     }
 
     void End(KitEventQueue& queue)
