@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "kit/display.h"
 #include "kit/raster.h"
@@ -21,11 +22,19 @@ struct RasterVertex {
 
 constexpr uint32_t kLeft = 1, kRight = 2, kAbove = 4, kBelow = 8, kBehind = 16;
 
-// Scratch space of the renderer, sized once with the mesh so that a render allocates nothing.
+// Scratch space of the renderer, sized once with the mesh so that a render
+// allocates nothing, and the work that depends only on the mesh's vertices and
+// faces and on its rotation and scale, kept from one render to the next: while
+// only the translation changes (a figure walking), a render neither rotates a
+// vertex nor sorts a face.
 struct KitMeshWork {
     RasterVertex* vertices;   // vertexCount
     uint64_t* order;          // faceCount sort keys: depth above, face index in the low bits
     uint64_t* spare;          // faceCount, the sort's second buffer
+    int64_t (*rotated)[3];    // vertexCount: (m v) >> 16, the camera position less the translation
+    int32_t* byDepth;         // faceCount: every face, farther first, equal depths in face order
+    uint64_t revision;        // the mesh's revision the two above were made for; 0: none
+    int64_t matrix[3][3];     // and the transform's matrix
 };
 
 static constexpr int32_t kMaxSide = 4096;   // the largest picture the kit makes
@@ -53,13 +62,17 @@ int DisplayCreateMesh(KitDisplay* display, KitMesh* mesh, int32_t vertexCount, i
     RasterVertex* workVertices = static_cast<RasterVertex*>(calloc(size_t(vertexCount) + 1, sizeof(RasterVertex)));
     uint64_t* order = static_cast<uint64_t*>(calloc(size_t(faceCount) + 1, sizeof(uint64_t)));
     uint64_t* spare = static_cast<uint64_t*>(calloc(size_t(faceCount) + 1, sizeof(uint64_t)));
-    if (!vertices || !faces || !work || !workVertices || !order || !spare) {
+    int64_t(*rotated)[3] = static_cast<int64_t(*)[3]>(calloc(size_t(vertexCount) + 1, sizeof(int64_t[3])));
+    int32_t* byDepth = static_cast<int32_t*>(calloc(size_t(faceCount) + 1, sizeof(int32_t)));
+    if (!vertices || !faces || !work || !workVertices || !order || !spare || !rotated || !byDepth) {
         free(vertices);
         free(faces);
         free(work);
         free(workVertices);
         free(order);
         free(spare);
+        free(rotated);
+        free(byDepth);
         return 2;
     }
     for (int32_t i = 0; i < faceCount; i++)
@@ -67,6 +80,8 @@ int DisplayCreateMesh(KitDisplay* display, KitMesh* mesh, int32_t vertexCount, i
     work->vertices = workVertices;
     work->order = order;
     work->spare = spare;
+    work->rotated = rotated;
+    work->byDepth = byDepth;
     mesh->vertices = vertices;
     mesh->faces = faces;
     mesh->vertexCount = vertexCount;
@@ -88,6 +103,8 @@ void MeshFree(KitMesh* mesh)
         free(mesh->work->vertices);
         free(mesh->work->order);
         free(mesh->work->spare);
+        free(mesh->work->rotated);
+        free(mesh->work->byDepth);
         free(mesh->work);
     }
     *mesh = KitMesh();
@@ -264,35 +281,7 @@ void RasterTransformPoint(const RasterTransform& transform, const KitMeshVertex&
                  transform.t[i];
 }
 
-// Transforms and projects every vertex and classifies it against the view.
-static void PrepareVertices(KitMesh* mesh, const RasterView& view)
-{
-    RasterTransform transform;
-    RasterMakeTransform(mesh, &transform);
-    const int64_t right = int64_t(view.width) * 1024, bottom = int64_t(view.height) * 1024;
-    for (int32_t i = 0; i < mesh->vertexCount; i++) {
-        RasterVertex& out = mesh->work->vertices[i];
-        int64_t p[3];
-        RasterTransformPoint(transform, mesh->vertices[i], p);
-        out.x = p[0];
-        out.y = p[1];
-        out.z = p[2];
-        if (p[2] + (int64_t(1) << 19) < kRasterNearDepth) {
-            out.outcode = kBehind;
-            out.guarded = false;
-            continue;
-        }
-        RasterProject(p[0], p[1], p[2], view.width, view.height, view.focal, &out.sx, &out.sy);
-        out.sx += view.offsetX;
-        out.sy += view.offsetY;
-        out.outcode = (out.sx < 0 ? kLeft : 0) | (out.sx > right ? kRight : 0) | (out.sy < 0 ? kAbove : 0) |
-                      (out.sy > bottom ? kBelow : 0);
-        out.guarded = out.sx >= -kRasterGuard && out.sx <= kRasterGuard && out.sy >= -kRasterGuard &&
-                      out.sy <= kRasterGuard;
-    }
-}
-
-// Sorts count face keys, collected in face order, whose depths (the bits above
+// Sorts count face keys, in face order, whose depths (the bits above
 // the index) lie within nearest .. farthest; returns the buffer holding them
 // sorted (keys or spare). A stable radix sort on the depth less nearest, from the
 // lowest digit, in as few passes of at most 11 bits as the depths' spread needs
@@ -338,39 +327,65 @@ static uint64_t* SortKeys(uint64_t* keys, uint64_t* spare, int32_t count, uint64
     return from;
 }
 
-// Sort keys of the faces that may show, farther faces (larger depth sums) first,
-// equal depths in face order, sorted. Returns how many, and in *sorted the
-// buffer that holds them.
-static int32_t CollectFaces(const KitMesh* mesh, uint64_t** sorted)
+// Rotates and scales every vertex and sorts every face by depth, when the
+// vertices, the faces or the transform's matrix changed since the last render.
+// A face's depth is the sum of its corners' camera z; the translation adds the
+// same to every sum, so the order does not depend on it.
+static void PrepareRotation(KitMesh* mesh, const RasterTransform& transform)
 {
-    const RasterVertex* vertices = mesh->work->vertices;
-    uint64_t* order = mesh->work->order;
-    // Depth sums lie within +-2^41; the key keeps 42 bits of depth above the index.
+    KitMeshWork* work = mesh->work;
+    if (work->revision == mesh->revision && memcmp(work->matrix, transform.m, sizeof work->matrix) == 0)
+        return;
+    RasterTransform rotation = transform;
+    rotation.t[0] = rotation.t[1] = rotation.t[2] = 0;
+    for (int32_t i = 0; i < mesh->vertexCount; i++)
+        RasterTransformPoint(rotation, mesh->vertices[i], work->rotated[i]);
+    // Rotated depth sums lie within +-2^41; the key keeps 42 bits of depth above the index.
     const int64_t depthBias = int64_t(1) << 41;
-    int32_t count = 0;
     uint64_t nearest = UINT64_MAX, farthest = 0;
     for (int32_t f = 0; f < mesh->faceCount; f++) {
-        const KitMeshFace& face = mesh->faces[f];
-        const RasterVertex& a = vertices[face.index[0]];
-        const RasterVertex& b = vertices[face.index[1]];
-        const RasterVertex& c = vertices[face.index[2]];
-        if (a.outcode & b.outcode & c.outcode)
-            continue;   // wholly behind the camera or beyond one side of the target
-        if (a.guarded && b.guarded && c.guarded) {
-            const int64_t area = (b.sx - a.sx) * (c.sy - a.sy) - (b.sy - a.sy) * (c.sx - a.sx);
-            if (area <= 0)
-                continue;   // back face or edge-on
-        }
-        const int64_t depth = a.z + b.z + c.z;
+        const int32_t* index = mesh->faces[f].index;
+        const int64_t depth = work->rotated[index[0]][2] + work->rotated[index[1]][2] + work->rotated[index[2]][2];
         const uint64_t farness = uint64_t((depthBias - 1) - depth);
         nearest = std::min(nearest, farness);
         farthest = std::max(farness, farthest);
-        order[count++] = (farness << kIndexBits) | uint64_t(f);
+        work->order[f] = (farness << kIndexBits) | uint64_t(f);
     }
-    *sorted = order;
-    if (count > 1)
-        *sorted = SortKeys(order, mesh->work->spare, count, nearest, farthest);
-    return count;
+    const uint64_t* sorted = work->order;
+    if (mesh->faceCount > 1)
+        sorted = SortKeys(work->order, work->spare, mesh->faceCount, nearest, farthest);
+    const uint64_t indexMask = (uint64_t(1) << kIndexBits) - 1;
+    for (int32_t n = 0; n < mesh->faceCount; n++)
+        work->byDepth[n] = int32_t(sorted[n] & indexMask);
+    work->revision = mesh->revision;
+    memcpy(work->matrix, transform.m, sizeof work->matrix);
+}
+
+// Moves every rotated vertex by the translation, projects it and classifies it
+// against the view.
+static void PrepareVertices(KitMesh* mesh, const RasterTransform& transform, const RasterView& view)
+{
+    const int64_t right = int64_t(view.width) * 1024, bottom = int64_t(view.height) * 1024;
+    for (int32_t i = 0; i < mesh->vertexCount; i++) {
+        RasterVertex& out = mesh->work->vertices[i];
+        const int64_t* r = mesh->work->rotated[i];
+        const int64_t p[3] = {r[0] + transform.t[0], r[1] + transform.t[1], r[2] + transform.t[2]};
+        out.x = p[0];
+        out.y = p[1];
+        out.z = p[2];
+        if (p[2] + (int64_t(1) << 19) < kRasterNearDepth) {
+            out.outcode = kBehind;
+            out.guarded = false;
+            continue;
+        }
+        RasterProject(p[0], p[1], p[2], view.width, view.height, view.focal, &out.sx, &out.sy);
+        out.sx += view.offsetX;
+        out.sy += view.offsetY;
+        out.outcode = (out.sx < 0 ? kLeft : 0) | (out.sx > right ? kRight : 0) | (out.sy < 0 ? kAbove : 0) |
+                      (out.sy > bottom ? kBelow : 0);
+        out.guarded = out.sx >= -kRasterGuard && out.sx <= kRasterGuard && out.sy >= -kRasterGuard &&
+                      out.sy <= kRasterGuard;
+    }
 }
 
 static RasterPaint FacePaint(const KitMeshFace& face, bool textured)
@@ -404,29 +419,38 @@ int SurfaceRenderMeshCoverage(KitSurface* target, KitMesh* mesh, int32_t offsetX
     view.focal = std::min(mesh->focalSide > 0 ? mesh->focalSide : std::min(target->width, target->height), kMaxSide);
     view.offsetX = int64_t(offsetX) * 1024;
     view.offsetY = int64_t(offsetY) * 1024;
-    PrepareVertices(mesh, view);
-    uint64_t* order = nullptr;
-    const int32_t count = CollectFaces(mesh, &order);
+    RasterTransform transform;
+    RasterMakeTransform(mesh, &transform);
+    PrepareRotation(mesh, transform);
+    PrepareVertices(mesh, transform, view);
     const bool textured = (flags & KIT_MESH_TEXTURED) != 0;
     const RasterVertex* vertices = mesh->work->vertices;
-    const uint64_t indexMask = (uint64_t(1) << kIndexBits) - 1;
-    for (int32_t n = 0; n < count; n++) {
+    const int32_t* byDepth = mesh->work->byDepth;
+    for (int32_t n = 0; n < mesh->faceCount; n++) {
         // The faces come in depth order, far apart in memory: the one a few
         // places on is fetched while this one is drawn.
-        if (n + 4 < count)
-            __builtin_prefetch(&mesh->faces[order[n + 4] & indexMask]);
-        const KitMeshFace& face = mesh->faces[order[n] & indexMask];
-        RasterPaint paint = FacePaint(face, textured);
-        paint.coverage = coverage;
+        if (n + 4 < mesh->faceCount)
+            __builtin_prefetch(&mesh->faces[byDepth[n + 4]]);
+        const KitMeshFace& face = mesh->faces[byDepth[n]];
         const RasterVertex* corner[3] = {&vertices[face.index[0]], &vertices[face.index[1]],
                                          &vertices[face.index[2]]};
+        if (corner[0]->outcode & corner[1]->outcode & corner[2]->outcode)
+            continue;   // wholly behind the camera or beyond one side of the target
+        const bool guarded = corner[0]->guarded && corner[1]->guarded && corner[2]->guarded;
+        if (guarded) {
+            const RasterVertex &a = *corner[0], &b = *corner[1], &c = *corner[2];
+            if ((b.sx - a.sx) * (c.sy - a.sy) - (b.sy - a.sy) * (c.sx - a.sx) <= 0)
+                continue;   // back face or edge-on
+        }
+        RasterPaint paint = FacePaint(face, textured);
+        paint.coverage = coverage;
         double u[3] = {0, 0, 0}, v[3] = {0, 0, 0};
         if (paint.texels)
             for (int i = 0; i < 3; i++) {
                 u[i] = double(face.uv[2 * i]) * paint.width / 256.0;
                 v[i] = double(face.uv[2 * i + 1]) * paint.height / 256.0;
             }
-        if (corner[0]->guarded && corner[1]->guarded && corner[2]->guarded) {
+        if (guarded) {
             RasterScreenCorner screen[3];
             for (int i = 0; i < 3; i++)
                 screen[i] = {corner[i]->sx, corner[i]->sy, u[i], v[i]};
