@@ -89,8 +89,10 @@ struct KitMesh {
     // A new value (from one counter shared by all meshes, never repeated) each
     // time DisplayCreateMesh, MeshFree, a setter or an update call changes the
     // vertices, faces or textures or whether the mesh can be drawn; the
-    // transform does not count. A drawing kept from the mesh is
-    // stale when this differs. Writes straight into the arrays are not seen.
+    // transform does not count. A drawing kept from the mesh, and what the
+    // renderer keeps from its last render (the rotated vertices and the faces'
+    // depth order), are stale when this differs. Writes straight into the
+    // arrays are seen only when made between MeshBeginUpdate and MeshEndUpdate.
     uint64_t revision = 0;
 };
 

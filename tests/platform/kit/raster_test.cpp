@@ -482,6 +482,51 @@ TEST(SurfaceRenderMesh, SameAsThePlainRasteriserOnRandomMeshes)
     }
 }
 
+TEST(SurfaceRenderMesh, WhatARenderKeepsForTheNextFollowsEveryChangeToTheMesh)
+{
+    // One mesh drawn again and again, as a figure is: the rotated vertices and
+    // the depth order kept from the last render must follow every change that
+    // is not only a move, and a move alone must reuse them correctly.
+    using Change = void (*)(KitMesh*, std::mt19937&);
+    struct Case {
+        const char* name;
+        Change change;
+    } cases[] = {
+        {"moved", [](KitMesh* m, std::mt19937& r) { MeshTranslate(m, int32_t(r() % 40000) - 20000, 3000, 9000); }},
+        {"moved in depth only", [](KitMesh* m, std::mt19937&) { MeshTranslate(m, 0, 0, 70000); }},
+        {"turned", [](KitMesh* m, std::mt19937& r) { MeshRotate(m, 0, int32_t(r() % 400) + 1, 0); }},
+        {"scaled", [](KitMesh* m, std::mt19937&) { MeshScale(m, 70000, 65536, 60000); }},
+        {"a vertex set", [](KitMesh* m, std::mt19937& r) { MeshSetVertex(m, 3, int32_t(r() % 2000) - 1000, 900, -700); }},
+        {"a face's corners set", [](KitMesh* m, std::mt19937&) { MeshSetFace(m, 5, 0, 7, 11, 0x00FF00); }},
+        {"a vertex written during an update",
+         [](KitMesh* m, std::mt19937&) {
+             MeshBeginUpdate(m);
+             m->vertices[2] = {-1400, -1300, 1200};
+             MeshEndUpdate(m);
+         }},
+        {"the same transform again", [](KitMesh* m, std::mt19937&) {
+             const int32_t s[3] = {m->scale[0], m->scale[1], m->scale[2]};
+             const int32_t a[3] = {m->rotation[0], m->rotation[1], m->rotation[2]};
+             const int32_t t[3] = {m->translation[0], m->translation[1], m->translation[2]};
+             MeshResetTransform(m);
+             MeshScale(m, s[0], s[1], s[2]);
+             MeshRotate(m, a[0], a[1], a[2]);
+             MeshTranslate(m, t[0], t[1], t[2]);
+         }},
+    };
+    std::mt19937 random(2027);
+    RandomMesh m(random, 16, 40, 1500);
+    MeshRotate(&m.mesh, 300, 1200, 40);
+    MeshTranslate(&m.mesh, 0, 0, 200000);
+    ASSERT_EQ(CompareRender(random, &m.mesh, 160, 120, 0, 0, KIT_MESH_TEXTURED), "");
+    for (int round = 0; round < 3; round++)
+        for (const Case& c : cases) {
+            c.change(&m.mesh, random);
+            ASSERT_EQ(CompareRender(random, &m.mesh, 160, 120, 0, 0, KIT_MESH_TEXTURED), "")
+                << c.name << ", round " << round;
+        }
+}
+
 TEST(SurfaceRenderMesh, SameAsThePlainRasteriserWhateverTheSpreadOfDepths)
 {
     // The faces are sorted back to front by their depth sums, equal sums in face
