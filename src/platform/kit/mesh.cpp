@@ -33,6 +33,7 @@ struct KitMeshWork {
     uint64_t* spare;          // faceCount, the sort's second buffer
     int64_t (*rotated)[3];    // vertexCount: (m v) >> 16, the camera position less the translation
     int32_t* byDepth;         // faceCount: every face, farther first, equal depths in face order
+    int32_t* shown;           // faceCount: the faces of this render that may show, in that order
     uint64_t revision;        // the mesh's revision the two above were made for; 0: none
     int64_t matrix[3][3];     // and the transform's matrix
 };
@@ -64,7 +65,8 @@ int DisplayCreateMesh(KitDisplay* display, KitMesh* mesh, int32_t vertexCount, i
     uint64_t* spare = static_cast<uint64_t*>(calloc(size_t(faceCount) + 1, sizeof(uint64_t)));
     int64_t(*rotated)[3] = static_cast<int64_t(*)[3]>(calloc(size_t(vertexCount) + 1, sizeof(int64_t[3])));
     int32_t* byDepth = static_cast<int32_t*>(calloc(size_t(faceCount) + 1, sizeof(int32_t)));
-    if (!vertices || !faces || !work || !workVertices || !order || !spare || !rotated || !byDepth) {
+    int32_t* shown = static_cast<int32_t*>(calloc(size_t(faceCount) + 1, sizeof(int32_t)));
+    if (!vertices || !faces || !work || !workVertices || !order || !spare || !rotated || !byDepth || !shown) {
         free(vertices);
         free(faces);
         free(work);
@@ -73,6 +75,7 @@ int DisplayCreateMesh(KitDisplay* display, KitMesh* mesh, int32_t vertexCount, i
         free(spare);
         free(rotated);
         free(byDepth);
+        free(shown);
         return 2;
     }
     for (int32_t i = 0; i < faceCount; i++)
@@ -82,6 +85,7 @@ int DisplayCreateMesh(KitDisplay* display, KitMesh* mesh, int32_t vertexCount, i
     work->spare = spare;
     work->rotated = rotated;
     work->byDepth = byDepth;
+    work->shown = shown;
     mesh->vertices = vertices;
     mesh->faces = faces;
     mesh->vertexCount = vertexCount;
@@ -105,6 +109,7 @@ void MeshFree(KitMesh* mesh)
         free(mesh->work->spare);
         free(mesh->work->rotated);
         free(mesh->work->byDepth);
+        free(mesh->work->shown);
         free(mesh->work);
     }
     *mesh = KitMesh();
@@ -388,6 +393,36 @@ static void PrepareVertices(KitMesh* mesh, const RasterTransform& transform, con
     }
 }
 
+// Lists in work->shown, in depth order, the faces that may show: not wholly
+// behind the camera or beyond one side of the target, and, when they can be
+// filled directly, running clockwise on the screen (front faces). About half a
+// figure's faces are back faces in no order, so the test does not branch.
+// Returns how many.
+static int32_t CollectFaces(const KitMesh* mesh)
+{
+    const RasterVertex* vertices = mesh->work->vertices;
+    const int32_t* byDepth = mesh->work->byDepth;
+    int32_t* shown = mesh->work->shown;
+    int32_t count = 0;
+    for (int32_t n = 0; n < mesh->faceCount; n++) {
+        const int32_t f = byDepth[n];
+        const KitMeshFace& face = mesh->faces[f];
+        const RasterVertex& a = vertices[face.index[0]];
+        const RasterVertex& b = vertices[face.index[1]];
+        const RasterVertex& c = vertices[face.index[2]];
+        // In unsigned arithmetic: the corners of a face that is not guarded may lie
+        // far out, and their product is not used.
+        const uint64_t area = (uint64_t(b.sx) - uint64_t(a.sx)) * (uint64_t(c.sy) - uint64_t(a.sy)) -
+                              (uint64_t(b.sy) - uint64_t(a.sy)) * (uint64_t(c.sx) - uint64_t(a.sx));
+        const int32_t guarded = int32_t(a.guarded) & int32_t(b.guarded) & int32_t(c.guarded);
+        const int32_t inside = int32_t((a.outcode & b.outcode & c.outcode) == 0);
+        const int32_t front = int32_t(int64_t(area) > 0);
+        shown[count] = f;
+        count += inside & ((guarded ^ 1) | front);
+    }
+    return count;
+}
+
 static RasterPaint FacePaint(const KitMeshFace& face, bool textured)
 {
     const KitSurface* texture = face.texture;
@@ -423,25 +458,19 @@ int SurfaceRenderMeshCoverage(KitSurface* target, KitMesh* mesh, int32_t offsetX
     RasterMakeTransform(mesh, &transform);
     PrepareRotation(mesh, transform);
     PrepareVertices(mesh, transform, view);
+    const int32_t count = CollectFaces(mesh);
     const bool textured = (flags & KIT_MESH_TEXTURED) != 0;
     const RasterVertex* vertices = mesh->work->vertices;
-    const int32_t* byDepth = mesh->work->byDepth;
-    for (int32_t n = 0; n < mesh->faceCount; n++) {
+    const int32_t* shown = mesh->work->shown;
+    for (int32_t n = 0; n < count; n++) {
         // The faces come in depth order, far apart in memory: the one a few
         // places on is fetched while this one is drawn.
-        if (n + 4 < mesh->faceCount)
-            __builtin_prefetch(&mesh->faces[byDepth[n + 4]]);
-        const KitMeshFace& face = mesh->faces[byDepth[n]];
+        if (n + 4 < count)
+            __builtin_prefetch(&mesh->faces[shown[n + 4]]);
+        const KitMeshFace& face = mesh->faces[shown[n]];
         const RasterVertex* corner[3] = {&vertices[face.index[0]], &vertices[face.index[1]],
                                          &vertices[face.index[2]]};
-        if (corner[0]->outcode & corner[1]->outcode & corner[2]->outcode)
-            continue;   // wholly behind the camera or beyond one side of the target
         const bool guarded = corner[0]->guarded && corner[1]->guarded && corner[2]->guarded;
-        if (guarded) {
-            const RasterVertex &a = *corner[0], &b = *corner[1], &c = *corner[2];
-            if ((b.sx - a.sx) * (c.sy - a.sy) - (b.sy - a.sy) * (c.sx - a.sx) <= 0)
-                continue;   // back face or edge-on
-        }
         RasterPaint paint = FacePaint(face, textured);
         paint.coverage = coverage;
         double u[3] = {0, 0, 0}, v[3] = {0, 0, 0};
