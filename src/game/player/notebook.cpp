@@ -65,28 +65,46 @@ int32_t Notebook::EntryAtRow(uint32_t row) const
     return -1;
 }
 
+bool Notebook::LoadPicture(uint32_t k)
+{
+    if (k > kTopics || (loaded[k / 64] >> (k % 64)) & 1)
+        return false;
+    loaded[k / 64] |= uint64_t(1) << (k % 64);
+    if (k == kTopics)
+        return PictureLoad("note_notebook.png", &background, kScenePictureLimit, DATA_NEEDED);
+    char name[32];
+    snprintf(name, sizeof name, "note_%03u.png", k);
+    return PictureLoad(name, &entries[k].title, kTitlePictureLimit, DATA_PROBED);
+}
+
+void Notebook::LoadAhead()
+{
+    // The panel first, then the titles in order.
+    while (nextToLoad <= kTopics) {
+        const uint32_t k = nextToLoad == 0 ? kTopics : nextToLoad - 1;
+        ++nextToLoad;
+        if (LoadPicture(k))
+            return;
+    }
+}
+
 void Notebook::Draw(KitDisplay* display)
 {
-    if (!imagesLoaded) {
-        PictureLoad("note_notebook.png", &background, kScenePictureLimit, DATA_NEEDED);
-        for (uint32_t n = 0; n < kTopics; ++n) {
-            char name[32];
-            snprintf(name, sizeof name, "note_%03u.png", n);
-            PictureLoad(name, &entries[n].title, kTitlePictureLimit, DATA_PROBED);
-        }
-        imagesLoaded = true;
-    }
-    if (closed)
+    if (closed) {
+        LoadAhead();
         return;
+    }
     if (EntryAtRow(0) < 0) {
         closed = true;
         return;
     }
+    LoadPicture(kTopics);
     SurfaceBltAlpha(&display->backBuffer, 0, 0, &background, &panelRect);
     int32_t k = 0;
     for (uint32_t n = 0; n < kTopics; ++n) {
         if (!entries[n].offered)
             continue;
+        LoadPicture(n);
         SurfaceBltAlpha(&display->backBuffer, 4, kRowTop + kRowHeight * k, &entries[n].title, &kTitleRect);
         ++k;
     }

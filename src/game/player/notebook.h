@@ -48,12 +48,13 @@ public:
     void Clear();
     // The topic shown in that row, or -1 when fewer topics are offered.
     int32_t EntryAtRow(uint32_t row) const;
-    // Once per frame from the game scene. The first call loads every picture; a
-    // notebook with no offered topic closes itself instead of drawing.
+    // Once per frame from the game scene; a notebook with no offered topic closes
+    // itself instead of drawing. The pictures are loaded once each, when first
+    // drawn, and while the notebook is closed one a frame ahead of need (the
+    // panel, then the titles in order), so that no frame decodes them all.
     void Draw(KitDisplay* display);
 
     KitRect panelRect = {0, 0, 94, 180};
-    bool imagesLoaded = false;
     bool closed = true;
     bool justToggled = false;     // the application's pen-up handler consumes it
     KitAlphaSurface background;
@@ -63,6 +64,15 @@ public:
     Notebook& operator=(const Notebook&) = delete;
 
 private:
+    // Loads picture k (a topic's title, or the panel for kTopics) unless it was
+    // tried before; whether it was decoded now.
+    bool LoadPicture(uint32_t k);
+    // Loads pictures from nextToLoad on, up to the first that is decoded.
+    void LoadAhead();
+
+    uint64_t loaded[(kTopics + 64) / 64] = {};   // the pictures tried, by LoadPicture's k
+    uint32_t nextToLoad = 0;
+
     template <class T>
     friend void QeDelete(T* object);
     Notebook() = default;
