@@ -33,6 +33,9 @@ constexpr int32_t kStartPosition[3] = {-196605, 65535, 1966050};
 constexpr int32_t kLoadingIconX = 296;
 constexpr int32_t kLoadingIconY = 216;
 
+// The music of the main menu, under the game's base path.
+constexpr const wchar_t* kMainMenuMusic = L"MainMenu.wav";
+
 } // namespace
 
 std::wstring FromBase(const wchar_t* name)
@@ -196,8 +199,12 @@ void GameApplication::GameStartup()
         heroine.walkModel = renderer->LoadMesh("Maren_anim.Qem");
         ShowLoadingPicture("back_loading_second_model.png");
         heroine.standModel = renderer->LoadMesh("Maren_3.Qem");
-        if (sound)
+        if (sound) {
             sound->SetClickSound(FromBase(L"\\MUSIC\\click.wav").c_str());
+            // The main menu's music is kept for the whole run: the menu opens,
+            // after the intro and after every game, without loading it.
+            sound->PrepareMusic(FromBase(kMainMenuMusic).c_str());
+        }
         LoadGraphicsPicture(renderer->Display(), "back_icone_loading.png", &loadingIcon);
         globals->LoadFont(renderer->Display());
         SurfaceFree(&loadingSurface);
@@ -394,7 +401,7 @@ void GameApplication::GameExit()
 void GameApplication::EnterMainMenu()
 {
     if (QeSound* sound = QeSound::Instance())
-        sound->PlayMusic(FromBase(L"MainMenu.wav").c_str(), true);
+        sound->PlayMusic(FromBase(kMainMenuMusic).c_str(), true);
     if (Globals* globals = Globals::Instance())
         TimerPause(&globals->gameClock);
     mode = APP_MODE_MAIN_MENU;

@@ -1,6 +1,7 @@
 #include "game/sound.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "game/datafile.h"
 #include "kit/clock.h"
@@ -145,7 +146,7 @@ void QeSound::SetMusicVolume(int32_t volume)
         ChannelStop(LiveMusicChannel());
         musicChannel = -1;
     }
-    if (musicVolume == 0 && v > 0 && !currentMusic.empty() && LoadSlot(SLOT_MUSIC, currentMusic.c_str())) {
+    if (musicVolume == 0 && v > 0 && !currentMusic.empty() && LoadMusic(currentMusic.c_str())) {
         SampleSetVolume(&samples[SLOT_MUSIC], v);
         SampleSetLoop(&samples[SLOT_MUSIC], true);
         musicChannel = PlaySlot(SLOT_MUSIC);
@@ -170,7 +171,7 @@ bool QeSound::PlayMusic(const wchar_t* path, bool loop)
             return true;   // the same music plays on
         // A one-shot or ended music starts again, looping at the music volume.
         ChannelStop(channel);
-        if (!samples[SLOT_MUSIC].data && !LoadSlot(SLOT_MUSIC, currentMusic.c_str())) {
+        if (!samples[SLOT_MUSIC].data && !LoadMusic(currentMusic.c_str())) {
             musicChannel = -1;
             return false;
         }
@@ -182,13 +183,64 @@ bool QeSound::PlayMusic(const wchar_t* path, bool loop)
     currentMusic = path;
     SoundStopAll();
     musicChannel = -1;
-    if (!LoadSlot(SLOT_MUSIC, path))
+    if (!LoadMusic(path))
         return false;
     if (loop)
         SampleSetVolume(&samples[SLOT_MUSIC], musicVolume);
     SampleSetLoop(&samples[SLOT_MUSIC], loop);
     musicChannel = PlaySlot(SLOT_MUSIC);
     return true;
+}
+
+bool QeSound::PrepareMusic(const wchar_t* path)
+{
+    if (!open || musicVolume == 0 || !path || !*path)
+        return true;
+    if (!preparedMusic.empty() && StrEqual(path, preparedMusic.c_str(), true) &&
+        (musicIsPrepared || samples[SLOT_MUSIC_PREPARED].data))
+        return true;
+    // Another music was kept: the current music keeps its data, the prepared
+    // slot is emptied for the new one.
+    musicIsPrepared = false;
+    SampleFree(&samples[SLOT_MUSIC_PREPARED]);
+    preparedMusic = path;
+    if (StrEqual(path, currentMusic.c_str(), true) && samples[SLOT_MUSIC].data) {
+        musicIsPrepared = true;   // it plays now, and is kept when replaced
+        return true;
+    }
+    if (LoadSlot(SLOT_MUSIC_PREPARED, path))
+        return true;
+    preparedMusic.clear();
+    return false;
+}
+
+bool QeSound::LoadMusic(const wchar_t* path)
+{
+    const bool prepared = !preparedMusic.empty() && StrEqual(path, preparedMusic.c_str(), true);
+    if (musicIsPrepared) {
+        if (prepared)
+            return true;
+        SwapPreparedMusic();
+        musicIsPrepared = false;
+    }
+    if (prepared && samples[SLOT_MUSIC_PREPARED].data) {
+        SwapPreparedMusic();
+        SampleFree(&samples[SLOT_MUSIC_PREPARED]);   // the music it replaces
+        musicIsPrepared = true;
+        return true;
+    }
+    return LoadSlot(SLOT_MUSIC, path);
+}
+
+void QeSound::SwapPreparedMusic()
+{
+    KitSample& music = samples[SLOT_MUSIC];
+    KitSample& kept = samples[SLOT_MUSIC_PREPARED];
+    std::swap(music.data, kept.data);
+    std::swap(music.frames, kept.frames);
+    std::swap(music.channels, kept.channels);
+    std::swap(music.frequency, kept.frequency);
+    std::swap(music.upsample, kept.upsample);
 }
 
 bool QeSound::PlayVideoSound(const wchar_t* path)

@@ -37,7 +37,8 @@ public:
         SLOT_MUSIC_TEST = 15,
         SLOT_VIDEO = 16,
         SLOT_VOICE = 17,
-        SLOT_COUNT = 18,
+        SLOT_MUSIC_PREPARED = 18,  // the music PrepareMusic keeps aside
+        SLOT_COUNT = 19,
     };
 
     // The object, created (and the output opened) on the first call; null only
@@ -63,6 +64,14 @@ public:
     // plays the file (looping at musicVolume when loop is set, once otherwise);
     // false when it cannot be loaded, and then nothing plays.
     bool PlayMusic(const wchar_t* path, bool loop);
+    // Loads a music ahead of PlayMusic and keeps it for the whole run, so that
+    // playing it (the main menu's, every time the menu opens) loads nothing: the
+    // music slot takes it from SLOT_MUSIC_PREPARED and gives it back when another
+    // music replaces it. One music is kept; preparing another releases the one
+    // before unless it is the current music. Music off: does nothing and
+    // succeeds (turning music on loads the current music from its file).
+    // Whether the music is kept.
+    bool PrepareMusic(const wchar_t* path);
     // A video's sound track: stops every channel and plays the file once at
     // effectsVolume. False when effects are off or the file cannot be loaded.
     bool PlayVideoSound(const wchar_t* path);
@@ -128,6 +137,8 @@ public:
     int32_t musicChannel = -1;
     int32_t voiceChannel = -1;
     std::wstring currentMusic;
+    std::wstring preparedMusic;    // the path PrepareMusic keeps, or empty
+    bool musicIsPrepared = false;  // SLOT_MUSIC holds the prepared music's data
     std::wstring clickPath;
     std::wstring testSoundPath;
     std::wstring testMusicPath;
@@ -154,6 +165,14 @@ private:
     void CloseOutput();
     // Loads a file into a slot; false (slot empty) when it cannot be loaded.
     bool LoadSlot(int slot, const wchar_t* path);
+    // Puts the music of path into SLOT_MUSIC, from SLOT_MUSIC_PREPARED when that
+    // is the prepared music (releasing the music it replaces), else from the
+    // file; a prepared music SLOT_MUSIC held goes back first. No channel may
+    // play either slot. Whether it loaded.
+    bool LoadMusic(const wchar_t* path);
+    // Exchanges the data of the music slot and the prepared slot, keeping each
+    // slot's volume, loop and rate.
+    void SwapPreparedMusic();
     // Stores path in *kept and, when effects are on, loads it into slot unless
     // the slot holds it already; whether the slot holds it.
     bool SetKeptSound(int slot, std::wstring* kept, const wchar_t* path);
