@@ -68,6 +68,9 @@ int Decode(PngState* st, bool wantAlpha)
     // turn large pictures into errors first. Ancillary chunks are bounded.
     png_set_user_limits(st->png, 0x7FFFFFFF, 0x7FFFFFFF);
     png_set_chunk_malloc_max(st->png, 8u << 20);
+    // Every chunk's CRC is checked, which covers the compressed picture data;
+    // zlib's Adler-32 of the same data once inflated adds nothing to it.
+    png_set_option(st->png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(st->png, st->info);
 
     png_uint_32 w = png_get_image_width(st->png, st->info);
