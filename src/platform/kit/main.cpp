@@ -19,12 +19,18 @@ namespace {
 // play (music, pictures, video frames). glibc raises its threshold for giving
 // such blocks their own mapping each time one is freed, after which they come
 // from the main heap and leave it fragmented: resident memory then creeps up
-// for the first half hour of play. Pinned, every block of 128 KiB or more is
-// mapped on its own and goes back to the system when it is freed.
+// for the first half hour of play. Pinned, every block of 1 MiB or more is
+// mapped on its own and goes back to the system when it is freed. Smaller
+// ones (a scene's pictures, a voice, most musics) come from the heap, whose
+// free top is kept up to 4 MiB, so that a load writes into pages the process
+// has already instead of fresh ones, which cost more than the writing itself
+// (a few microseconds each in a virtual machine). Resident memory is flat all
+// the same after the first minute of play (make soak).
 void KeepLargeBlocksMapped()
 {
 #ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
 #endif
 }
 
