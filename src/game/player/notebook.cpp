@@ -4,6 +4,7 @@
 
 #include "game/scene/picture.h"
 #include "kit/display.h"
+#include "kit/framestats.h"
 #include "qecore/qeallocator.h"
 
 namespace {
@@ -79,6 +80,8 @@ bool Notebook::LoadPicture(uint32_t k)
 
 void Notebook::LoadAhead()
 {
+    if (KitFrameHasLoaded())
+        return;   // the frame has loaded enough (a voice, a scene)
     // The panel first, then the titles in order.
     while (nextToLoad <= kTopics) {
         const uint32_t k = nextToLoad == 0 ? kTopics : nextToLoad - 1;

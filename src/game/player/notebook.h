@@ -51,7 +51,8 @@ public:
     // Once per frame from the game scene; a notebook with no offered topic closes
     // itself instead of drawing. The pictures are loaded once each, when first
     // drawn, and while the notebook is closed one a frame ahead of need (the
-    // panel, then the titles in order), so that no frame decodes them all.
+    // panel, then the titles in order) in frames that load nothing else, so
+    // that no frame decodes them all or adds one to another load.
     void Draw(KitDisplay* display);
 
     KitRect panelRect = {0, 0, 94, 180};

@@ -132,8 +132,9 @@ int LoadFileIn(KitDisplay* display, KitSurface* surface, const char* directory, 
         const int status = FileReadAll(&file, maxBytes, data, size);
         const uint64_t length = FileSize(&file);
         FileClose(&file);
-        if (status == 0 && KitFrameStatsActive())
-            KitFrameNoteLoad(KitLoadKind::Picture, (std::string(directory) + "/" + name).c_str());
+        if (status == 0)
+            KitFrameNoteLoad(KitLoadKind::Picture,
+                             KitFrameStatsActive() ? (std::string(directory) + "/" + name).c_str() : name);
         else if (status != 0)
             ReadWhy(status, true, length, maxBytes, why);
         return status;

@@ -22,6 +22,7 @@ struct FrameStats {
     KitFrameRecord history[KIT_FRAME_HISTORY];
     uint32_t kept = 0;            // records in history
     uint32_t next = 0;            // where the next record goes
+    bool loadedNow = false;       // the current frame noted a load, whatever the option
 };
 
 FrameStats g_stats;
@@ -73,8 +74,14 @@ bool KitFrameStatsActive()
     return g_stats.measuring && g_stats.file;
 }
 
+bool KitFrameHasLoaded()
+{
+    return g_stats.loadedNow;
+}
+
 void KitFrameNoteLoad(KitLoadKind kind, const char* name)
 {
+    g_stats.loadedNow = true;
     if (!KitFrameStatsActive() || !name || !*name)
         return;
     std::string& list = g_stats.loads[int(kind)];
@@ -85,6 +92,7 @@ void KitFrameNoteLoad(KitLoadKind kind, const char* name)
 
 void KitFrameNoteLoad(KitLoadKind kind, const wchar_t* name)
 {
+    g_stats.loadedNow = true;
     if (KitFrameStatsActive() && name)
         KitFrameNoteLoad(kind, KitNarrow(name).c_str());
 }
@@ -121,6 +129,7 @@ bool FrameStatsStart(const std::string& path, std::string* error)
 
 void FrameStatsEndFrame()
 {
+    g_stats.loadedNow = false;
     if (!g_stats.measuring)
         return;
     const uint64_t now = CpuNanos();

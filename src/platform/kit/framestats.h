@@ -41,6 +41,10 @@ void KitFrameNoteLoad(KitLoadKind kind, const wchar_t* name);
 // Whether loads are being noted (--frame-stats is being written): a caller that
 // must build a name first can skip it otherwise.
 bool KitFrameStatsActive();
+// Whether the current frame has noted a load so far, whatever the option (a
+// call of KitFrameNoteLoad, with any name): work that can wait, such as a
+// picture decoded ahead of need, is left to a frame that loads nothing else.
+bool KitFrameHasLoaded();
 
 // One frame of the history.
 struct KitFrameRecord {

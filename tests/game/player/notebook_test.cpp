@@ -137,4 +137,13 @@ TEST_F(NotebookLoads, OpenedBeforeItsPicturesAreAheadItDecodesWhatItShowsOnce)
     EXPECT_EQ(Pictures(), (std::vector<std::string>{"note_notebook.png;note_007.png", "", "note_002.png", "", ""}));
 }
 
+TEST_F(NotebookLoads, AFrameThatLoadedSomethingElseDecodesNothingAhead)
+{
+    Frame([](Notebook*) { KitFrameNoteLoad(KitLoadKind::Sound, "DIALOG/d1.dat"); });
+    Frame();
+    Frame([](Notebook*) { KitFrameNoteLoad(KitLoadKind::Picture, static_cast<const char*>(nullptr)); });
+    Frame();
+    EXPECT_EQ(Pictures(), (std::vector<std::string>{"", "note_notebook.png", "", "note_002.png"}));
+}
+
 } // namespace
