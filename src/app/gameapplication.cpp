@@ -206,6 +206,8 @@ void GameApplication::GameStartup()
             sound->PrepareMusic(FromBase(kMainMenuMusic).c_str());
         }
         LoadGraphicsPicture(renderer->Display(), "back_icone_loading.png", &loadingIcon);
+        if (Notebook* notebook = Notebook::Instance())
+            notebook->LoadPictures();
         globals->LoadFont(renderer->Display());
         SurfaceFree(&loadingSurface);
     }

@@ -171,8 +171,8 @@ TEST_F(MenuTest, TheFrontEndPicturesAreDecodedOnceARun)
     ASSERT_EQ(run.status, 0) << run.errorText;
     ExpectShotIsPackagePicture("menu.png", "back_MainMenuBackground.png");
 
-    // The frames each picture was decoded in, and the frames that built 90500.
-    std::map<std::string, std::set<int64_t>> decoded;
+    // The frames each picture and sound was loaded in, and the frames that built 90500.
+    std::map<std::string, std::set<int64_t>> decoded, sounds;
     std::vector<int64_t> newGames;
     std::istringstream lines(ReadWholeFile(stats));
     std::string line;
@@ -190,6 +190,9 @@ TEST_F(MenuTest, TheFrontEndPicturesAreDecodedOnceARun)
         std::istringstream pictures(fields[3]);
         for (std::string name; std::getline(pictures, name, ';');)
             decoded[name].insert(frame);
+        std::istringstream loaded(fields[4]);
+        for (std::string name; std::getline(loaded, name, ';');)
+            sounds[name].insert(frame);
     }
     EXPECT_EQ(newGames.size(), 2u);
     const char* const frontEnd[] = {
@@ -202,5 +205,15 @@ TEST_F(MenuTest, TheFrontEndPicturesAreDecodedOnceARun)
     };
     for (const char* name : frontEnd)
         EXPECT_EQ(decoded[name], std::set<int64_t>{0}) << name << " is decoded at start-up only";
+    // So are the notebook's pictures, and the menu's music is loaded once for
+    // every time the menu opens.
+    int notebookPictures = 0;
+    for (const auto& [name, frames] : decoded)
+        if (name.rfind("note_", 0) == 0) {
+            EXPECT_EQ(frames, std::set<int64_t>{0}) << name << " is decoded at start-up only";
+            ++notebookPictures;
+        }
+    EXPECT_GE(notebookPictures, 2) << "the panel and at least one title";
+    EXPECT_EQ(sounds["MainMenu.wav"], std::set<int64_t>{0});
     ExpectNothingWrittenOutside();
 }

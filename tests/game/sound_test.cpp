@@ -146,6 +146,63 @@ TEST_F(QeSoundTest, OneShotOrEndedMusicAskedForAgainLoops)
     EXPECT_EQ(BusyChannels(), 1);
 }
 
+TEST_F(QeSoundTest, APreparedMusicPlaysWithoutAReadEveryTimeItIsAskedFor)
+{
+    ASSERT_TRUE(sound->PrepareMusic(Path("\\MUSIC\\Theme.wav").c_str()));
+    // The files change once prepared or played: what plays shows what was read.
+    dir.Write("MUSIC/Theme.wav", wav::Constant16(1111, 441));
+    struct Step {
+        const char* music;
+        bool loop;
+        int16_t value;
+        uint32_t frames;
+    } steps[] = {
+        {"\\MUSIC\\Theme.wav", true, 1000, 44100},    // the prepared music
+        {"\\MUSIC\\Other.wav", true, 2000, 44100},    // another one is read
+        {"\\music\\THEME.WAV", true, 1000, 44100},    // the prepared one again, in any letter case
+        {"\\MUSIC\\Jingle.wav", false, 3000, 4410},
+        {"\\MUSIC\\Theme.wav", false, 1000, 44100},   // and once
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.music);
+        ASSERT_TRUE(sound->PlayMusic(Path(step.music).c_str(), step.loop));
+        const KitSample& music = sound->samples[QeSound::SLOT_MUSIC];
+        ASSERT_NE(music.data, nullptr);
+        EXPECT_EQ(music.data[0], step.value);
+        EXPECT_EQ(music.frames, step.frames);
+        EXPECT_EQ(BusyChannels(), 1);
+        EXPECT_EQ(ChannelGetSample(sound->musicChannel), &music);
+        EXPECT_EQ(ChannelGetLoop(sound->musicChannel), step.loop);
+    }
+    // Another music prepared in its place: the one playing plays on, the new
+    // one is kept, and the old one is read again when next asked for.
+    ASSERT_TRUE(sound->PrepareMusic(Path("\\MUSIC\\Other.wav").c_str()));
+    EXPECT_EQ(BusyChannels(), 1);
+    EXPECT_EQ(sound->samples[QeSound::SLOT_MUSIC].data[0], 1000);
+    dir.Write("MUSIC/Other.wav", wav::Constant16(2222, 441));
+    ASSERT_TRUE(sound->PlayMusic(Path("\\MUSIC\\Other.wav").c_str(), true));
+    EXPECT_EQ(sound->samples[QeSound::SLOT_MUSIC].data[0], 2000);
+    ASSERT_TRUE(sound->PlayMusic(Path("\\MUSIC\\Theme.wav").c_str(), true));
+    EXPECT_EQ(sound->samples[QeSound::SLOT_MUSIC].data[0], 1111);
+    EXPECT_EQ(sound->samples[QeSound::SLOT_MUSIC].frames, 441u);
+}
+
+TEST_F(QeSoundTest, PreparingTheMusicThatPlaysKeepsItAndMusicOffPreparesNothing)
+{
+    ASSERT_TRUE(sound->PlayMusic(Path("\\MUSIC\\Theme.wav").c_str(), true));
+    ASSERT_TRUE(sound->PrepareMusic(Path("\\MUSIC\\Theme.wav").c_str()));
+    EXPECT_EQ(sound->samples[QeSound::SLOT_MUSIC_PREPARED].data, nullptr) << "no second copy";
+    dir.Write("MUSIC/Theme.wav", wav::Constant16(1111, 441));
+    ASSERT_TRUE(sound->PlayMusic(Path("\\MUSIC\\Other.wav").c_str(), true));
+    ASSERT_TRUE(sound->PlayMusic(Path("\\MUSIC\\Theme.wav").c_str(), true));
+    EXPECT_EQ(sound->samples[QeSound::SLOT_MUSIC].data[0], 1000);
+
+    EXPECT_FALSE(sound->PrepareMusic(Path("\\MUSIC\\Gone.wav").c_str()));
+    sound->SetMusicVolume(0);
+    EXPECT_TRUE(sound->PrepareMusic(Path("\\MUSIC\\Other.wav").c_str()));
+    EXPECT_EQ(sound->samples[QeSound::SLOT_MUSIC_PREPARED].data, nullptr);
+}
+
 TEST_F(QeSoundTest, TheVideoSoundStopsEverythingAndPlaysOnce)
 {
     sound->PlayMusic(Path("\\MUSIC\\Theme.wav").c_str(), true);

@@ -91,6 +91,13 @@ void Notebook::LoadAhead()
     }
 }
 
+void Notebook::LoadPictures()
+{
+    for (uint32_t k = 0; k <= kTopics; ++k)
+        LoadPicture(k);
+    nextToLoad = kTopics + 1;
+}
+
 void Notebook::Draw(KitDisplay* display)
 {
     if (closed) {

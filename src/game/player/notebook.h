@@ -48,6 +48,9 @@ public:
     void Clear();
     // The topic shown in that row, or -1 when fewer topics are offered.
     int32_t EntryAtRow(uint32_t row) const;
+    // Loads every picture not loaded yet (the start-up does, so that no frame
+    // of play decodes them).
+    void LoadPictures();
     // Once per frame from the game scene; a notebook with no offered topic closes
     // itself instead of drawing. The pictures are loaded once each, when first
     // drawn, and while the notebook is closed one a frame ahead of need (the
