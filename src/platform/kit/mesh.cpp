@@ -11,16 +11,29 @@
 #include "kit/display.h"
 #include "kit/raster.h"
 
-// A vertex of the current render: camera-space position, projection (1/1024 pixel,
-// offset applied) and where it lies against the view.
+// A vertex of the current render in camera space.
 struct RasterVertex {
     int64_t x, y, z;
-    int64_t sx, sy;
-    uint32_t outcode;   // kBehind, or the sides of the target it lies beyond
-    bool guarded;       // in front and within the guard band: the face can be filled directly
 };
 
 constexpr uint32_t kLeft = 1, kRight = 2, kAbove = 4, kBelow = 8, kBehind = 16;
+
+// Where a vertex of the current render lies against the view, packed: its
+// projection (1/1024 pixel, offset applied) when it is guarded, that is in front
+// and within the guard band, so that its faces can be filled directly (0
+// otherwise); and its outcode (kBehind, or the sides of the target it lies
+// beyond) with kGuarded when guarded.
+struct RasterScreenPoint {
+    int32_t sx, sy;
+    uint32_t flags;
+};
+constexpr uint32_t kGuarded = 32;
+
+// A face in depth order: its corners' vertex indices and its index.
+struct RasterDepthFace {
+    int32_t corner[3];
+    int32_t face;
+};
 
 // Scratch space of the renderer, sized once with the mesh so that a render
 // allocates nothing, and the work that depends only on the mesh's vertices and
@@ -32,7 +45,8 @@ struct KitMeshWork {
     uint64_t* order;          // faceCount sort keys: depth above, face index in the low bits
     uint64_t* spare;          // faceCount, the sort's second buffer
     int64_t (*rotated)[3];    // vertexCount: (m v) >> 16, the camera position less the translation
-    int32_t* byDepth;         // faceCount: every face, farther first, equal depths in face order
+    RasterScreenPoint* screen;   // vertexCount
+    RasterDepthFace* byDepth; // faceCount: every face, farther first, equal depths in face order
     int32_t* shown;           // faceCount: the faces of this render that may show, in that order
     uint64_t revision;        // the mesh's revision the two above were made for; 0: none
     int64_t matrix[3][3];     // and the transform's matrix
@@ -64,9 +78,11 @@ int DisplayCreateMesh(KitDisplay* display, KitMesh* mesh, int32_t vertexCount, i
     uint64_t* order = static_cast<uint64_t*>(calloc(size_t(faceCount) + 1, sizeof(uint64_t)));
     uint64_t* spare = static_cast<uint64_t*>(calloc(size_t(faceCount) + 1, sizeof(uint64_t)));
     int64_t(*rotated)[3] = static_cast<int64_t(*)[3]>(calloc(size_t(vertexCount) + 1, sizeof(int64_t[3])));
-    int32_t* byDepth = static_cast<int32_t*>(calloc(size_t(faceCount) + 1, sizeof(int32_t)));
+    RasterScreenPoint* screen =
+        static_cast<RasterScreenPoint*>(calloc(size_t(vertexCount) + 1, sizeof(RasterScreenPoint)));
+    RasterDepthFace* byDepth = static_cast<RasterDepthFace*>(calloc(size_t(faceCount) + 1, sizeof(RasterDepthFace)));
     int32_t* shown = static_cast<int32_t*>(calloc(size_t(faceCount) + 1, sizeof(int32_t)));
-    if (!vertices || !faces || !work || !workVertices || !order || !spare || !rotated || !byDepth || !shown) {
+    if (!vertices || !faces || !work || !workVertices || !order || !spare || !rotated || !screen || !byDepth || !shown) {
         free(vertices);
         free(faces);
         free(work);
@@ -74,6 +90,7 @@ int DisplayCreateMesh(KitDisplay* display, KitMesh* mesh, int32_t vertexCount, i
         free(order);
         free(spare);
         free(rotated);
+        free(screen);
         free(byDepth);
         free(shown);
         return 2;
@@ -84,6 +101,7 @@ int DisplayCreateMesh(KitDisplay* display, KitMesh* mesh, int32_t vertexCount, i
     work->order = order;
     work->spare = spare;
     work->rotated = rotated;
+    work->screen = screen;
     work->byDepth = byDepth;
     work->shown = shown;
     mesh->vertices = vertices;
@@ -108,6 +126,7 @@ void MeshFree(KitMesh* mesh)
         free(mesh->work->order);
         free(mesh->work->spare);
         free(mesh->work->rotated);
+        free(mesh->work->screen);
         free(mesh->work->byDepth);
         free(mesh->work->shown);
         free(mesh->work);
@@ -360,8 +379,11 @@ static void PrepareRotation(KitMesh* mesh, const RasterTransform& transform)
     if (mesh->faceCount > 1)
         sorted = SortKeys(work->order, work->spare, mesh->faceCount, nearest, farthest);
     const uint64_t indexMask = (uint64_t(1) << kIndexBits) - 1;
-    for (int32_t n = 0; n < mesh->faceCount; n++)
-        work->byDepth[n] = int32_t(sorted[n] & indexMask);
+    for (int32_t n = 0; n < mesh->faceCount; n++) {
+        const int32_t f = int32_t(sorted[n] & indexMask);
+        const int32_t* index = mesh->faces[f].index;
+        work->byDepth[n] = {{index[0], index[1], index[2]}, f};
+    }
     work->revision = mesh->revision;
     memcpy(work->matrix, transform.m, sizeof work->matrix);
 }
@@ -373,23 +395,22 @@ static void PrepareVertices(KitMesh* mesh, const RasterTransform& transform, con
     const int64_t right = int64_t(view.width) * 1024, bottom = int64_t(view.height) * 1024;
     for (int32_t i = 0; i < mesh->vertexCount; i++) {
         RasterVertex& out = mesh->work->vertices[i];
+        RasterScreenPoint& screen = mesh->work->screen[i];
         const int64_t* r = mesh->work->rotated[i];
-        const int64_t p[3] = {r[0] + transform.t[0], r[1] + transform.t[1], r[2] + transform.t[2]};
-        out.x = p[0];
-        out.y = p[1];
-        out.z = p[2];
-        if (p[2] + (int64_t(1) << 19) < kRasterNearDepth) {
-            out.outcode = kBehind;
-            out.guarded = false;
+        out = {r[0] + transform.t[0], r[1] + transform.t[1], r[2] + transform.t[2]};
+        if (out.z + (int64_t(1) << 19) < kRasterNearDepth) {
+            screen = {0, 0, kBehind};
             continue;
         }
-        RasterProject(p[0], p[1], p[2], view.width, view.height, view.focal, &out.sx, &out.sy);
-        out.sx += view.offsetX;
-        out.sy += view.offsetY;
-        out.outcode = (out.sx < 0 ? kLeft : 0) | (out.sx > right ? kRight : 0) | (out.sy < 0 ? kAbove : 0) |
-                      (out.sy > bottom ? kBelow : 0);
-        out.guarded = out.sx >= -kRasterGuard && out.sx <= kRasterGuard && out.sy >= -kRasterGuard &&
-                      out.sy <= kRasterGuard;
+        int64_t sx, sy;
+        RasterProject(out.x, out.y, out.z, view.width, view.height, view.focal, &sx, &sy);
+        sx += view.offsetX;
+        sy += view.offsetY;
+        const uint32_t outcode =
+            (sx < 0 ? kLeft : 0) | (sx > right ? kRight : 0) | (sy < 0 ? kAbove : 0) | (sy > bottom ? kBelow : 0);
+        const bool guarded = sx >= -kRasterGuard && sx <= kRasterGuard && sy >= -kRasterGuard && sy <= kRasterGuard;
+        screen = guarded ? RasterScreenPoint{int32_t(sx), int32_t(sy), outcode | kGuarded}
+                         : RasterScreenPoint{0, 0, outcode};
     }
 }
 
@@ -400,25 +421,23 @@ static void PrepareVertices(KitMesh* mesh, const RasterTransform& transform, con
 // Returns how many.
 static int32_t CollectFaces(const KitMesh* mesh)
 {
-    const RasterVertex* vertices = mesh->work->vertices;
-    const int32_t* byDepth = mesh->work->byDepth;
+    const RasterScreenPoint* screen = mesh->work->screen;
+    const RasterDepthFace* byDepth = mesh->work->byDepth;
     int32_t* shown = mesh->work->shown;
     int32_t count = 0;
     for (int32_t n = 0; n < mesh->faceCount; n++) {
-        const int32_t f = byDepth[n];
-        const KitMeshFace& face = mesh->faces[f];
-        const RasterVertex& a = vertices[face.index[0]];
-        const RasterVertex& b = vertices[face.index[1]];
-        const RasterVertex& c = vertices[face.index[2]];
-        // In unsigned arithmetic: the corners of a face that is not guarded may lie
-        // far out, and their product is not used.
-        const uint64_t area = (uint64_t(b.sx) - uint64_t(a.sx)) * (uint64_t(c.sy) - uint64_t(a.sy)) -
-                              (uint64_t(b.sy) - uint64_t(a.sy)) * (uint64_t(c.sx) - uint64_t(a.sx));
-        const int32_t guarded = int32_t(a.guarded) & int32_t(b.guarded) & int32_t(c.guarded);
-        const int32_t inside = int32_t((a.outcode & b.outcode & c.outcode) == 0);
-        const int32_t front = int32_t(int64_t(area) > 0);
-        shown[count] = f;
-        count += inside & ((guarded ^ 1) | front);
+        const RasterDepthFace& face = byDepth[n];
+        const RasterScreenPoint& a = screen[face.corner[0]];
+        const RasterScreenPoint& b = screen[face.corner[1]];
+        const RasterScreenPoint& c = screen[face.corner[2]];
+        // Within the guard band the products fit 64 bits; outside it the
+        // points are 0 and the area is not used.
+        const int64_t area = int64_t(b.sx - a.sx) * int64_t(c.sy - a.sy) - int64_t(b.sy - a.sy) * int64_t(c.sx - a.sx);
+        const uint32_t all = a.flags & b.flags & c.flags;
+        const int32_t guarded = int32_t(all >> 5) & 1;
+        const int32_t inside = int32_t((all & ~kGuarded) == 0);
+        shown[count] = face.face;
+        count += inside & ((guarded ^ 1) | int32_t(area > 0));
     }
     return count;
 }
@@ -461,6 +480,7 @@ int SurfaceRenderMeshCoverage(KitSurface* target, KitMesh* mesh, int32_t offsetX
     const int32_t count = CollectFaces(mesh);
     const bool textured = (flags & KIT_MESH_TEXTURED) != 0;
     const RasterVertex* vertices = mesh->work->vertices;
+    const RasterScreenPoint* screen = mesh->work->screen;
     const int32_t* shown = mesh->work->shown;
     for (int32_t n = 0; n < count; n++) {
         // The faces come in depth order, far apart in memory: the one a few
@@ -468,9 +488,8 @@ int SurfaceRenderMeshCoverage(KitSurface* target, KitMesh* mesh, int32_t offsetX
         if (n + 4 < count)
             __builtin_prefetch(&mesh->faces[shown[n + 4]]);
         const KitMeshFace& face = mesh->faces[shown[n]];
-        const RasterVertex* corner[3] = {&vertices[face.index[0]], &vertices[face.index[1]],
-                                         &vertices[face.index[2]]};
-        const bool guarded = corner[0]->guarded && corner[1]->guarded && corner[2]->guarded;
+        const RasterScreenPoint* point[3] = {&screen[face.index[0]], &screen[face.index[1]], &screen[face.index[2]]};
+        const bool guarded = (point[0]->flags & point[1]->flags & point[2]->flags & kGuarded) != 0;
         RasterPaint paint = FacePaint(face, textured);
         paint.coverage = coverage;
         double u[3] = {0, 0, 0}, v[3] = {0, 0, 0};
@@ -480,14 +499,16 @@ int SurfaceRenderMeshCoverage(KitSurface* target, KitMesh* mesh, int32_t offsetX
                 v[i] = double(face.uv[2 * i + 1]) * paint.height / 256.0;
             }
         if (guarded) {
-            RasterScreenCorner screen[3];
+            RasterScreenCorner corners[3];
             for (int i = 0; i < 3; i++)
-                screen[i] = {corner[i]->sx, corner[i]->sy, u[i], v[i]};
-            RasterFillTriangle(target, screen, paint);
+                corners[i] = {point[i]->sx, point[i]->sy, u[i], v[i]};
+            RasterFillTriangle(target, corners, paint);
         } else {
             RasterCameraCorner camera[3];
-            for (int i = 0; i < 3; i++)
-                camera[i] = {corner[i]->x, corner[i]->y, corner[i]->z, u[i], v[i]};
+            for (int i = 0; i < 3; i++) {
+                const RasterVertex& corner = vertices[face.index[i]];
+                camera[i] = {corner.x, corner.y, corner.z, u[i], v[i]};
+            }
             RasterClippedFace(target, view, camera, paint);
         }
     }
