@@ -33,9 +33,6 @@ constexpr int32_t kStartPosition[3] = {-196605, 65535, 1966050};
 constexpr int32_t kLoadingIconX = 296;
 constexpr int32_t kLoadingIconY = 216;
 
-// The music of the main menu, under the game's base path.
-constexpr const wchar_t* kMainMenuMusic = L"MainMenu.wav";
-
 } // namespace
 
 std::wstring FromBase(const wchar_t* name)

@@ -298,6 +298,8 @@ private:
 
 // The engine core's BasePath followed by name (name alone without a core).
 std::wstring FromBase(const wchar_t* name);
+// The music of the main menu, under the game's base path.
+constexpr const wchar_t* kMainMenuMusic = L"MainMenu.wav";
 
 // Loads a picture of the graphics package into surface (or alpha surface) on
 // display; a missing picture leaves the surface as it was, one that cannot be

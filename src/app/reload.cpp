@@ -62,6 +62,7 @@ bool GameApplication::Reload(std::string* report)
     if (sound) {
         sound->SetClickSound(FromBase(L"\\MUSIC\\click.wav").c_str());
         sound->PlayMusic(L"", true);   // forgotten, so that the scene's music file is read again
+        sound->PrepareMusic(FromBase(kMainMenuMusic).c_str());
     }
     LoadGraphicsPicture(renderer->Display(), "back_icone_loading.png", &loadingIcon);
     frontEndLoaded = false;
@@ -76,7 +77,7 @@ bool GameApplication::Reload(std::string* report)
         AlphaSurfaceFree(&inventory->first.image);
     }
     if (Notebook* notebook = Notebook::Instance())
-        notebook->imagesLoaded = false;
+        notebook->ReloadPictures();
 
     bool rebuilt = true;
     if (!withScene) {

@@ -196,18 +196,9 @@ bool QeSound::PrepareMusic(const wchar_t* path)
 {
     if (!open || musicVolume == 0 || !path || !*path)
         return true;
-    if (!preparedMusic.empty() && StrEqual(path, preparedMusic.c_str(), true) &&
-        (musicIsPrepared || samples[SLOT_MUSIC_PREPARED].data))
-        return true;
-    // Another music was kept: the current music keeps its data, the prepared
-    // slot is emptied for the new one.
+    // The music slot keeps what it plays; it is not the kept music any more.
     musicIsPrepared = false;
-    SampleFree(&samples[SLOT_MUSIC_PREPARED]);
     preparedMusic = path;
-    if (StrEqual(path, currentMusic.c_str(), true) && samples[SLOT_MUSIC].data) {
-        musicIsPrepared = true;   // it plays now, and is kept when replaced
-        return true;
-    }
     if (LoadSlot(SLOT_MUSIC_PREPARED, path))
         return true;
     preparedMusic.clear();

@@ -67,10 +67,10 @@ public:
     // Loads a music ahead of PlayMusic and keeps it for the whole run, so that
     // playing it (the main menu's, every time the menu opens) loads nothing: the
     // music slot takes it from SLOT_MUSIC_PREPARED and gives it back when another
-    // music replaces it. One music is kept; preparing another releases the one
-    // before unless it is the current music. Music off: does nothing and
-    // succeeds (turning music on loads the current music from its file).
-    // Whether the music is kept.
+    // music replaces it. One music is kept; each call reads its file (again, when
+    // the data was reloaded), and the music that plays keeps the data it has
+    // until another replaces it. Music off: does nothing and succeeds (turning
+    // music on loads the current music from its file). Whether it was read.
     bool PrepareMusic(const wchar_t* path);
     // A video's sound track: stops every channel and plays the file once at
     // effectsVolume. False when effects are off or the file cannot be loaded.

@@ -1,14 +1,18 @@
 // Reloading the scene in place (the console's `reload`, --watch) and the
 // console's answers, on a copy of the demo whose packages the tests change
 // while the game runs.
+#include <fstream>
+
 #include "app/app_fixture.h"
 #include "epk/package.h"
 #include "game/globals.h"
 #include "game/player/inventory.h"
+#include "game/player/notebook.h"
 #include "game/sound.h"
 #include "kit/file.h"
 #include "kit/screenshot.h"
 #include "support/files.h"
+#include "support/wav.h"
 
 namespace {
 
@@ -136,6 +140,27 @@ TEST_F(ReloadTest, UnderTheMenuTheGameIsRebuiltAndTheMenuStays)
     EXPECT_EQ(Pixel(kOpenX, kOpenY), kMagenta) << "the menu's pictures are read again";
     EXPECT_EQ(QeSound::Instance()->currentMusic, FromBase(L"MainMenu.wav"));
     EXPECT_TRUE(Inventory::Instance()->Has(3));
+}
+
+TEST_F(ReloadTest, TheNotebookAndTheMenusMusicKeptForTheRunAreReadAgain)
+{
+    PlayYard();
+    ReplaceEntry("DATA/Graphics.epk", "note_notebook.png", SolidPng(kMagenta));
+    {
+        const std::string bytes = wav::Constant16(1234, 4410);
+        std::ofstream(launch.appDirectory + "MainMenu.wav", std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    EXPECT_EQ(Console("reload"), "reloaded scene 10200\n");
+    Notebook* notebook = Notebook::Instance();
+    notebook->Offer(1);
+    notebook->Open();
+    Frames(3);
+    EXPECT_EQ(Pixel(2, 150), kMagenta) << "the notebook's panel is read again";
+    app->EnterMainMenu();
+    const KitSample& music = QeSound::Instance()->samples[QeSound::SLOT_MUSIC];
+    ASSERT_NE(music.data, nullptr);
+    EXPECT_EQ(music.frames, 4410u) << "the menu's music is read again";
+    EXPECT_EQ(music.data[0], 1234);
 }
 
 TEST_F(ReloadTest, AChangeSeenByWatchReloads)

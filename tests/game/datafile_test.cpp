@@ -249,13 +249,13 @@ TEST_F(DataFileTest, TheGameSaysWhatItRefusesOnce)
         "korvane2: MUSIC/missing.wav: missing",
         "korvane2: DATA/Graphics.epk/spt_005.png: missing",
         "korvane2: DATA/Graphics.epk/spt_006.png: 1025 x 2 pixels, more than a scene picture may have (at most 1024 x 1024)",
-        "korvane2: DATA/Graphics.epk/note_notebook.png: missing",
         "korvane2: DATA/Graphics.epk/inv_inv_fond.png: missing",
         "korvane2: DATA/Graphics.epk/inv_broken_cursor.png: missing",
         "korvane2: DATA/Graphics.epk/inv_action_cursor.png: missing",
         "korvane2: DATA/Graphics.epk/inv_inv_open_button.png: missing",
         "korvane2: DATA/Graphics.epk/inv_003.png: 600 x 600 pixels, more than a bag picture may have (at most 512 x 512)",
         "korvane2: DATA/Graphics.epk/inv_001.png: missing",
+        "korvane2: DATA/Graphics.epk/note_notebook.png: missing",   // when the notebook opens
         "korvane2: DATA/Graphics.epk/back_10200.png: missing",
         std::string("korvane2: MUSIC/noise.wav: not a WAV file (no RIFF WAVE header); the sound kit plays ") +
             KIT_SOUND_FORMATS,

@@ -187,17 +187,24 @@ TEST_F(QeSoundTest, APreparedMusicPlaysWithoutAReadEveryTimeItIsAskedFor)
     EXPECT_EQ(sound->samples[QeSound::SLOT_MUSIC].frames, 441u);
 }
 
-TEST_F(QeSoundTest, PreparingTheMusicThatPlaysKeepsItAndMusicOffPreparesNothing)
+TEST_F(QeSoundTest, PreparingAgainReadsTheFileAgainAndMusicOffPreparesNothing)
 {
-    ASSERT_TRUE(sound->PlayMusic(Path("\\MUSIC\\Theme.wav").c_str(), true));
+    // The data reloaded while the prepared music plays: it plays on as it was
+    // read, and the next time it is asked for it is what the file now holds.
     ASSERT_TRUE(sound->PrepareMusic(Path("\\MUSIC\\Theme.wav").c_str()));
-    EXPECT_EQ(sound->samples[QeSound::SLOT_MUSIC_PREPARED].data, nullptr) << "no second copy";
-    dir.Write("MUSIC/Theme.wav", wav::Constant16(1111, 441));
-    ASSERT_TRUE(sound->PlayMusic(Path("\\MUSIC\\Other.wav").c_str(), true));
     ASSERT_TRUE(sound->PlayMusic(Path("\\MUSIC\\Theme.wav").c_str(), true));
+    const int32_t channel = sound->musicChannel;
+    dir.Write("MUSIC/Theme.wav", wav::Constant16(1111, 441));
+    ASSERT_TRUE(sound->PrepareMusic(Path("\\MUSIC\\Theme.wav").c_str()));
+    EXPECT_EQ(sound->LiveMusicChannel(), channel);
     EXPECT_EQ(sound->samples[QeSound::SLOT_MUSIC].data[0], 1000);
+    ASSERT_TRUE(sound->PlayMusic(Path("\\MUSIC\\Other.wav").c_str(), true));
+    dir.Write("MUSIC/Theme.wav", wav::Constant16(1222, 441));
+    ASSERT_TRUE(sound->PlayMusic(Path("\\MUSIC\\Theme.wav").c_str(), true));
+    EXPECT_EQ(sound->samples[QeSound::SLOT_MUSIC].data[0], 1111);
 
     EXPECT_FALSE(sound->PrepareMusic(Path("\\MUSIC\\Gone.wav").c_str()));
+    EXPECT_TRUE(sound->preparedMusic.empty());
     sound->SetMusicVolume(0);
     EXPECT_TRUE(sound->PrepareMusic(Path("\\MUSIC\\Other.wav").c_str()));
     EXPECT_EQ(sound->samples[QeSound::SLOT_MUSIC_PREPARED].data, nullptr);

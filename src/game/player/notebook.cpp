@@ -98,6 +98,16 @@ void Notebook::LoadPictures()
     nextToLoad = kTopics + 1;
 }
 
+void Notebook::ReloadPictures()
+{
+    AlphaSurfaceFree(&background);
+    for (Entry& e : entries)
+        AlphaSurfaceFree(&e.title);
+    for (uint64_t& bits : loaded)
+        bits = 0;
+    LoadPictures();
+}
+
 void Notebook::Draw(KitDisplay* display)
 {
     if (closed) {

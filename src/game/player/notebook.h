@@ -51,6 +51,8 @@ public:
     // Loads every picture not loaded yet (the start-up does, so that no frame
     // of play decodes them).
     void LoadPictures();
+    // Frees every picture and loads them again (the data was reloaded).
+    void ReloadPictures();
     // Once per frame from the game scene; a notebook with no offered topic closes
     // itself instead of drawing. The pictures are loaded once each, when first
     // drawn, and while the notebook is closed one a frame ahead of need (the

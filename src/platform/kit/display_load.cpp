@@ -135,7 +135,7 @@ int LoadFileIn(KitDisplay* display, KitSurface* surface, const char* directory, 
         if (status == 0)
             KitFrameNoteLoad(KitLoadKind::Picture,
                              KitFrameStatsActive() ? (std::string(directory) + "/" + name).c_str() : name);
-        else if (status != 0)
+        else
             ReadWhy(status, true, length, maxBytes, why);
         return status;
     });
