@@ -22,7 +22,7 @@ namespace {
 // for the first half hour of play. Pinned, every block of 1 MiB or more is
 // mapped on its own and goes back to the system when it is freed. Smaller
 // ones (a scene's pictures, a voice, most musics) come from the heap, whose
-// free top is kept up to 4 MiB, so that a load writes into pages the process
+// free top is kept up to 2 MiB, so that a load writes into pages the process
 // has already instead of fresh ones, which cost more than the writing itself
 // (a few microseconds each in a virtual machine). Resident memory is flat all
 // the same after the first minute of play (make soak).
@@ -30,7 +30,7 @@ void KeepLargeBlocksMapped()
 {
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 2 * 1024 * 1024);
 #endif
 }
 
