@@ -31,9 +31,10 @@ struct KitLoop {
     bool slowHeld = false;
     bool fastLast = false;
     uint32_t clockRate = 1000;
-    // Keys whose last press went to the console: their release is the
-    // console's too.
-    bool keyToConsole[256] = {};
+    // Where each key's last press went (KeyRoute): a press taken by the
+    // console has its release taken too, and written to a recording when the
+    // press was.
+    uint8_t keyRoute[256] = {};
     // The headless script's expectations: where relative picture names start,
     // and whether one failed.
     std::string scriptName;
@@ -47,6 +48,13 @@ namespace {
 
 // The key that opens and closes the console.
 constexpr uint32_t kConsoleKey = KIT_KEY_F1 + 2;
+
+// Where a key press went.
+enum KeyRoute : uint8_t {
+    KEY_TO_APPLICATION = 0,
+    KEY_TO_CONSOLE,            // changed nothing there, or gave a command: not recorded
+    KEY_TO_CONSOLE_RECORDED,   // changed the console's line or closed it: recorded
+};
 
 // The loop InputClearEvents works on; only one loop runs at a time.
 KitLoop* g_runningLoop = nullptr;
@@ -236,7 +244,7 @@ int KitApplication::AppRun()
     loop.scriptName = m_launch->options.script;
     if (!loop.scriptName.empty())
         loop.pictureDirectory = KitScriptDirectory(loop.scriptName);
-    KitTheConsole().Close();
+    KitTheConsole().Reset();
 
     // The start-up is frame 0 of the frame statistics.
     bool started = OnInit() == 0 && OnDisplayReady(0, &loop.display) == 0;
@@ -295,7 +303,10 @@ void KitApplication::RunFrames(KitLoop& loop)
         uint32_t elapsed = uint32_t(now - loop.lastFrameMs > UINT32_MAX ? UINT32_MAX : now - loop.lastFrameMs);
         loop.lastFrameMs = now;
         std::vector<KitEvent> made;
-        loop.pointer.Step(elapsed, &made);
+        // The pointer stands still while the console is open (a stick or a
+        // direction held keeps it going once the console closes).
+        if (!KitTheConsole().IsOpen())
+            loop.pointer.Step(elapsed, &made);
         for (const KitEvent& event : made) {
             if (!m_quitRequested)
                 Deliver(loop, event);
@@ -355,44 +366,79 @@ void KitApplication::CheckExpectation(KitLoop& loop, const KitEvent& event)
 
 // A key event: F3 opens and closes the console and reaches no one; while the
 // console is open it takes every press but the kit's own keys. False when the
-// event goes no further.
+// event goes no further. A recording gets what a replay needs to do the same:
+// F3, the presses that change the console (and their releases), and instead
+// of a Return that gave a command, the command.
 bool KitApplication::RouteKey(KitLoop& loop, const KitEvent& event)
 {
     KitConsole& console = KitTheConsole();
     const bool down = event.type == KIT_MSG_KEY_DOWN;
     if (event.key == kConsoleKey) {
+        loop.driver->Record(event);
         if (down)
             console.Toggle();
         return false;
     }
-    const size_t slot = event.key < sizeof(loop.keyToConsole) ? event.key : 0;
+    const size_t slot = event.key < sizeof(loop.keyRoute) ? event.key : 0;
     // The kit's own keys (the author's view, screenshots) work over it.
     if (down && console.IsOpen() && !IsKitKey(event)) {
-        loop.keyToConsole[slot] = true;
         std::string command;
-        if (console.Key(event.key, &command))
+        const bool edits = KitConsole::Edits(event.key);
+        const bool gave = console.Key(event.key, &command);
+        loop.keyRoute[slot] = edits && !gave ? KEY_TO_CONSOLE_RECORDED : KEY_TO_CONSOLE;
+        if (loop.keyRoute[slot] == KEY_TO_CONSOLE_RECORDED)
+            loop.driver->Record(event);
+        if (gave) {
+            KitEvent ran;
+            ran.type = KIT_MSG_CONSOLE;
+            ran.text = command;
+            loop.driver->Record(ran);
             RunConsoleCommand(command);
+        }
         return false;
     }
-    if (!down && loop.keyToConsole[slot]) {
-        loop.keyToConsole[slot] = false;
+    if (!down && loop.keyRoute[slot] != KEY_TO_APPLICATION) {
+        if (loop.keyRoute[slot] == KEY_TO_CONSOLE_RECORDED)
+            loop.driver->Record(event);
+        loop.keyRoute[slot] = KEY_TO_APPLICATION;
         return false;
     }
+    loop.driver->Record(event);
     TrackClockKey(loop, event.type, event.key);
+    return true;
+}
+
+// A controller's button: while the console is open its presses reach no one,
+// so that neither the pointer nor the keys it gives (Escape, Tab) act on the
+// game. Releases go on (the pointer lets go of what it holds and ignores the
+// rest), so a button held when the console opened is let go as usual. False
+// when the event goes no further.
+bool KitApplication::RouteButton(KitLoop& loop, const KitEvent& event)
+{
+    if (event.type == KIT_MSG_BUTTON_DOWN && KitTheConsole().IsOpen())
+        return false;
+    loop.driver->Record(event);
     return true;
 }
 
 void KitApplication::DeliverEvents(KitLoop& loop)
 {
+    KitConsole& console = KitTheConsole();
     while (!loop.queue.events.empty() && !m_quitRequested) {
         KitEvent event = std::move(loop.queue.events.front());
         loop.queue.events.pop_front();
         switch (event.type) {
         case KIT_MSG_TEXT:
-            if (KitTheConsole().IsOpen())
-                KitTheConsole().Type(event.text);
+            if (console.IsOpen()) {
+                event.text = console.Type(event.text);
+                if (!event.text.empty())
+                    loop.driver->Record(event);
+            }
             continue;
         case KIT_MSG_CONSOLE:
+            loop.driver->Record(event);
+            if (console.IsOpen())
+                console.Entered(event.text);
             RunConsoleCommand(event.text);
             continue;
         case KIT_MSG_EXPECT:
@@ -403,7 +449,13 @@ void KitApplication::DeliverEvents(KitLoop& loop)
             if (!RouteKey(loop, event))
                 continue;
             break;
+        case KIT_MSG_BUTTON_DOWN:
+        case KIT_MSG_BUTTON_UP:
+            if (!RouteButton(loop, event))
+                continue;
+            break;
         default:
+            loop.driver->Record(event);
             break;
         }
         if (IsKitKey(event)) {

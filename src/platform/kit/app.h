@@ -176,6 +176,7 @@ private:
     bool Offer(KitLoop& loop, const KitEvent& event);
     void Act(KitLoop& loop, const KitEvent& event);
     bool RouteKey(KitLoop& loop, const KitEvent& event);
+    bool RouteButton(KitLoop& loop, const KitEvent& event);
     // Runs a console command; what it prints goes to stdout and to an open console.
     void RunConsoleCommand(const std::string& command);
     void CheckExpectation(KitLoop& loop, const KitEvent& event);

@@ -59,12 +59,43 @@ void KitConsole::Close()
     SurfaceFree(&m_composed);
 }
 
-void KitConsole::Type(const std::string& text)
+void KitConsole::Reset()
 {
+    Close();
+    m_history.clear();
+    m_historyAt = 0;
+    m_output.clear();
+}
+
+std::string KitConsole::Type(const std::string& text)
+{
+    std::string added;
     for (char c : text) {
-        if (c >= 0x20 && c < 0x7F && m_line.size() < kMaxLine)
+        if (c >= 0x20 && c < 0x7F && c != '#' && m_line.size() < kMaxLine) {
             m_line += c;
+            added += c;
+        }
     }
+    return added;
+}
+
+bool KitConsole::Edits(uint32_t key)
+{
+    return key == KIT_KEY_ESCAPE || key == KIT_KEY_BACKSPACE || key == KIT_KEY_UP || key == KIT_KEY_DOWN ||
+           key == KIT_KEY_RETURN;
+}
+
+void KitConsole::Entered(const std::string& command)
+{
+    m_line.clear();
+    Remember(command);
+}
+
+void KitConsole::Remember(const std::string& command)
+{
+    if (m_history.empty() || m_history.back() != command)
+        m_history.push_back(command);
+    m_historyAt = m_history.size();
 }
 
 bool KitConsole::Key(uint32_t key, std::string* command)
@@ -91,9 +122,7 @@ bool KitConsole::Key(uint32_t key, std::string* command)
         m_line.clear();
         if (given.empty())
             return false;
-        if (m_history.empty() || m_history.back() != given)
-            m_history.push_back(given);
-        m_historyAt = m_history.size();
+        Remember(given);
         *command = given;
         return true;
     }

@@ -4,11 +4,18 @@
 //
 // While it is open every key press goes to it and none reaches the
 // application, not the clock keys and not Escape: text typed (the window's
-// text input, printable ASCII) extends the line, Backspace takes its last
-// character back, Up and Down walk through the commands given before, Return
-// hands the line to the application (KitApplication::OnConsoleCommand) and
-// shows what it printed above the line, Escape closes the console. Pen input
-// still reaches the game.
+// text input, printable ASCII but '#') extends the line, Backspace takes its
+// last character back, Up and Down walk through the commands given before,
+// Return hands the line to the application (KitApplication::OnConsoleCommand)
+// and shows what it printed above the line, Escape closes the console. The
+// controller's buttons and the pointer they and the arrow keys move reach no
+// one either (kit/app.h); the mouse's and a finger's pen input still reaches
+// the game.
+//
+// '#' is left out because it starts a comment in a script line: every line
+// the console holds can be written as a script's `text` line and every
+// command it gives as a `console` line, which is how a recording (--record)
+// keeps what was typed and run.
 //
 // The loop owns the console (KitTheConsole) and draws it over each picture it
 // presents while it is open (KitConsoleCompose): the game's back buffer is
@@ -32,14 +39,24 @@ public:
     void Open();
     void Close();
     void Toggle() { m_open ? Close() : Open(); }
+    // Closed, with no history and no output: as a run starts.
+    void Reset();
 
-    // Adds typed text (UTF-8) to the line: printable ASCII is kept, every other
-    // character dropped. The line holds at most kMaxLine characters.
-    void Type(const std::string& text);
+    // Adds typed text (UTF-8) to the line: printable ASCII but '#' is kept,
+    // every other character dropped. The line holds at most kMaxLine
+    // characters. Returns what was added.
+    std::string Type(const std::string& text);
     // A key press while open. True with *command set (blanks trimmed) when
     // Return gave a line that is not blank; the line is then empty again and
     // the command joins the history.
     bool Key(uint32_t key, std::string* command);
+    // Whether a key press changes the console (Return, Escape, Backspace, Up,
+    // Down); the others do nothing to it.
+    static bool Edits(uint32_t key);
+    // A command given from elsewhere as if typed and entered (a script's
+    // `console` line while the console is open): the line is empty again and
+    // the command joins the history.
+    void Entered(const std::string& command);
     // What the last command printed; shown above the line (its last lines
     // when they do not all fit).
     void ShowOutput(const std::string& output);
@@ -58,6 +75,7 @@ public:
 
 private:
     friend const KitSurface* KitConsoleCompose(const KitSurface& frame);
+    void Remember(const std::string& command);
 
     bool m_open = false;
     std::string m_line;

@@ -84,6 +84,15 @@ struct KitDriver {
     // Opaque window handle handed to OnWindowMessage (null when there is none).
     virtual void* WindowHandle() { return nullptr; }
 
+    // --record: the loop hands over each event as it delivers it, to be written
+    // on the frame it is delivered before, and KIT_MSG_TEXT for text the
+    // console took, KIT_MSG_CONSOLE for a command the console ran. What reaches
+    // no one is not handed over (keys typed into the console that change
+    // nothing in it, the Return whose command goes as KIT_MSG_CONSOLE instead,
+    // the controller's buttons while the console is open). A driver that does
+    // not record ignores it.
+    virtual void Record(const KitEvent&) {}
+
     // The last picture Present showed (with the pointer drawn over it), or an
     // empty surface before the first (and for a driver that keeps none); owned
     // by the driver.

@@ -448,6 +448,44 @@ TEST(KitAppLoop, TheConsoleTakesEveryKeyWhileItIsOpen)
     EXPECT_EQ(FrameTimes(held.app.log), (Log{"16", "40", "40", "16"}));
 }
 
+TEST(KitAppLoop, WhileTheConsoleIsOpenTheControllerAndThePointerReachNoOne)
+{
+    // A's first press shows the pointer at the centre; then the console opens,
+    // the case plays, the console closes and A taps where the pointer stands.
+    // Only the releases of what was held before it opened get through.
+    struct Case {
+        const char* name;
+        const char* before;     // before the console opens
+        const char* open;       // while it is open
+        Log keysAndPens;
+    } cases[] = {
+        {"B and Start give no Escape", "", "button B down\nbutton B up\nbutton START down\nwait 1\nbutton START up\n",
+         {}},
+        {"Y gives no Tab", "", "button Y down\nwait 1\nbutton Y up\n", {}},
+        {"A taps nothing", "", "button A down\nwait 1\nbutton A up\n", {}},
+        {"the stick and the pad move nothing", "",
+         "stick 32767 32767\nwait 10\nstick 0 0\nbutton PAD_LEFT down\nwait 10\nbutton PAD_LEFT up\n", {}},
+        {"the arrows, Space and Return are the console's", "",
+         "key RIGHT down\nwait 10\nkey RIGHT up\nkey SPACE down\nwait 1\nkey SPACE up\nkey RETURN down\nkey RETURN up\n",
+         {}},
+        {"a stick held when it opens stands still until it closes", "stick 0 32767\n", "wait 10\nstick 0 0\n", {}},
+        {"B held when it opens is let go", "button B down\n", "button B up\n", {"key-down ESCAPE", "key-up ESCAPE"}},
+    };
+    for (const Case& c : cases) {
+        HeadlessRun run("consolepad", std::string("button A down\nbutton A up\n") + c.before +
+                                          "key F3 down\nkey F3 up\n" + c.open +
+                                          "key F3 down\nkey F3 up\nbutton A down\nwait 1\nbutton A up\nwait 1\n");
+        EXPECT_EQ(run.app.AppRun(), 0) << c.name;
+        Log keysAndPens;
+        for (const std::string& line : run.app.log)
+            if (line.compare(0, 4, "key-") == 0 || line.compare(0, 4, "pen-") == 0)
+                keysAndPens.push_back(line);
+        Log expected = c.keysAndPens;
+        expected.insert(expected.end(), {"pen-down 160 120", "pen-up 160 120"});
+        EXPECT_EQ(keysAndPens, expected) << c.name;
+    }
+}
+
 TEST(KitAppLoop, WatchReportsAChangeOnceItHasSettled)
 {
     // The data directory is looked at once 500 ms of kit time have passed

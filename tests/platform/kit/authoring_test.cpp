@@ -110,7 +110,8 @@ TEST(KitConsole, EditsItsLineAndGivesCommandsWithAHistory)
     KitConsole console;
     console.Open();
     std::string command;
-    console.Type("sc\xC3\xA9ne\t 1");   // a character outside ASCII and a tab are dropped
+    // A character outside ASCII, a tab and '#' (a script's comment) are dropped.
+    EXPECT_EQ(console.Type("sc\xC3\xA9ne\t #1"), "scne 1");
     EXPECT_EQ(console.Line(), "scne 1");
     console.Key(KIT_KEY_BACKSPACE, &command);
     console.Type("02");
@@ -134,6 +135,13 @@ TEST(KitConsole, EditsItsLineAndGivesCommandsWithAHistory)
     EXPECT_EQ(console.Line(), "where");
     console.Key(KIT_KEY_DOWN, &command);
     EXPECT_EQ(console.Line(), "");
+
+    // A command entered from a script while open empties the line and joins the history.
+    console.Type("flag");
+    console.Entered("zones");
+    EXPECT_EQ(console.Line(), "");
+    console.Key(KIT_KEY_UP, &command);
+    EXPECT_EQ(console.Line(), "zones");
 
     console.Type(std::string(300, 'x'));
     EXPECT_EQ(console.Line().size(), KitConsole::kMaxLine);

@@ -158,6 +158,8 @@ TEST(KitScript, ErrorsNameTheLine)
          "s.txt:1: expect at takes a pixel X Y of the 320 x 240 screen and a distance R up to 400"},
         {"expect picture   # none\n", "s.txt:1: expect picture takes a file name"},
         {"console\n", "s.txt:1: console takes a command"},
+        {"text scene\n", "s.txt:1: text takes the typed text in double quotes"},
+        {"text \"\n", "s.txt:1: text takes the typed text in double quotes"},
     };
     for (const Case& c : cases) {
         std::vector<KitScriptCommand> commands;
@@ -178,11 +180,12 @@ TEST(KitScript, ParsesExpectationsAndConsoleLines)
         "expect at 319 239 400\n"
         "expect picture  golden/yard 2.png  # the yard\n"
         "expect sound\n"
-        "console  scene 10200 \n";
+        "console  scene 10200 \n"
+        "text \" sc\"e \"  # typed: blanks and a quote kept\n";
     std::vector<KitScriptCommand> commands;
     std::string error;
     ASSERT_TRUE(KitScriptParse(text, "s.txt", &commands, &error)) << error;
-    ASSERT_EQ(commands.size(), 9u);
+    ASSERT_EQ(commands.size(), 10u);
     struct Want {
         KitExpectKind kind;
         int64_t a, b, c;
@@ -205,6 +208,8 @@ TEST(KitScript, ParsesExpectationsAndConsoleLines)
     }
     EXPECT_EQ(commands[8].op, KitScriptOp::Console);
     EXPECT_EQ(commands[8].text, "scene 10200");
+    EXPECT_EQ(commands[9].op, KitScriptOp::Text);
+    EXPECT_EQ(commands[9].text, " sc\"e ");
 }
 
 TEST(KitScript, AnUnreadableScriptIsAnError)

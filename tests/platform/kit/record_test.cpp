@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -41,6 +42,27 @@ std::vector<std::string> Named(const TempDir& dir, const std::string& prefix)
             names.push_back(name);
     }
     return names;
+}
+
+// The F12 screenshots of the window run (dir/window) and of its replay
+// (dir/replay): `count` of each, the same pictures in the same order, all
+// different from one another.
+void ExpectSameScreenshots(const TempDir& dir, size_t count)
+{
+    std::vector<std::string> windowShots, replayShots;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "window"))
+        windowShots.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "replay"))
+        replayShots.push_back(entry.path().filename().string());
+    std::sort(windowShots.begin(), windowShots.end());
+    std::sort(replayShots.begin(), replayShots.end());
+    ASSERT_EQ(windowShots.size(), count) << dir.Read("play.txt");
+    ASSERT_EQ(replayShots.size(), count);
+    for (size_t i = 0; i < count; ++i) {
+        EXPECT_TRUE(dir.Read("window/" + windowShots[i]) == dir.Read("replay/" + replayShots[i])) << i;
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(dir.Read("window/" + windowShots[i]) == dir.Read("window/" + windowShots[j])) << j << i;
+    }
 }
 
 TEST(KitScriptWriter, WritesWaitsBetweenEventsAndReplacesTheTargetAtTheEnd)
@@ -103,6 +125,7 @@ TEST(KitScriptWriter, AnUnfinishedOrFailedRecordingLeavesTheTargetAlone)
 }
 
 using sdl_events::PushKey;
+using sdl_events::PushText;
 using sdl_events::PushMouse;
 using sdl_events::PushType;
 
@@ -152,6 +175,8 @@ public:
         KitSurface& back = display->backBuffer;
         m_time += elapsedMs;
         back.pixels[size_t(m_penY) * size_t(back.pitch) + size_t(m_penX)] ^= uint16_t(m_time * 31u + m_frame);
+        for (int32_t i = 0; i < m_paint && i < back.width; ++i)
+            back.pixels[size_t(m_penY) * size_t(back.pitch) + size_t(i)] = 0xFFFF;
         if (m_frame == steps.size() + 1) {
             picture.assign(back.pixels, back.pixels + size_t(back.pitch) * size_t(back.height));
             if (quitAfterSteps)
@@ -181,6 +206,13 @@ public:
     int OnPenMove(int32_t x, int32_t y) override { return Pen("pen-move", x, y); }
     int OnPenUp(int32_t x, int32_t y) override { return Pen("pen-up", x, y); }
     int OnPenDoubleClick(int32_t x, int32_t y) override { return Pen("pen-double", x, y); }
+    // "paint N" paints a row of N pixels at the pen and says so.
+    int OnConsoleCommand(const std::string& command, std::string* output) override
+    {
+        m_paint += std::atoi(command.c_str() + (command.size() > 6 ? 6 : command.size()));
+        *output = "painted " + std::to_string(m_paint);
+        return Add("console " + command);
+    }
 
 private:
     int Add(const std::string& line)
@@ -200,6 +232,7 @@ private:
     uint32_t m_time = 0;
     int32_t m_penX = 0;
     int32_t m_penY = 0;
+    int32_t m_paint = 0;
 };
 
 struct Play {
@@ -333,18 +366,62 @@ TEST(KitRecord, AControllerPlayReplaysHeadlessToTheSameFramesAndScreenshots)
 
     EXPECT_EQ(replay.log, window.log) << dir.Read("play.txt");
     EXPECT_TRUE(dir.Read("window.wav") == dir.Read("replay.wav"));
-    std::vector<std::string> windowShots, replayShots;
-    for (const auto& entry : std::filesystem::directory_iterator(dir / "window"))
-        windowShots.push_back(entry.path().filename().string());
-    for (const auto& entry : std::filesystem::directory_iterator(dir / "replay"))
-        replayShots.push_back(entry.path().filename().string());
-    std::sort(windowShots.begin(), windowShots.end());
-    std::sort(replayShots.begin(), replayShots.end());
-    ASSERT_EQ(windowShots.size(), 2u) << dir.Read("play.txt");
-    ASSERT_EQ(replayShots.size(), 2u);
-    for (size_t i = 0; i < 2; ++i)
-        EXPECT_TRUE(dir.Read("window/" + windowShots[i]) == dir.Read("replay/" + replayShots[i])) << i;
-    EXPECT_FALSE(dir.Read("window/" + windowShots[0]) == dir.Read("window/" + windowShots[1]));
+    ExpectSameScreenshots(dir, 2);
+}
+
+TEST(KitRecord, AConsolePlayReplaysHeadlessToTheSameFramesAndScreenshots)
+{
+    // The console takes what is typed and runs commands; the replay must run
+    // each on the same frame (once) and show the console as the window did,
+    // the half-typed line and the last output included.
+    TempDir dir;
+    auto press = [](SDL_Keycode key) { PushKey(SDL_KEYDOWN, key); PushKey(SDL_KEYUP, key); };
+    std::vector<std::function<void()>> steps = {
+        [&] { press(SDLK_F3); },
+        [] { PushText("pa"); PushKey(SDL_KEYDOWN, SDLK_v); },   // V is typed, not the fast clock
+        [] { PushKey(SDL_KEYUP, SDLK_v); PushText("int 7"); PushKey(SDL_KEYDOWN, SDLK_BACKSPACE); },
+        [&] { PushKey(SDL_KEYUP, SDLK_BACKSPACE); PushText("9 #x"); press(SDLK_F12); },
+        [&] { press(SDLK_RETURN); },                             // paint 9
+        [&] { press(SDLK_UP); press(SDLK_RETURN); },             // paint 9 again, from the history
+        [&] { PushText("  "); press(SDLK_RETURN); PushText("pa"); },   // a blank line gives nothing
+        [&] { PushMouse(SDL_MOUSEBUTTONDOWN, 100, 100); press(SDLK_F12); },
+        [&] { PushMouse(SDL_MOUSEBUTTONUP, 100, 100); press(SDLK_ESCAPE); },
+        [] { PushKey(SDL_KEYDOWN, SDLK_v); },                   // the fast clock again
+        [&] { PushKey(SDL_KEYUP, SDLK_v); press(SDLK_F12); },
+        [] {},
+    };
+    const std::string script = dir / "play.txt";
+
+    KitSetScreenshotDirectory(dir / "window", "");
+    KitLaunchConfig windowLaunch;
+    windowLaunch.options.scale = 2;
+    windowLaunch.options.record = script;
+    windowLaunch.options.audioOut = dir / "window.wav";
+    PlayApp window(windowLaunch);
+    window.steps = steps;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(window.AppRun(), 0);
+
+    KitSetScreenshotDirectory(dir / "replay", "");
+    KitLaunchConfig headlessLaunch;
+    headlessLaunch.options.headless = true;
+    headlessLaunch.options.script = script;
+    headlessLaunch.options.audioOut = dir / "replay.wav";
+    PlayApp replay(headlessLaunch);
+    replay.steps = steps;
+    replay.replaying = true;
+    ASSERT_EQ(replay.AppRun(), 0) << dir.Read("play.txt");
+    testing::internal::GetCapturedStderr();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    KitResetScreenshotDirectory();
+
+    const std::string recorded = dir.Read("play.txt");
+    EXPECT_EQ(printed, "painted 9\npainted 18\npainted 9\npainted 18\n") << recorded;
+    EXPECT_EQ(replay.log, window.log) << recorded;
+    EXPECT_TRUE(replay.picture == window.picture) << recorded;
+    EXPECT_TRUE(dir.Read("window.wav") == dir.Read("replay.wav"));
+    ExpectSameScreenshots(dir, 3);
 }
 
 TEST(KitRecord, TheWindowRunsOnTheFrameTimeAndWritesWhatItDelivered)

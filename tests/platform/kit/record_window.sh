@@ -5,8 +5,9 @@
 # --record and --audio-out; then replays the recording headless and checks that
 # the replay ends as the window did. For the kit's test application APP: the
 # same last picture, the same log of callbacks and clock readings, the same F12
-# screenshot taken mid-play (the replay's under a name of its own) and the same
-# sound file. For the game (GAME with its data DEMO, copied into WORKDIR): the
+# screenshots taken mid-play, one with the console open over it (the replay's
+# under names of their own) and the same sound file. For the game (GAME with
+# its data DEMO, copied into WORKDIR), whose console jumps to the yard: the
 # same F12 screenshots and the same sound file, from the window and from two
 # replays.
 # Exit status 0 when they match, 77 when Xvfb or xdotool is missing, 1 otherwise.
@@ -23,12 +24,13 @@ mkdir -p "$work" || fail "cannot make $work"
 cd "$work" || fail "cannot enter $work"
 k2_start_xvfb
 
-# play NAME TITLE PROGRAM ARGS...: runs PROGRAM in a window titled TITLE in
-# NAME/, recording NAME/play.txt, and plays a drag, a held V, a tap, F12 and
-# Escape on it.
+# play NAME TITLE COMMAND PROGRAM ARGS...: runs PROGRAM in a window titled
+# TITLE in NAME/, recording NAME/play.txt, and plays a drag, a held V, a tap,
+# F12, then the console (F3): COMMAND typed and run, a line half typed, F12
+# over it, Escape to close it, and Escape.
 play() {
-  local name=$1 title=$2
-  shift 2
+  local name=$1 title=$2 command=$3
+  shift 3
   mkdir -p "$name"
   # A real window goes through the system's X11 and D-Bus libraries, whose own
   # leaks are not ours: leak detection of a sanitizer build is off for the window
@@ -61,6 +63,17 @@ play() {
   sleep 0.3
   xdotool mousemove --window "$window" 500 400 click 1
   sleep 0.3
+  xdotool key F3
+  sleep 0.2
+  xdotool type --delay 60 "$command"
+  xdotool key Return
+  sleep 0.5
+  xdotool type --delay 60 "wh"
+  sleep 0.2
+  xdotool key F12
+  sleep 0.3
+  xdotool key Escape
+  sleep 0.2
   xdotool key Escape
   for _ in $(seq 50); do
     kill -0 "$pid" 2>/dev/null || break
@@ -75,7 +88,8 @@ play() {
   [ -s "$name/play.txt" ] || fail "$name wrote no recording"
   [ -s "$name/window.wav" ] || fail "$name wrote no sound file"
   grep -q '^down ' "$name/play.txt" && grep -q '^move ' "$name/play.txt" && grep -q '^up ' "$name/play.txt" &&
-    grep -q '^key V down' "$name/play.txt" && grep -q '^key F12 down' "$name/play.txt" ||
+    grep -q '^key V down' "$name/play.txt" && grep -q '^key F12 down' "$name/play.txt" &&
+    grep -qx "console $command" "$name/play.txt" && grep -qx 'text "h"' "$name/play.txt" ||
     fail "$name's recording lacks what was played: $(cat "$name/play.txt")"
 }
 
@@ -92,28 +106,32 @@ same() {
   cmp -s "$1" "$2" || fail "$1 and $2 differ"
 }
 
-# shot DIR: the one F12 screenshot in DIR (korvane2-YYYYMMDD-HHMMSS-NNN.png).
-shot() {
-  local found
-  found=$(ls "$1"/korvane2-*-*-*.png 2>/dev/null)
-  [ "$(echo "$found" | grep -c .)" = 1 ] || fail "not one screenshot in $1: $found"
-  echo "$found"
+# same_shots DIR DIR: the two F12 screenshots (korvane2-YYYYMMDD-HHMMSS-NNN.png)
+# in each directory, taken in the same order, are the same pictures.
+same_shots() {
+  local one two
+  one=($(ls "$1"/korvane2-*-*-*.png 2>/dev/null | sort))
+  two=($(ls "$2"/korvane2-*-*-*.png 2>/dev/null | sort))
+  [ "${#one[@]}" = 2 ] || fail "not two screenshots in $1: ${one[*]}"
+  [ "${#two[@]}" = 2 ] || fail "not two screenshots in $2: ${two[*]}"
+  same "${one[0]}" "${two[0]}"
+  same "${one[1]}" "${two[1]}"
 }
 
 mkdir -p data/SCENE data/DATA
 K2_RECORD_APP_SHOT="$work/app/window.png" K2_RECORD_APP_LOG="$work/app/window.log" \
-  play app "kit record test" "$app" --data "$work/data"
+  play app "kit record test" "hello" "$app" --data "$work/data"
 K2_RECORD_APP_SHOT="$work/app/replay.png" K2_RECORD_APP_LOG="$work/app/replay.log" \
   replay app replay "$app" --data "$work/data"
 same app/window.log app/replay.log
 same app/window.png app/replay.png
-same "$(shot app)" "$(shot app/replay)"
+same_shots app app/replay
 same app/window.wav app/replay/sound.wav
 echo "record_window: the kit application's play replays to the same frames and sound"
 
 if [ -n "$game" ]; then
   cp -r "$demo" game-data || fail "cannot copy $demo"
-  play game "Korvane 2" "$game" --data "$work/game-data"
+  play game "Korvane 2" "scene 10200" "$game" --data "$work/game-data"
   # F12 writes to the game's screenshots/. The window's own files (options,
   # saves) go back to how they were before each replay.
   mv game-data/screenshots game/window-shots || fail "the game wrote no screenshots/"
@@ -122,7 +140,7 @@ if [ -n "$game" ]; then
   mv game-data/screenshots game/replay-shots || fail "the replay wrote no screenshots/"
   rm -rf game-data && cp -r "$demo" game-data
   replay game again "$game" --data "$work/game-data"
-  same "$(shot game/window-shots)" "$(shot game/replay-shots)"
+  same_shots game/window-shots game/replay-shots
   same game/window.wav game/replay/sound.wav
   same game/replay/sound.wav game/again/sound.wav
   echo "record_window: the game's play replays to the same screenshot and sound"

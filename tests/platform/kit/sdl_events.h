@@ -33,6 +33,15 @@ inline void PushKey(Uint32 type, SDL_Keycode key)
     SDL_PushEvent(&event);
 }
 
+// Text typed while SDL's text input runs (the console's), UTF-8.
+inline void PushText(const char* typed)
+{
+    SDL_Event event = {};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, typed, sizeof event.text.text);
+    SDL_PushEvent(&event);
+}
+
 // Alt+Return pressed and released (the full screen's other key).
 inline void PushAltEnter()
 {

@@ -512,12 +512,7 @@ TEST(KitWindow, F3OpensTheConsoleWhichTakesWhatIsTyped)
     // takes.
     WindowRun run;
     std::vector<bool> typing;
-    auto text = [](const char* typed) {
-        SDL_Event event = {};
-        event.type = SDL_TEXTINPUT;
-        SDL_strlcpy(event.text.text, typed, sizeof event.text.text);
-        SDL_PushEvent(&event);
-    };
+    auto text = sdl_events::PushText;
     run.app.steps = {
         [] { PushKey(SDL_KEYDOWN, SDLK_F3); PushKey(SDL_KEYUP, SDLK_F3); },
         [&] { typing.push_back(SDL_IsTextInputActive()); },

@@ -5,9 +5,10 @@
 // pixel. Each call of PollEvents is one frame period: it runs the script up to
 // the next command that takes a frame (wait, tap) and queues the events met on
 // the way. The run ends normally at the end of the script, at `quit`, or after
-// --frames periods; without a script --frames defaults to 1. Expectation and
-// console lines are queued as events (KIT_MSG_EXPECT, KIT_MSG_CONSOLE), so the
-// loop runs them in order with the input around them; an expectation the run
+// --frames periods; without a script --frames defaults to 1. Expectation,
+// console and text lines are queued as events (KIT_MSG_EXPECT,
+// KIT_MSG_CONSOLE, KIT_MSG_TEXT), so the loop runs them in order with the
+// input around them; an expectation the run
 // never reaches (it ended first) is reported at the end and makes the status
 // 3. After each frame
 // period the sound kit's virtual device mixes as far as the clock went, and at
@@ -163,6 +164,10 @@ public:
                 break;
             case KitScriptOp::Console:
                 queue.PushText(KIT_MSG_CONSOLE, command.text, command.line);
+                ++m_next;
+                break;
+            case KitScriptOp::Text:
+                queue.PushText(KIT_MSG_TEXT, command.text, command.line);
                 ++m_next;
                 break;
             case KitScriptOp::Quit:

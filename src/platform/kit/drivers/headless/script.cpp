@@ -124,6 +124,13 @@ std::string ParseLine(const std::vector<std::string>& words, const std::string& 
         command->text = rest;
         return std::string();
     }
+    if (is("text")) {
+        command->op = KitScriptOp::Text;
+        if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"')
+            return "text takes the typed text in double quotes";
+        command->text = rest.substr(1, rest.size() - 2);
+        return std::string();
+    }
     if (is("suspend") || is("resume") || is("quit")) {
         command->op = is("suspend") ? KitScriptOp::Suspend
                     : is("resume")  ? KitScriptOp::Resume

@@ -19,12 +19,22 @@
 //   suspend / resume  as when the window loses or regains focus
 //   quit              ask the application to quit
 //   expect ...        a test of the game's state, the frame or the sound (kit/expect.h)
-//   console COMMAND   a console command, as typed in the window's console (F3);
-//                     what it prints goes to stdout
+//   console COMMAND   a console command, as typed in the window's console (F3)
+//                     and entered (while the console is open its line empties
+//                     and the command joins its history); what it prints goes
+//                     to stdout
+//   text "TEXT"       text typed into the open console's line (what is between
+//                     the first and the last double quote; the console keeps
+//                     printable ASCII but '#'); nothing while it is closed
 //
-// expect and console lines take no frame: each runs after the frames and the
-// input before it, in script order. A failed expectation does not stop the
+// expect, console and text lines take no frame: each runs after the frames and
+// the input before it, in script order. A failed expectation does not stop the
 // run; the run then ends with status 3.
+//
+// A recording (--record) writes what the console did as `key F3`, the keys that
+// change it (Escape, Backspace, Up, Down, a Return that gave no command),
+// `text` and `console` lines, so that its replay runs the same commands on the
+// same frames and shows the console as the window showed it.
 //
 // Command words, key states and expectation kinds are taken in any letter case.
 #include <cstdint>
@@ -33,7 +43,9 @@
 
 #include "kit/expect.h"
 
-enum class KitScriptOp { Wait, Down, Move, Up, Tap, Key, Button, Stick, Shot, Suspend, Resume, Quit, Expect, Console };
+enum class KitScriptOp {
+    Wait, Down, Move, Up, Tap, Key, Button, Stick, Shot, Suspend, Resume, Quit, Expect, Console, Text
+};
 
 struct KitScriptCommand {
     KitScriptOp op = KitScriptOp::Wait;
@@ -45,7 +57,7 @@ struct KitScriptCommand {
     bool keyDown = false;    // key, button: down or up
     std::string file;        // shot: host path of the PNG
     // expect: the expectation, and the line's text after "expect" (what the
-    // loop evaluates); console: the command in text.
+    // loop evaluates); console: the command in text; text: the text typed.
     KitExpectation expectation;
     std::string text;
 };

@@ -41,6 +41,9 @@ public:
     // skipped) and its stick's position.
     void Button(int64_t frame, uint32_t button, bool down);
     void Stick(int64_t frame, int32_t x, int32_t y) { Line(frame, "stick " + At(x, y)); }
+    // Text the console took (printable ASCII but '#'), and a command it ran.
+    void Text(int64_t frame, const std::string& text) { Line(frame, "text \"" + text + "\""); }
+    void Console(int64_t frame, const std::string& command) { Line(frame, "console " + command); }
     void Suspend(int64_t frame) { Line(frame, "suspend"); }
     void Resume(int64_t frame) { Line(frame, "resume"); }
 

@@ -35,11 +35,14 @@
 // --frame-ms per frame period (scaled while a clock key is held, suspended
 // periods too), the sound is mixed as far as that clock went (sdl_audio.cpp),
 // frames are paced at that period of real time, and a double
-// click is delivered as the plain press the script can say. Every event the
-// loop receives is written on the frame it is delivered before: pen presses,
-// moves and releases, every key the loop sees (the clock keys V and C, F2 and
-// F12 among them: they change the clock, the picture and what is written),
-// the controller's buttons and stick, suspend and resume.
+// click is delivered as the plain press the script can say. The loop hands
+// over every event as it delivers it (KitDriver::Record), written on the frame
+// it is delivered before: pen presses, moves and releases, every key the loop
+// sees (the clock keys V and C, F2 and F12 among them: they change the clock,
+// the picture and what is written), the controller's buttons and stick,
+// suspend and resume; and of the console (F3), the keys that change it, the
+// text it took (`text`) and the commands it ran (`console`), so that a replay
+// runs them on the same frames and shows the console as it was.
 #include <SDL.h>
 
 #include <chrono>
@@ -189,18 +192,15 @@ public:
     void PollEvents(KitEventQueue& queue) override
     {
         FollowConsole();
-        size_t before = queue.events.size();
         SDL_Event event;
         while (SDL_PollEvent(&event))
             Handle(event, queue, false);
         m_controllers.Flush(queue);
-        Record(queue, before, m_periods);
     }
 
     // Called during a frame: what it keeps is delivered before the next one.
     void DiscardInput(KitEventQueue& queue) override
     {
-        size_t before = queue.events.size();
         SDL_PumpEvents();
         SDL_Event event;
         while (SDL_PollEvent(&event))
@@ -208,7 +208,6 @@ public:
         m_controllers.Flush(queue);
         m_penActive = false;
         m_penFromTouch = false;
-        Record(queue, before, m_periods + 1);
     }
 
     void WaitFrame(uint32_t clockRate) override
@@ -233,6 +232,32 @@ public:
     }
 
     void* WindowHandle() override { return m_window; }
+
+    // Writes an event the loop delivers now, before the frame of this period
+    // (events that arrived during a frame are delivered before the next). The
+    // loop delivers nothing after a quit, so nothing after it is written.
+    void Record(const KitEvent& event) override
+    {
+        if (!m_recorder.IsOpen() || m_quitFrame != 0)
+            return;
+        const int64_t frame = m_periods;
+        switch (event.type) {
+        case KIT_MSG_PEN_DOWN: m_recorder.Down(frame, event.x, event.y); break;
+        case KIT_MSG_PEN_MOVE: m_recorder.Move(frame, event.x, event.y); break;
+        case KIT_MSG_PEN_UP: m_recorder.Up(frame, event.x, event.y); break;
+        case KIT_MSG_KEY_DOWN: m_recorder.Key(frame, event.key, true); break;
+        case KIT_MSG_KEY_UP: m_recorder.Key(frame, event.key, false); break;
+        case KIT_MSG_BUTTON_DOWN: m_recorder.Button(frame, event.key, true); break;
+        case KIT_MSG_BUTTON_UP: m_recorder.Button(frame, event.key, false); break;
+        case KIT_MSG_STICK: m_recorder.Stick(frame, event.x, event.y); break;
+        case KIT_MSG_SUSPEND: m_recorder.Suspend(frame); break;
+        case KIT_MSG_RESUME: m_recorder.Resume(frame); break;
+        case KIT_MSG_TEXT: m_recorder.Text(frame, event.text); break;
+        case KIT_MSG_CONSOLE: m_recorder.Console(frame, event.text); break;
+        case KIT_MSG_QUIT: m_quitFrame = frame; break;
+        default: break;
+        }
+    }
 
     int Shutdown(std::string* error) override
     {
@@ -373,30 +398,6 @@ private:
         KitRecordingAudioPump();
     }
 
-    // Writes the events queued from `from` on, delivered before `frame`. Nothing
-    // after a quit is delivered, so nothing after it is written.
-    void Record(const KitEventQueue& queue, size_t from, int64_t frame)
-    {
-        if (!m_recorder.IsOpen())
-            return;
-        for (size_t i = from; i < queue.events.size() && m_quitFrame == 0; ++i) {
-            const KitEvent& event = queue.events[i];
-            switch (event.type) {
-            case KIT_MSG_PEN_DOWN: m_recorder.Down(frame, event.x, event.y); break;
-            case KIT_MSG_PEN_MOVE: m_recorder.Move(frame, event.x, event.y); break;
-            case KIT_MSG_PEN_UP: m_recorder.Up(frame, event.x, event.y); break;
-            case KIT_MSG_KEY_DOWN: m_recorder.Key(frame, event.key, true); break;
-            case KIT_MSG_KEY_UP: m_recorder.Key(frame, event.key, false); break;
-            case KIT_MSG_BUTTON_DOWN: m_recorder.Button(frame, event.key, true); break;
-            case KIT_MSG_BUTTON_UP: m_recorder.Button(frame, event.key, false); break;
-            case KIT_MSG_STICK: m_recorder.Stick(frame, event.x, event.y); break;
-            case KIT_MSG_SUSPEND: m_recorder.Suspend(frame); break;
-            case KIT_MSG_RESUME: m_recorder.Resume(frame); break;
-            case KIT_MSG_QUIT: m_quitFrame = frame; break;
-            default: break;
-            }
-        }
-    }
 
     // Shows the uploaded picture again, where the window now puts it.
     bool Redraw()
