@@ -58,10 +58,8 @@ bool GameApplication::Reload(std::string* report)
     heroine.walkModel = renderer->LoadMesh("Maren_anim.Qem");
     heroine.standModel = renderer->LoadMesh("Maren_3.Qem");
     PlaceModelsAtStart();
-    QeSound* sound = QeSound::Instance();
-    if (sound) {
-        sound->SetClickSound(FromBase(L"\\MUSIC\\click.wav").c_str());
-        sound->PlayMusic(L"", true);   // forgotten, so that the scene's music file is read again
+    if (QeSound* sound = QeSound::Instance()) {
+        sound->ReadFilesAgain();
         sound->PrepareMusic(FromBase(kMainMenuMusic).c_str());
     }
     LoadGraphicsPicture(renderer->Display(), "back_icone_loading.png", &loadingIcon);

@@ -392,6 +392,24 @@ void QeSound::StopAll()
     SoundStopAll();
 }
 
+void QeSound::ReadFilesAgain()
+{
+    // Freeing a slot stops the channels that play it.
+    for (KitSample& sample : samples)
+        SampleFree(&sample);
+    // The kept menu music went with the slots; the caller prepares it again.
+    preparedMusic.clear();
+    musicIsPrepared = false;
+    if (!EffectsOn())
+        return;
+    if (!clickPath.empty())
+        LoadSlot(SLOT_CLICK, clickPath.c_str());
+    if (!testSoundPath.empty())
+        LoadSlot(SLOT_EFFECTS_TEST, testSoundPath.c_str());
+    if (!testMusicPath.empty())
+        LoadSlot(SLOT_MUSIC_TEST, testMusicPath.c_str());
+}
+
 void QeSound::Suspend()
 {
     SoundSuspend();

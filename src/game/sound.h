@@ -116,6 +116,13 @@ public:
     void PlayMusicTest();
 
     void StopAll();
+    // The data is read again (a reload): every channel stops and every slot is
+    // emptied, the click and the test sounds are read again from their paths
+    // (when effects are on), and the current music is read again from its file
+    // when it is next asked for (and then starts from its beginning, as after a
+    // load). The effects, voices and video sound are read as they are asked
+    // for anyway.
+    void ReadFilesAgain();
     // The application loses or regains the foreground.
     void Suspend();
     void Resume();

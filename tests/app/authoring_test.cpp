@@ -11,6 +11,7 @@
 #include "game/sound.h"
 #include "kit/file.h"
 #include "kit/screenshot.h"
+#include "sound/sound.h"
 #include "support/files.h"
 #include "support/wav.h"
 
@@ -99,6 +100,46 @@ TEST_F(ReloadTest, ANewPictureShowsInTheSameSceneWithTheSameState)
     EXPECT_EQ(globals->stateFlags[71], 1);
     // The scene's music plays again, read anew.
     EXPECT_EQ(QeSound::Instance()->currentMusic, std::wstring(Game()->musicPath));
+}
+
+TEST_F(ReloadTest, EverySoundIsReadAgainAndTheMusicStartsAgain)
+{
+    PlayYard();
+    QeSound* sound = QeSound::Instance();
+    struct Case {
+        const char* file;
+        int slot;
+        int16_t value;
+    } cases[] = {
+        {"MUSIC/click.wav", QeSound::SLOT_CLICK, 1100},
+        {"MUSIC/TestSound.wav", QeSound::SLOT_EFFECTS_TEST, 1200},
+        {"MUSIC/TestMusic.wav", QeSound::SLOT_MUSIC_TEST, 1300},
+        {"MUSIC/m_island.wav", QeSound::SLOT_MUSIC, 1400},   // the yard's music
+    };
+    for (const Case& c : cases)
+        copy->Write(std::string("data/") + c.file, wav::Constant16(c.value, 4410));
+    Frames(2);
+    for (const Case& c : cases)
+        ASSERT_NE(sound->samples[c.slot].frames, 4410u) << c.file << ": read before the reload";
+
+    EXPECT_EQ(Console("reload"), "reloaded scene 10200\n");
+    Frames(2);
+    for (const Case& c : cases) {
+        const KitSample& sample = sound->samples[c.slot];
+        ASSERT_EQ(sample.frames, 4410u) << c.file;
+        EXPECT_EQ(sample.data[0], c.value) << c.file;
+    }
+    // The music plays the new sound, from its start as after a load; the
+    // click plays the new one.
+    const int32_t music = sound->LiveMusicChannel();
+    ASSERT_GT(music, 0);
+    EXPECT_EQ(ChannelGetSample(music), &sound->samples[QeSound::SLOT_MUSIC]);
+    EXPECT_TRUE(ChannelGetLoop(music));
+    sound->PlayClick();
+    bool clicked = false;
+    for (int32_t channel = 1; channel <= 8; ++channel)
+        clicked = clicked || ChannelGetSample(channel) == &sound->samples[QeSound::SLOT_CLICK];
+    EXPECT_TRUE(clicked);
 }
 
 TEST_F(ReloadTest, ABrokenDescriptionKeepsTheRunningSceneAndSaysWhatIsWrong)

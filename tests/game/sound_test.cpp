@@ -247,6 +247,34 @@ TEST_F(QeSoundTest, ATestSoundSetAgainFromItsPathIsKeptWithoutAReload)
     EXPECT_FALSE(sound->SetTestSound(test.c_str()));
 }
 
+TEST_F(QeSoundTest, ReadingTheFilesAgainTakesTheirNewSoundsAndRestartsTheMusic)
+{
+    ASSERT_TRUE(sound->SetClickSound(Path("\\MUSIC\\click.wav").c_str()));
+    ASSERT_TRUE(sound->SetTestSound(Path("\\MUSIC\\TestSound.wav").c_str()));
+    ASSERT_TRUE(sound->SetTestMusic(Path("\\MUSIC\\TestMusic.wav").c_str()));
+    ASSERT_TRUE(sound->PlayMusic(Path("\\MUSIC\\Theme.wav").c_str(), true));
+    sound->PlayVoice("line");
+    AdvanceMs(100);
+    dir.Write("MUSIC/click.wav", wav::Constant16(-600, 100));
+    dir.Write("MUSIC/TestSound.wav", wav::Constant16(-700, 441));
+    dir.Write("MUSIC/TestMusic.wav", wav::Constant16(-800, 441));
+    dir.Write("MUSIC/Theme.wav", wav::Constant16(-1000, 4410));
+
+    sound->ReadFilesAgain();
+    EXPECT_EQ(BusyChannels(), 0) << "nothing plays what was freed";
+    EXPECT_EQ(sound->LiveVoiceChannel(), -1);
+    EXPECT_EQ(sound->samples[QeSound::SLOT_CLICK].data[0], -600);
+    EXPECT_EQ(sound->samples[QeSound::SLOT_EFFECTS_TEST].data[0], -700);
+    EXPECT_EQ(sound->samples[QeSound::SLOT_MUSIC_TEST].data[0], -800);
+    // The music asked for again is read anew and starts from its beginning.
+    ASSERT_TRUE(sound->PlayMusic(Path("\\MUSIC\\Theme.wav").c_str(), true));
+    const int32_t music = sound->LiveMusicChannel();
+    ASSERT_GT(music, 0);
+    EXPECT_EQ(ChannelGetPosition(music), 0u);
+    EXPECT_EQ(sound->samples[QeSound::SLOT_MUSIC].data[0], -1000);
+    EXPECT_EQ(sound->samples[QeSound::SLOT_MUSIC].frames, 4410u);
+}
+
 TEST_F(QeSoundTest, TestSoundsRestartAndSetTheMasterVolume)
 {
     ASSERT_TRUE(sound->SetTestSound(Path("\\MUSIC\\TestSound.wav").c_str()));
