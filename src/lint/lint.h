@@ -70,6 +70,12 @@ LintCounts LintDataFile(const std::string& dataDirectory, const std::string& fil
 // (what a reload of the game checks).
 LintCounts LintDataFiles(const std::string& dataDirectory, const std::vector<std::string>& files, LintSink* sink);
 
+// True, with *number set, for the name of a scene description exactly as the
+// game names it ("%5u.ini": the number right-aligned in five characters,
+// space-padded, wider when it has more digits, then ".ini" in any case):
+// " 1234.ini" is scene 1234's, "1234.ini" and "01234.ini" are no scene's.
+bool LintDescriptionNumber(const std::string& name, uint32_t* number);
+
 // One entry of a description, help page or options file, read as the kit's
 // key/value reader reads it, with the line it stands on.
 struct LintPair {

@@ -223,7 +223,5 @@ const LintKeyFields* LintFieldsOf(const LintKeyFields (&table)[N], int32_t key)
     return nullptr;
 }
 
-// True for the name of a scene description exactly as "%5u.ini" writes it.
-bool LintDescriptionNumber(const std::string& name, uint32_t* number);
 // printf-style formatting of one number.
 std::string LintFormatNumber(const char* format, unsigned value);

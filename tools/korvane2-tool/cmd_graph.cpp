@@ -12,6 +12,7 @@
 #include "game/scene/valuescan.h"
 #include "kit/ini.h"
 #include "kit/text.h"
+#include "lint/lint.h"
 #include "tool.h"
 
 namespace {
@@ -194,27 +195,6 @@ void AddHelpPage(Graph* graph, const std::string& name, const std::string& text)
     IniClose(&reader);
 }
 
-// True for the name "%5u.ini" gives a scene number: at least five characters
-// before ".ini", spaces and then digits.
-bool SceneNumberOf(const std::string& name, uint32_t* number)
-{
-    if (name.size() < 9 || ToolLower(name.substr(name.size() - 4)) != ".ini")
-        return false;
-    const std::string stem = name.substr(0, name.size() - 4);
-    const size_t digits = stem.find_first_not_of(' ');
-    if (digits == std::string::npos || stem.find_first_not_of("0123456789", digits) != std::string::npos)
-        return false;
-    int64_t value = 0;
-    if (!StrToWholeNumber(stem.c_str() + digits, 0, 0xFFFFFFFF, &value))
-        return false;
-    char expected[32];
-    snprintf(expected, sizeof expected, "%5u.ini", unsigned(value));
-    if (ToolLower(expected) != ToolLower(name))
-        return false;
-    *number = uint32_t(value);
-    return true;
-}
-
 const char* KindName(int32_t type)
 {
     switch (type) {
@@ -257,7 +237,7 @@ int RunGraph(const ToolArgs& args)
     for (const auto& entry : entries) {
         const std::string& name = names[entry.first];
         uint32_t number = 0;
-        if (SceneNumberOf(name, &number)) {
+        if (LintDescriptionNumber(name, &number)) {
             KitIniReader reader;
             char key[KIT_INI_TEXT_MAX + 1], value[KIT_INI_TEXT_MAX + 1];
             int32_t type = -1;
