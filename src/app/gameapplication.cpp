@@ -29,10 +29,6 @@ namespace {
 constexpr int32_t kStartRotation[3] = {2144, 1876, 0};
 constexpr int32_t kStartPosition[3] = {-196605, 65535, 1966050};
 
-// Where the loading icon is drawn.
-constexpr int32_t kLoadingIconX = 296;
-constexpr int32_t kLoadingIconY = 216;
-
 } // namespace
 
 std::wstring FromBase(const wchar_t* name)

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "game/frontend.h"
 #include "game/walk/heroine.h"
 #include "kit/app.h"
 #include "kit/surface.h"
@@ -50,25 +51,6 @@ enum AppMode : int32_t {
     APP_MODE_SAVE_LOAD = 4,
     APP_MODE_OPTIONS = 5,
     APP_MODE_PLAYING = 6,
-};
-
-// Scene numbers with a fixed role.
-constexpr uint32_t kIntroScene = 90000;     // the first scene of a run
-constexpr uint32_t kNewGameScene = 90500;   // where a new game starts once the intro was seen
-constexpr uint32_t kHelpScene = 90600;      // the help scene, opened over a parked game
-
-// Main-menu buttons (pressedButton values).
-enum : int32_t {
-    MENU_NONE = 0,
-    MENU_NEW_GAME = 1,
-    MENU_RETURN,
-    MENU_SAVE,
-    MENU_LOAD,
-    MENU_CREDITS,
-    MENU_EXIT,
-    MENU_OPTIONS,
-    MENU_HELP,
-    MENU_BUTTONS = 8,
 };
 
 class GameApplication : public KitApplication, public QeGameListener {

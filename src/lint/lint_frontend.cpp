@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/frontend.h"
 #include "game/globals.h"
 #include "kit/drivers/window_icon.h"
 #include "kit/ini.h"
@@ -31,6 +32,13 @@ struct FrontEndPicture {
     const char* without;   // what the game shows without it
 };
 
+// A pressed main-menu button's picture, where the menu draws it.
+constexpr FrontEndPicture PressedButton(int32_t button, const char* what, const char* without)
+{
+    return {kMenuButtons[button].picture, LINT_FIT_AT, kMenuButtons[button].x, kMenuButtons[button].y, false, false,
+            NEED_ALWAYS, what, without};
+}
+
 // Sizes and positions as the screens draw them: the application's start-up and
 // loading icon, the main menu's pressed buttons, the options screen's knob at its
 // rightmost and lowest, its tick and restart message, the bag's bar (clipped to
@@ -44,7 +52,7 @@ const FrontEndPicture kPictures[] = {
      "the picture before it stays while the walking heroine loads"},
     {"back_loading_second_model.png", LINT_FIT_SCREEN, 0, 0, false, false, NEED_ALWAYS, "a loading picture",
      "the picture before it stays while the standing heroine loads"},
-    {"back_icone_loading.png", LINT_FIT_AT, 296, 216, true, false, NEED_ALWAYS, "the loading icon",
+    {"back_icone_loading.png", LINT_FIT_AT, kLoadingIconX, kLoadingIconY, true, false, NEED_ALWAYS, "the loading icon",
      "no icon shows while a scene loads"},
     {"back_MainMenuBackground.png", LINT_FIT_SCREEN, 0, 0, false, false, NEED_ALWAYS,
      "the main menu's background while a game with a walk area (or a video) runs", "that menu is black"},
@@ -54,29 +62,21 @@ const FrontEndPicture kPictures[] = {
      "the main menu's background when no game runs", "the first menu is black"},
     {"back_CreditBackground.png", LINT_FIT_SCREEN, 0, 0, false, false, NEED_ALWAYS, "the credits",
      "Credits shows the menu unchanged"},
-    {"button_down_new.png", LINT_FIT_AT, 110, 50, false, false, NEED_ALWAYS, "the pressed New game button",
-     "New game shows no press"},
-    {"button_down_return.png", LINT_FIT_AT, 110, 77, false, false, NEED_ALWAYS, "the pressed Return button",
-     "Return shows no press"},
-    {"button_down_save.png", LINT_FIT_AT, 110, 105, false, false, NEED_ALWAYS, "the pressed Save button",
-     "Save shows no press"},
-    {"button_down_load.png", LINT_FIT_AT, 110, 133, false, false, NEED_ALWAYS, "the pressed Load button",
-     "Load shows no press"},
-    {"button_down_credit.png", LINT_FIT_AT, 110, 161, false, false, NEED_ALWAYS, "the pressed Credits button",
-     "Credits shows no press"},
-    {"button_down_exit.png", LINT_FIT_AT, 110, 189, false, false, NEED_ALWAYS, "the pressed Exit button",
-     "Exit shows no press"},
-    {"button_down_option.png", LINT_FIT_AT, 27, 34, false, false, NEED_ALWAYS, "the pressed Options button",
-     "Options shows no press"},
-    {"button_down_help.png", LINT_FIT_AT, 27, 196, false, false, NEED_ALWAYS, "the pressed Help button",
-     "Help shows no press"},
+    PressedButton(MENU_NEW_GAME, "the pressed New game button", "New game shows no press"),
+    PressedButton(MENU_RETURN, "the pressed Return button", "Return shows no press"),
+    PressedButton(MENU_SAVE, "the pressed Save button", "Save shows no press"),
+    PressedButton(MENU_LOAD, "the pressed Load button", "Load shows no press"),
+    PressedButton(MENU_CREDITS, "the pressed Credits button", "Credits shows no press"),
+    PressedButton(MENU_EXIT, "the pressed Exit button", "Exit shows no press"),
+    PressedButton(MENU_OPTIONS, "the pressed Options button", "Options shows no press"),
+    PressedButton(MENU_HELP, "the pressed Help button", "Help shows no press"),
     {"OptionsBackground.png", LINT_FIT_SCREEN, 0, 0, false, false, NEED_ALWAYS, "the options screen",
      "the options screen is black"},
-    {"OptionSlider.png", LINT_FIT_AT, 244, 113, true, false, NEED_ALWAYS, "the volume knob at its rightmost",
+    {"OptionSlider.png", LINT_FIT_AT, kOptionsBarLeft + kOptionsKnobTravel, kOptionsSoundBarY, true, false, NEED_ALWAYS, "the volume knob at its rightmost",
      "the volume bars show no knob"},
-    {"button_check.png", LINT_FIT_AT, 216, 155, false, false, NEED_ALWAYS, "the left-handed tick",
+    {"button_check.png", LINT_FIT_AT, kOptionsTickX, kOptionsTickY, false, false, NEED_ALWAYS, "the left-handed tick",
      "left-handed play shows no tick"},
-    {"message_reboot.png", LINT_FIT_AT, 36, 187, false, false, NEED_ALWAYS, "the restart message",
+    {"message_reboot.png", LINT_FIT_AT, kOptionsRebootX, kOptionsRebootY, false, false, NEED_ALWAYS, "the restart message",
      "a change of hand shows no restart message"},
     {"back_SaveLoadMenu_Save.png", LINT_FIT_SCREEN, 0, 0, false, false, NEED_ALWAYS, "the save screen",
      "the save screen is black"},
@@ -119,7 +119,7 @@ const FrontEndSound kSounds[] = {
 const struct {
     uint32_t number;
     const char* role;
-} kScenes[] = {{90000, "the intro, at start-up"}, {90500, "New game"}, {90600, "Help"}};
+} kScenes[] = {{kIntroScene, "the intro, at start-up"}, {kNewGameScene, "New game"}, {kHelpScene, "Help"}};
 
 const std::vector<std::string> kOptionKeys = {"SoundVolume", "MusicVolume", "LeftWriter"};
 

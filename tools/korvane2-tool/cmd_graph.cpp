@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "epk/package.h"
+#include "game/frontend.h"
 #include "game/level_file.h"
 #include "game/scene/helpdocument.h"
 #include "game/scene/scenedescription.h"
@@ -21,8 +22,7 @@ namespace {
 const struct {
     uint32_t scene;
     const char* role;
-} kFrontEnd[] = {{90500, "New game"}, {90600, "Help"}};
-constexpr uint32_t kIntro = 90000;
+} kFrontEnd[] = {{kNewGameScene, "New game"}, {kHelpScene, "Help"}};
 
 struct Edge {
     std::string from, to, label;
@@ -273,8 +273,8 @@ int RunGraph(const ToolArgs& args)
             graph.edges.push_back({"eye", PageNode(page), "object " + std::to_string(object), "dashed"});
     }
     // The front end: the intro ends in the main menu, which starts New game and Help.
-    if (graph.scenes.count(kIntro))
-        graph.edges.push_back({SceneNode(kIntro), "menu", "at start-up: the intro's end", "dashed"});
+    if (graph.scenes.count(kIntroScene))
+        graph.edges.push_back({SceneNode(kIntroScene), "menu", "at start-up: the intro's end", "dashed"});
     for (const auto& f : kFrontEnd)
         Connect(&graph, "menu", f.scene, f.role, "dashed");
 

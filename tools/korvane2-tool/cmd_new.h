@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "cmd_new_canvas.h"
+#include "game/frontend.h"
 
 // A file built into the tool from the demo (its heroine and its font).
 struct EmbeddedFile {
@@ -112,8 +113,8 @@ Point RoomWaypoint(int row, int column);
 inline int32_t CentreX(const ScreenRect& r) { return (r.x1 + r.x2) / 2; }
 inline int32_t CentreY(const ScreenRect& r) { return (r.y1 + r.y2) / 2; }
 
-// Scene numbers and flags of the game.
-constexpr uint32_t kIntroScene = 90000, kNewGameScene = 90500, kHelpScene = 90600;
+// Scene numbers and flags of the game (the front end's scenes are the
+// engine's, game/frontend.h).
 constexpr uint32_t kHallScene = 10100, kStudyScene = 10200, kEndScene = 10900;
 constexpr uint32_t kKeyObject = 2;
 constexpr uint32_t kFlagGreeted = 11, kFlagGateOpen = 20, kFlagKeyTaken = 30;

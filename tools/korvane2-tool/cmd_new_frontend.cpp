@@ -11,23 +11,19 @@ namespace {
 
 using namespace palette;
 
-struct MenuButton {
+struct MenuPlate {
     int32_t left, top, right, bottom;   // the plate, inclusive
     const char* label;
-    int32_t cutX, cutY, cutW, cutH;     // the pressed picture: where the menu draws it, its size
-    const char* picture;
+    int32_t cutW, cutH;                 // the size of its pressed picture
 };
 
-// The six plates and two tabs of the main menu (hit rectangles inside them).
-const MenuButton kButtons[8] = {
-    {113, 53, 230, 71, "New game", 110, 50, 124, 25, "button_down_new.png"},
-    {113, 80, 230, 98, "Return", 110, 77, 124, 25, "button_down_return.png"},
-    {113, 108, 230, 126, "Save", 110, 105, 124, 25, "button_down_save.png"},
-    {113, 136, 230, 154, "Load", 110, 133, 124, 25, "button_down_load.png"},
-    {113, 164, 230, 182, "Credits", 110, 161, 124, 25, "button_down_credit.png"},
-    {113, 192, 230, 210, "Exit", 110, 189, 124, 25, "button_down_exit.png"},
-    {27, 34, 70, 44, "Options", 27, 34, 44, 11, "button_down_option.png"},
-    {27, 196, 70, 206, "Help", 27, 196, 44, 11, "button_down_help.png"},
+// The six plates and two tabs of the main menu, buttons 1..8 (hit rectangles
+// inside them); the pressed pictures are cut where the menu draws them.
+const MenuPlate kPlates[8] = {
+    {113, 53, 230, 71, "New game", 124, 25}, {113, 80, 230, 98, "Return", 124, 25},
+    {113, 108, 230, 126, "Save", 124, 25},   {113, 136, 230, 154, "Load", 124, 25},
+    {113, 164, 230, 182, "Credits", 124, 25}, {113, 192, 230, 210, "Exit", 124, 25},
+    {27, 34, 70, 44, "Options", 44, 11},     {27, 196, 70, 206, "Help", 44, 11},
 };
 
 enum PlateState { PLATE_LIT, PLATE_PRESSED, PLATE_GREY };
@@ -36,7 +32,7 @@ enum PlateState { PLATE_LIT, PLATE_PRESSED, PLATE_GREY };
 // at, so a plate of 19 rows takes its label 2 rows below its top.
 constexpr int32_t kLetterTop = 2, kLetterRows = 11;
 
-void DrawPlate(const NewGame& game, Canvas* c, const MenuButton& b, PlateState state)
+void DrawPlate(const NewGame& game, Canvas* c, const MenuPlate& b, PlateState state)
 {
     const bool tab = b.bottom - b.top < 18;
     const Rgba top = state == PLATE_PRESSED ? kPlateLit : state == PLATE_GREY ? kGrey : kPlate;
@@ -64,7 +60,7 @@ Canvas MainMenu(const NewGame& game, int variant, int pressed)
     c.FillRect(100, 44, 220, 45, RgbaOf(0xC9A74A, 160));
     for (int i = 0; i < 8; ++i) {
         const bool grey = (i == 2 && variant >= 2) || (i == 1 && variant == 3);
-        DrawPlate(game, &c, kButtons[i], grey ? PLATE_GREY : i == pressed ? PLATE_PRESSED : PLATE_LIT);
+        DrawPlate(game, &c, kPlates[i], grey ? PLATE_GREY : i == pressed ? PLATE_PRESSED : PLATE_LIT);
     }
     return c;
 }
@@ -75,9 +71,10 @@ void AddMainMenu(NewGame* game)
     game->Picture("back_MainMenuBackground2.png", MainMenu(*game, 2, -1), false);
     game->Picture("back_MainMenuBackground3.png", MainMenu(*game, 3, -1), false);
     for (int i = 0; i < 8; ++i) {
-        const MenuButton& b = kButtons[i];
+        const MenuPlate& b = kPlates[i];
+        const MenuButton& drawn = kMenuButtons[i + 1];
         const Canvas pressed = MainMenu(*game, 1, i);
-        game->Picture(b.picture, pressed.Crop(b.cutX, b.cutY, b.cutX + b.cutW, b.cutY + b.cutH), false);
+        game->Picture(drawn.picture, pressed.Crop(drawn.x, drawn.y, drawn.x + b.cutW, drawn.y + b.cutH), false);
     }
 
     Canvas credits(320, 240);

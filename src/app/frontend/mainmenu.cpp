@@ -3,6 +3,7 @@
 // coordinates are screen pixels; hit rectangles include their bounds.
 #include "app/gameapplication.h"
 
+#include "game/frontend.h"
 #include "game/globals.h"
 #include "game/scene/cscene.h"
 #include "game/sound.h"
@@ -12,36 +13,11 @@
 
 namespace {
 
-struct MenuButton {
-    int32_t left, top, right, bottom;   // hit rectangle, inclusive
-    const char* picture;                // pressed picture
-    int32_t x, y;                       // where it is drawn
-};
-
-// Indexed by button number (1..8).
-const MenuButton kButtons[MENU_BUTTONS + 1] = {
-    {0, 0, -1, -1, nullptr, 0, 0},
-    {121, 57, 222, 67, "button_down_new.png", 110, 50},
-    {121, 84, 222, 94, "button_down_return.png", 110, 77},
-    {121, 112, 222, 122, "button_down_save.png", 110, 105},
-    {121, 140, 222, 150, "button_down_load.png", 110, 133},
-    {121, 168, 222, 178, "button_down_credit.png", 110, 161},
-    {121, 196, 222, 206, "button_down_exit.png", 110, 189},
-    {27, 34, 70, 44, "button_down_option.png", 27, 34},
-    // Level with its hit rectangle, as the menu backgrounds draw the Help button.
-    {27, 196, 70, 206, "button_down_help.png", 27, 196},
-};
-
 const char* const kBackgrounds[3] = {
     "back_MainMenuBackground.png",
     "back_MainMenuBackground2.png",
     "back_MainMenuBackground3.png",
 };
-
-bool Inside(const MenuButton& button, int32_t x, int32_t y)
-{
-    return x >= button.left && x <= button.right && y >= button.top && y <= button.bottom;
-}
 
 void PlayClick()
 {
@@ -66,7 +42,7 @@ void GameApplication::MainMenuInit()
         LoadGraphicsPicture(display, kBackgrounds[i], &menuBackgrounds[i]);
     LoadGraphicsPicture(display, "back_CreditBackground.png", &creditsPicture);
     for (int i = 1; i <= MENU_BUTTONS; ++i)
-        LoadGraphicsPicture(display, kButtons[i].picture, &buttonPictures[i]);
+        LoadGraphicsPicture(display, kMenuButtons[i].picture, &buttonPictures[i]);
 }
 
 void GameApplication::MainMenuFrame()
@@ -85,7 +61,7 @@ void GameApplication::MainMenuFrame()
         background = &menuBackgrounds[1];
     SurfaceBlt(back, 0, 0, background, nullptr);
     if (pressedButton >= 1 && pressedButton <= MENU_BUTTONS) {
-        const MenuButton& button = kButtons[pressedButton];
+        const MenuButton& button = kMenuButtons[pressedButton];
         SurfaceBlt(back, button.x, button.y, &buttonPictures[pressedButton], nullptr);
     }
 }
@@ -98,12 +74,12 @@ void GameApplication::MainMenuPenDown(int32_t x, int32_t y)
         return;
     }
     for (int i = MENU_OPTIONS; i <= MENU_HELP; ++i)
-        if (Inside(kButtons[i], x, y))
+        if (kMenuButtons[i].hit.Holds(x, y))
             pressedButton = i;
-    if (x < kButtons[MENU_NEW_GAME].left || x > kButtons[MENU_NEW_GAME].right)
+    if (x < kMenuButtons[MENU_NEW_GAME].hit.left || x > kMenuButtons[MENU_NEW_GAME].hit.right)
         return;
     for (int i = MENU_NEW_GAME; i <= MENU_EXIT; ++i) {
-        if (!Inside(kButtons[i], x, y))
+        if (!kMenuButtons[i].hit.Holds(x, y))
             continue;
         // Return needs a game to return to, Save a game scene with a walk area;
         // neither works on the ferry where a new game starts.
@@ -129,7 +105,7 @@ void GameApplication::MainMenuPenUp(int32_t, int32_t)
     if (button == MENU_EXIT) {
         PlayClick();
         if (display) {
-            SurfaceBlt(&display->backBuffer, kButtons[MENU_EXIT].x, kButtons[MENU_EXIT].y,
+            SurfaceBlt(&display->backBuffer, kMenuButtons[MENU_EXIT].x, kMenuButtons[MENU_EXIT].y,
                        &buttonPictures[MENU_EXIT], nullptr);
             DisplayPresent(display);
         }

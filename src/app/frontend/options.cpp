@@ -8,6 +8,7 @@
 
 #include "app/gameapplication.h"
 #include "app/frontend/optionsfile.h"
+#include "game/frontend.h"
 #include "game/globals.h"
 #include "game/sound.h"
 #include "kit/display.h"
@@ -19,65 +20,35 @@
 
 namespace {
 
-// A volume step is this many pixels of the bar: 76 / 64, so that a volume of 64
-// puts the knob's left edge at x 244.
-constexpr double kPixelsPerStep = 1.1875;
-constexpr int32_t kBarLeft = 168;
-constexpr int32_t kBarRight = 248;
-constexpr int32_t kMusicBarY = 62;    // the music bar's rows are 62..78
-constexpr int32_t kSoundBarY = 113;   // the effects bar's rows are 113..129
-constexpr int32_t kBarRows = 16;
-constexpr int32_t kKnobWidth = 8;     // the pen counts as on the knob this far right of its edge
-constexpr int32_t kTickX = 216, kTickY = 155;
-constexpr int32_t kRebootX = 36, kRebootY = 187;
-
-struct Rect {
-    int32_t left, top, right, bottom;
-    bool Holds(int32_t x, int32_t y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-};
-
-const Rect kMusicOff = {132, 70, 150, 79};
-const Rect kMusicDown = {153, 64, 160, 75};
-const Rect kMusicUp = {258, 64, 270, 75};
-const Rect kSoundOff = {132, 122, 150, 130};
-const Rect kSoundDown = {153, 115, 160, 126};
-const Rect kSoundUp = {258, 115, 270, 126};
-const Rect kLeftHandedBox = {216, 155, 242, 181};
-
-// The back button, bounds excluded.
-bool OnBackButton(int32_t x, int32_t y)
-{
-    return x > 272 && x < 304 && y > 194 && y < 226;
-}
-
 bool OnBar(int32_t barY, int32_t y)
 {
-    return y >= barY && y <= barY + kBarRows;
+    return y >= barY && y <= barY + kOptionsBarRows;
 }
 
 // The knob's offset from the bar's left edge: the product in single precision,
 // taken to double.
 double KnobOffset(uint16_t volume)
 {
-    return double(float(volume) * 1.1875f);
+    return double(float(volume) * float(kOptionsPixelsPerStep));
 }
 
 int32_t KnobX(uint16_t volume)
 {
-    return kBarLeft + int32_t(std::floor(KnobOffset(volume)));
+    return kOptionsBarLeft + int32_t(std::floor(KnobOffset(volume)));
 }
 
 // The volume a pen at x gives on a bar (unclamped; the setters clamp).
 int32_t VolumeAt(int32_t x)
 {
-    return int32_t(std::floor(double(x - 170) / kPixelsPerStep));
+    return int32_t(std::floor(double(x - 170) / kOptionsPixelsPerStep));
 }
 
 // Whether the pen at x is on the knob of a bar at volume.
 bool OnKnob(uint16_t volume, int32_t x)
 {
     double offset = KnobOffset(volume);
-    return double(x) >= std::floor(offset) + kBarLeft && double(x) <= std::ceil(offset) + kBarLeft + kKnobWidth;
+    return double(x) >= std::floor(offset) + kOptionsBarLeft &&
+           double(x) <= std::ceil(offset) + kOptionsBarLeft + kOptionsKnobWidth;
 }
 
 // A step of -4 or +4, computed on 16-bit signed values as the buttons do.
@@ -90,11 +61,11 @@ int32_t Stepped(uint16_t volume, int32_t step)
 // changes nothing.
 void SetVolumeOnBar(QeSound* sound, int32_t x, int32_t y)
 {
-    if (x < kBarLeft || x > kBarRight)
+    if (x < kOptionsBarLeft || x > kOptionsBarRight)
         return;
-    if (OnBar(kMusicBarY, y))
+    if (OnBar(kOptionsMusicBarY, y))
         sound->SetMusicVolume(VolumeAt(x));
-    else if (OnBar(kSoundBarY, y))
+    else if (OnBar(kOptionsSoundBarY, y))
         sound->SetEffectsVolume(VolumeAt(x));
 }
 
@@ -179,12 +150,12 @@ void GameApplication::OptionsFrame()
     const QeSound* sound = QeSound::Instance();
     const uint16_t music = sound ? sound->musicVolume : 64;
     const uint16_t effects = sound ? sound->effectsVolume : 64;
-    SurfaceBltAlpha(back, KnobX(music), kMusicBarY, &sliderKnob, nullptr);
-    SurfaceBltAlpha(back, KnobX(effects), kSoundBarY, &sliderKnob, nullptr);
+    SurfaceBltAlpha(back, KnobX(music), kOptionsMusicBarY, &sliderKnob, nullptr);
+    SurfaceBltAlpha(back, KnobX(effects), kOptionsSoundBarY, &sliderKnob, nullptr);
     if (leftHanded)
-        SurfaceBlt(back, kTickX, kTickY, &checkPicture, nullptr);
+        SurfaceBlt(back, kOptionsTickX, kOptionsTickY, &checkPicture, nullptr);
     if (rebootMessage)
-        SurfaceBlt(back, kRebootX, kRebootY, &rebootPicture, nullptr);
+        SurfaceBlt(back, kOptionsRebootX, kOptionsRebootY, &rebootPicture, nullptr);
 }
 
 // The buttons play their test sound from its start on every change (the test
@@ -194,25 +165,25 @@ void GameApplication::OptionsPenDown(int32_t x, int32_t y)
     optionsPenDown = true;
     QeSound* sound = QeSound::Instance();
     if (!sound) {
-        if (kLeftHandedBox.Holds(x, y)) {
+        if (kOptionsLeftHandedBox.Holds(x, y)) {
             leftHanded = !leftHanded;
             rebootMessage = !rebootMessage;
         }
         return;
     }
-    if (kMusicOff.Holds(x, y)) {
+    if (kOptionsMusicOff.Holds(x, y)) {
         sound->SetMusicVolume(0);
         sound->PlayMusicTest();
-    } else if (kMusicDown.Holds(x, y) || kMusicUp.Holds(x, y)) {
-        sound->SetMusicVolume(Stepped(sound->musicVolume, kMusicUp.Holds(x, y) ? 4 : -4));
+    } else if (kOptionsMusicDown.Holds(x, y) || kOptionsMusicUp.Holds(x, y)) {
+        sound->SetMusicVolume(Stepped(sound->musicVolume, kOptionsMusicUp.Holds(x, y) ? 4 : -4));
         sound->PlayMusicTest();
-    } else if (kSoundOff.Holds(x, y)) {
+    } else if (kOptionsSoundOff.Holds(x, y)) {
         sound->SetEffectsVolume(0);
         sound->PlayEffectsTest();
-    } else if (kSoundDown.Holds(x, y) || kSoundUp.Holds(x, y)) {
-        sound->SetEffectsVolume(Stepped(sound->effectsVolume, kSoundUp.Holds(x, y) ? 4 : -4));
+    } else if (kOptionsSoundDown.Holds(x, y) || kOptionsSoundUp.Holds(x, y)) {
+        sound->SetEffectsVolume(Stepped(sound->effectsVolume, kOptionsSoundUp.Holds(x, y) ? 4 : -4));
         sound->PlayEffectsTest();
-    } else if (kLeftHandedBox.Holds(x, y)) {
+    } else if (kOptionsLeftHandedBox.Holds(x, y)) {
         leftHanded = !leftHanded;
         rebootMessage = !rebootMessage;
     } else {
@@ -228,11 +199,11 @@ void GameApplication::OptionsPenMove(int32_t x, int32_t y)
     QeSound* sound = QeSound::Instance();
     if (!optionsPenDown || !sound)
         return;
-    if (OnKnob(sound->musicVolume, x) && OnBar(kMusicBarY, y)) {
+    if (OnKnob(sound->musicVolume, x) && OnBar(kOptionsMusicBarY, y)) {
         sound->SetMusicVolume(VolumeAt(x));
         return;
     }
-    if (OnKnob(sound->effectsVolume, x) && OnBar(kSoundBarY, y)) {
+    if (OnKnob(sound->effectsVolume, x) && OnBar(kOptionsSoundBarY, y)) {
         sound->SetEffectsVolume(VolumeAt(x));
         return;
     }
@@ -245,7 +216,7 @@ void GameApplication::OptionsPenMove(int32_t x, int32_t y)
 void GameApplication::OptionsPenUp(int32_t x, int32_t y)
 {
     optionsPenDown = false;
-    if (!OnBackButton(x, y))
+    if (!kOptionsBackButton.Holds(x, y))
         return;
     if (QeSound* sound = QeSound::Instance()) {
         sound->Reopen();
