@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -67,6 +68,45 @@ TEST(TestTool, PrintsEachScriptsResultAndTheSummary)
     }
     // Nothing is left of the runs' copies.
     EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+}
+
+TEST(TestTool, AScriptsFirstLineNamesWhereItStartsAndItsFrames)
+{
+    TempDir dir;
+    const std::string checks = "wait 1\nexpect scene 10200\nexpect flag 70 1\nexpect carried 3\n";
+    struct Case {
+        const char* name;
+        std::string script;
+        const char* result;   // the script's line of the output, from its start
+    } cases[] = {
+        {"start", "#! --scene 10200 --flags 70 --carry 3\n" + checks, "PASS start.txt\n"},
+        {"joined", "#!--scene=10200\t--flags=70,-71  --carry=3 --at 10100 --frame-ms 40\n" + checks,
+         "PASS joined.txt\n"},
+        // A later line is a comment like any other.
+        {"later", "wait 1\n#! --scene 10200\nexpect scene 10200\n", "FAIL later.txt: an expectation failed"},
+        // --frames ends the run before the expectation.
+        {"frames", "#! --frames 2\nwait 5\nexpect scene 90000\n", "FAIL frames.txt: an expectation failed"},
+        {"other", "#! --scene 10200 --data /\n" + checks,
+         "FAIL other.txt: its #! line names '--data'; a script may name --scene, --flags, --carry, --at, --frames "
+         "and --frame-ms\n"},
+        {"bare", "#! --scene\n" + checks, "FAIL bare.txt: its #! line gives --scene no value\n"},
+        {"value", "#! --scene ten\n" + checks,
+         "FAIL value.txt: its #! line: --scene takes a scene number from 1 to 4294967295, not 'ten'\n"},
+        {"alone", "#! --flags 70\n" + checks, "FAIL alone.txt: its #! line: option '--flags' needs --scene\n"},
+        // Words reach the game as they are: no shell ever reads them.
+        {"shell", "#! --scene 10200 --at 10100.krv;touch${IFS}pwned $(touch pwned)\n" + checks,
+         "FAIL shell.txt: its #! line names '$(touch'"},
+        {"quoted", "#! --scene 10200 --at '10100.krv;touch${IFS}pwned'\nwait 1\nexpect scene 10200\n",
+         "PASS quoted.txt\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.name) + ".txt";
+        dir.Write(name, c.script);
+        const ToolRun run = RunTest(dir, {kDemo, name});
+        SCOPED_TRACE(run.out + run.err);
+        EXPECT_EQ(run.out.compare(0, strlen(c.result), c.result), 0) << c.name;
+        EXPECT_FALSE(fs::exists(dir / "pwned"));
+    }
 }
 
 TEST(TestTool, RunsOnACopyThatLeavesTheGameAsItWas)

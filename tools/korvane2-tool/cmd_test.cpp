@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "kit/cmdline.h"
 #include "kit/text.h"
 #include "tool.h"
 
@@ -89,6 +90,81 @@ bool CopyTree(const fs::path& from, const fs::path& to, std::string* error)
     return true;
 }
 
+// The options a script may name on its first line: the game's start-anywhere
+// options and its frame options, each with a value.
+const char* const kScriptOptions[] = {"--scene", "--flags", "--carry", "--at", "--frames", "--frame-ms"};
+
+// The longest first line read for a script's options.
+constexpr size_t kMaxOptionsLine = 4096;
+
+// The start options a script names on its first line, "#! --scene 10200
+// --flags 70": only kScriptOptions, each with its value (the next word or
+// after '='), checked as the game checks its command line. *words gets them
+// as "--name=value", one argument each, for the game's own command line (no
+// shell ever sees them). A script that is not a regular file (a pipe) is read
+// by the game alone and names none. False with the reason in *error.
+bool ScriptOptions(const std::string& script, std::vector<std::string>* words, std::string* error)
+{
+    words->clear();
+    struct stat st;
+    if (stat(script.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return true;
+    FILE* in = fopen(script.c_str(), "rb");
+    if (!in)
+        return true;   // the game says why it cannot read it
+    std::string line(kMaxOptionsLine + 1, '\0');
+    line.resize(fread(&line[0], 1, line.size(), in));
+    fclose(in);
+    if (line.compare(0, 2, "#!") != 0)
+        return true;
+    const size_t end = line.find('\n');
+    if (end == std::string::npos && line.size() > kMaxOptionsLine) {
+        *error = "its #! line is longer than " + std::to_string(kMaxOptionsLine) + " bytes";
+        return false;
+    }
+    line.resize(end == std::string::npos ? line.size() : end);
+    std::vector<std::string> given;
+    size_t at = 2;
+    while ((at = line.find_first_not_of(" \t\r", at)) != std::string::npos) {
+        const size_t stop = line.find_first_of(" \t\r", at);
+        given.push_back(line.substr(at, stop == std::string::npos ? std::string::npos : stop - at));
+        at = stop;
+    }
+    for (size_t i = 0; i < given.size(); ++i) {
+        const size_t equals = given[i].find('=');
+        const std::string name = given[i].substr(0, equals);
+        bool known = false;
+        for (const char* option : kScriptOptions)
+            known = known || name == option;
+        if (!known) {
+            *error = "its #! line names '" + given[i] + "'; a script may name " +
+                     "--scene, --flags, --carry, --at, --frames and --frame-ms";
+            return false;
+        }
+        std::string value;
+        if (equals != std::string::npos)
+            value = given[i].substr(equals + 1);
+        else if (i + 1 < given.size())
+            value = given[++i];
+        if (value.empty()) {
+            *error = "its #! line gives " + name + " no value";
+            return false;
+        }
+        words->push_back(name + "=" + value);
+    }
+    // The game's own check of its command line, so that a bad value is told
+    // here in the game's words.
+    std::vector<const char*> argv = {"korvane2", "--headless", "--script", script.c_str()};
+    for (const std::string& word : *words)
+        argv.push_back(word.c_str());
+    KitOptions options;
+    if (!KitParseCommandLine(int(argv.size()), argv.data(), &options, error)) {
+        *error = "its #! line: " + *error;
+        return false;
+    }
+    return true;
+}
+
 struct Run {
     int status = -1;       // exit status, or -1
     int signal = 0;        // the signal that ended it
@@ -96,10 +172,12 @@ struct Run {
     bool started = false;
 };
 
-// Runs the game headless on `data` with the script, its output into the two
-// files; stopped after `timeout` seconds (0: never).
-Run RunGame(const std::string& game, const std::string& data, const std::string& script, const std::string& outPath,
-            const std::string& errPath, int64_t timeout)
+// Runs the game headless on `data` with the script and the script's own
+// options, its output into the two files; stopped after `timeout` seconds (0:
+// never).
+Run RunGame(const std::string& game, const std::string& data, const std::string& script,
+            const std::vector<std::string>& options, const std::string& outPath, const std::string& errPath,
+            int64_t timeout)
 {
     Run run;
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -120,6 +198,7 @@ Run RunGame(const std::string& game, const std::string& data, const std::string&
         dup2(out, 1);
         dup2(err, 2);
         std::vector<std::string> words = {game, "--data", data, "--headless", "--script", script};
+        words.insert(words.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (std::string& w : words)
             argv.push_back(&w[0]);
@@ -215,11 +294,14 @@ int RunTest(const ToolArgs& args)
         std::string error;
         bool pass = false;
         std::string verdict;
-        if (!CopyTree(data, work / "data", &error)) {
+        std::vector<std::string> options;
+        if (!ScriptOptions(script, &options, &error)) {
+            verdict = error;
+        } else if (!CopyTree(data, work / "data", &error)) {
             verdict = "the game could not be copied: " + error;
         } else {
             // The game runs in this directory, so the script's name stays as given.
-            const Run run = RunGame(game, (work / "data").string(), script, (work / "stdout.txt").string(),
+            const Run run = RunGame(game, (work / "data").string(), script, options, (work / "stdout.txt").string(),
                                     (work / "stderr.txt").string(), timeout);
             pass = run.started && !run.timedOut && run.signal == 0 && run.status == 0;
             verdict = Verdict(run, timeout);
@@ -254,6 +336,9 @@ extern const ToolCommand kTestCommand = {
     "script's messages follow its line (SCRIPT:LINE: expected ..., got ...).\n"
     "The game is the korvane2 beside korvane2-tool, else the one on the PATH;\n"
     "it runs in the current directory, so a script's shot lines write there.\n"
+    "A script's first line may name where it starts and its frames, as the\n"
+    "game's options do: \"#! --scene 10200 --flags 70 --carry 3 --at 10100\"\n"
+    "(--scene, --flags, --carry, --at, --frames and --frame-ms only).\n"
     "  --timeout S   stop a script still running after S seconds (600; 0: never)\n"
     "  --keep        keep each run's copy of the game and its output, and say where\n"
     "Status 0 when every script passed, 1 otherwise.\n",
