@@ -73,6 +73,7 @@ const char kUsage[] =
     "  expect dialog, expect at X Y R, expect picture FILE.png, expect sound\n"
     "                         a test of the game (a failure: SCRIPT:LINE: expected ...)\n"
     "  console COMMAND        a console command; what it prints goes to stdout\n"
+    "  text \"TEXT\"            text typed into the open console (a recording writes it)\n"
     "\n"
     "Exit status: 0 a normal end, 1 no usable data or a failed run, 2 a bad command\n"
     "line or script, 3 an expectation of the script failed or was not reached.\n";
