@@ -38,18 +38,6 @@ const char kHelp[] =
     "reload       read the data again and rebuild the scene in place\n"
     "help         this list\n";
 
-std::vector<std::string> Words(const std::string& line)
-{
-    std::vector<std::string> words;
-    size_t pos = 0;
-    while ((pos = line.find_first_not_of(" \t", pos)) != std::string::npos) {
-        const size_t end = line.find_first_of(" \t", pos);
-        words.push_back(line.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
-        pos = end;
-    }
-    return words;
-}
-
 bool Number(const std::vector<std::string>& words, size_t at, int64_t high, int64_t* value)
 {
     return at < words.size() && StrToWholeNumber(words[at].c_str(), 0, high, value);
@@ -112,7 +100,7 @@ int GameApplication::GameState(KitGameState* state)
 
 void GameApplication::GameConsoleCommand(const std::string& command, std::string* output)
 {
-    const std::vector<std::string> words = Words(command);
+    const std::vector<std::string> words = StrWords(command);
     output->clear();
     if (words.empty())
         return;

@@ -123,13 +123,7 @@ bool ScriptOptions(const std::string& script, std::vector<std::string>* words, s
         return false;
     }
     line.resize(end == std::string::npos ? line.size() : end);
-    std::vector<std::string> given;
-    size_t at = 2;
-    while ((at = line.find_first_not_of(" \t\r", at)) != std::string::npos) {
-        const size_t stop = line.find_first_of(" \t\r", at);
-        given.push_back(line.substr(at, stop == std::string::npos ? std::string::npos : stop - at));
-        at = stop;
-    }
+    const std::vector<std::string> given = StrWords(line.substr(2));
     for (size_t i = 0; i < given.size(); ++i) {
         const size_t equals = given[i].find('=');
         const std::string name = given[i].substr(0, equals);

@@ -120,6 +120,19 @@ std::string StrLower(std::string text)
     return text;
 }
 
+std::vector<std::string> StrWords(const std::string& line)
+{
+    static const char kBlanks[] = " \t\r\v\f";
+    std::vector<std::string> words;
+    size_t at = 0;
+    while ((at = line.find_first_not_of(kBlanks, at)) != std::string::npos) {
+        const size_t end = line.find_first_of(kBlanks, at);
+        words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end;
+    }
+    return words;
+}
+
 int32_t StrToInt(const char* text, int base) { return ToInt(text, base); }
 int32_t StrToInt(const wchar_t* text, int base) { return ToInt(text, base); }
 

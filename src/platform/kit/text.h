@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 size_t StrCopy(char* dst, const char* src, size_t capacity);
 size_t StrCopyW(wchar_t* dst, const wchar_t* src, size_t capacity);
@@ -30,6 +31,10 @@ bool StrEqual(const wchar_t* a, const wchar_t* b, bool ignoreCase);
 
 // The text with the ASCII letters A-Z folded to lower case, as names are compared.
 std::string StrLower(std::string text);
+
+// The words of a line: the runs between blanks (space, tab, CR, vertical tab,
+// form feed), in order. For script lines, console commands and the like.
+std::vector<std::string> StrWords(const std::string& line);
 
 // The whole text as a number in base 2..36: an optional leading '-', then one or
 // more digits (0-9, then letters in either case). Anything else anywhere, an

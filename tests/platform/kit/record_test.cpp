@@ -235,6 +235,41 @@ private:
     int32_t m_paint = 0;
 };
 
+// A play of `steps` in the window (--scale 2) recorded to dir/play.txt, with
+// its sound in dir/window.wav and its F12 screenshots in dir/window/, then its
+// headless replay (dir/replay.wav, dir/replay/). What both printed on stdout
+// is kept.
+struct PlayAndReplay {
+    KitLaunchConfig windowLaunch, replayLaunch;
+    PlayApp window{windowLaunch};
+    PlayApp replay{replayLaunch};
+    int windowStatus = -1, replayStatus = -1;
+    std::string printed;
+
+    PlayAndReplay(const TempDir& dir, const std::vector<std::function<void()>>& steps)
+    {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        KitSetScreenshotDirectory(dir / "window", "");
+        windowLaunch.options.scale = 2;
+        windowLaunch.options.record = dir / "play.txt";
+        windowLaunch.options.audioOut = dir / "window.wav";
+        window.steps = steps;
+        windowStatus = window.AppRun();
+        KitSetScreenshotDirectory(dir / "replay", "");
+        replayLaunch.options.headless = true;
+        replayLaunch.options.script = dir / "play.txt";
+        replayLaunch.options.audioOut = dir / "replay.wav";
+        replay.steps = steps;
+        replay.replaying = true;
+        if (windowStatus == 0)
+            replayStatus = replay.AppRun();
+        KitResetScreenshotDirectory();
+        testing::internal::GetCapturedStderr();
+        printed = testing::internal::GetCapturedStdout();
+    }
+};
+
 struct Play {
     const char* name;
     std::vector<std::function<void()>> steps;
@@ -340,31 +375,10 @@ TEST(KitRecord, AControllerPlayReplaysHeadlessToTheSameFramesAndScreenshots)
         screenshot,
         [] {},
     };
-    const std::string script = dir / "play.txt";
-
-    KitSetScreenshotDirectory(dir / "window", "");
-    KitLaunchConfig windowLaunch;
-    windowLaunch.options.scale = 2;
-    windowLaunch.options.record = script;
-    windowLaunch.options.audioOut = dir / "window.wav";
-    PlayApp window(windowLaunch);
-    window.steps = steps;
-    testing::internal::CaptureStderr();
-    ASSERT_EQ(window.AppRun(), 0);
-
-    KitSetScreenshotDirectory(dir / "replay", "");
-    KitLaunchConfig headlessLaunch;
-    headlessLaunch.options.headless = true;
-    headlessLaunch.options.script = script;
-    headlessLaunch.options.audioOut = dir / "replay.wav";
-    PlayApp replay(headlessLaunch);
-    replay.steps = steps;
-    replay.replaying = true;
-    ASSERT_EQ(replay.AppRun(), 0) << dir.Read("play.txt");
-    testing::internal::GetCapturedStderr();
-    KitResetScreenshotDirectory();
-
-    EXPECT_EQ(replay.log, window.log) << dir.Read("play.txt");
+    const PlayAndReplay run(dir, steps);
+    ASSERT_EQ(run.windowStatus, 0);
+    ASSERT_EQ(run.replayStatus, 0) << dir.Read("play.txt");
+    EXPECT_EQ(run.replay.log, run.window.log) << dir.Read("play.txt");
     EXPECT_TRUE(dir.Read("window.wav") == dir.Read("replay.wav"));
     ExpectSameScreenshots(dir, 2);
 }
@@ -390,36 +404,13 @@ TEST(KitRecord, AConsolePlayReplaysHeadlessToTheSameFramesAndScreenshots)
         [&] { PushKey(SDL_KEYUP, SDLK_v); press(SDLK_F12); },
         [] {},
     };
-    const std::string script = dir / "play.txt";
-
-    KitSetScreenshotDirectory(dir / "window", "");
-    KitLaunchConfig windowLaunch;
-    windowLaunch.options.scale = 2;
-    windowLaunch.options.record = script;
-    windowLaunch.options.audioOut = dir / "window.wav";
-    PlayApp window(windowLaunch);
-    window.steps = steps;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    ASSERT_EQ(window.AppRun(), 0);
-
-    KitSetScreenshotDirectory(dir / "replay", "");
-    KitLaunchConfig headlessLaunch;
-    headlessLaunch.options.headless = true;
-    headlessLaunch.options.script = script;
-    headlessLaunch.options.audioOut = dir / "replay.wav";
-    PlayApp replay(headlessLaunch);
-    replay.steps = steps;
-    replay.replaying = true;
-    ASSERT_EQ(replay.AppRun(), 0) << dir.Read("play.txt");
-    testing::internal::GetCapturedStderr();
-    const std::string printed = testing::internal::GetCapturedStdout();
-    KitResetScreenshotDirectory();
-
+    const PlayAndReplay run(dir, steps);
+    ASSERT_EQ(run.windowStatus, 0);
+    ASSERT_EQ(run.replayStatus, 0) << dir.Read("play.txt");
     const std::string recorded = dir.Read("play.txt");
-    EXPECT_EQ(printed, "painted 9\npainted 18\npainted 9\npainted 18\n") << recorded;
-    EXPECT_EQ(replay.log, window.log) << recorded;
-    EXPECT_TRUE(replay.picture == window.picture) << recorded;
+    EXPECT_EQ(run.printed, "painted 9\npainted 18\npainted 9\npainted 18\n") << recorded;
+    EXPECT_EQ(run.replay.log, run.window.log) << recorded;
+    EXPECT_TRUE(run.replay.picture == run.window.picture) << recorded;
     EXPECT_TRUE(dir.Read("window.wav") == dir.Read("replay.wav"));
     ExpectSameScreenshots(dir, 3);
 }

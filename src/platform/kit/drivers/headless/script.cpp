@@ -20,22 +20,6 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-std::vector<std::string> SplitWords(const std::string& line)
-{
-    std::vector<std::string> words;
-    size_t pos = 0;
-    while (pos < line.size()) {
-        while (pos < line.size() && IsBlank(line[pos]))
-            ++pos;
-        size_t start = pos;
-        while (pos < line.size() && !IsBlank(line[pos]))
-            ++pos;
-        if (pos > start)
-            words.push_back(line.substr(start, pos - start));
-    }
-    return words;
-}
-
 // One axis of a stick position: a whole number from -32768 to 32767.
 bool StickAxis(const std::string& word, int64_t* value)
 {
@@ -165,7 +149,7 @@ bool KitScriptParse(const std::string& text, const std::string& name,
             *error = name + ":" + std::to_string(lineNumber) + ": the line holds a NUL byte";
             return false;
         }
-        std::vector<std::string> words = SplitWords(line);
+        std::vector<std::string> words = StrWords(line);
         if (words.empty())
             continue;
 
