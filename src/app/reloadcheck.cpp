@@ -15,7 +15,9 @@ const char kLanguagePackage[] = "DATA/Demo_Lang.epk";
 
 std::vector<std::string> ReloadFiles(bool withScene, uint32_t sceneNumber)
 {
-    std::vector<std::string> files = {kScenePackage, kGraphicsPackage, kLanguagePackage};
+    std::vector<std::string> files = {kScenePackage,        kGraphicsPackage,      kLanguagePackage,
+                                      "MainMenu.wav",       "MUSIC/click.wav",     "MUSIC/TestSound.wav",
+                                      "MUSIC/TestMusic.wav"};
     if (!withScene)
         return files;
     char name[32];

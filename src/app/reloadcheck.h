@@ -7,9 +7,9 @@
 #include <vector>
 
 // The files a reload reads, named as lint names them (a package's path and
-// an entry name, or a loose file's path): the three packages' structure, and
-// with a scene (withScene) its description, level and pictures, and the
-// language table.
+// an entry name, or a loose file's path): the three packages' structure, the
+// front end's sounds, and with a scene (withScene) its description and level,
+// and the language table.
 std::vector<std::string> ReloadFiles(bool withScene, uint32_t sceneNumber);
 
 // Checks the files below dataDirectory (a host path, '/'-ended): every

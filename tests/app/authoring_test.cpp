@@ -142,6 +142,18 @@ TEST_F(ReloadTest, EverySoundIsReadAgainAndTheMusicStartsAgain)
     EXPECT_TRUE(clicked);
 }
 
+TEST_F(ReloadTest, ABrokenSoundKeepsTheOneThatPlays)
+{
+    PlayYard();
+    QeSound* sound = QeSound::Instance();
+    const uint32_t frames = sound->samples[QeSound::SLOT_CLICK].frames;
+    copy->Write("data/MUSIC/click.wav", "not a sound");
+    const std::string told = Console("reload");
+    EXPECT_EQ(told.rfind("MUSIC/click.wav: error: ", 0), 0u) << told;
+    EXPECT_NE(told.find("not reloaded: scene 10200 goes on as it was\n"), std::string::npos) << told;
+    EXPECT_EQ(sound->samples[QeSound::SLOT_CLICK].frames, frames);
+}
+
 TEST_F(ReloadTest, ABrokenDescriptionKeepsTheRunningSceneAndSaysWhatIsWrong)
 {
     PlayYard();
