@@ -12,7 +12,9 @@
 //      skips the frames);
 //   4. every frame: the events that arrived are delivered one at a time, the
 //      controller's pointer moves (kit/pointer.h), then OnFrame(display,
-//      elapsed ms) and the back buffer is presented;
+//      elapsed ms) and the back buffer is presented; while the console is
+//      open (kit/console.h) it takes the keys, and the controller's presses
+//      reach no one and the pointer stands still;
 //   5. when the loop ends (AppQuit, the window closed, the end of a headless
 //      script or --frames): OnQuit, once, and the display closes.
 // With --watch the loop also looks at the data directory about twice a second
