@@ -225,7 +225,7 @@ private:
     // Whether anything may read the last frame before the next one is presented:
     // the screenshot at the end of the run, or a script command that the next
     // frame period runs before its frame (a shot, an expectation, which may
-    // compare the picture, a console line, a key that may be F12, a controller
+    // compare the picture, a console line or typed text, a key that may be F12, a controller
     // button, or a suspension, during which periods pass without a frame).
     // Only then is the frame copied: the copy of a whole picture is the
     // largest cost of a headless frame.
@@ -248,6 +248,7 @@ private:
             case KitScriptOp::Shot:
             case KitScriptOp::Expect:
             case KitScriptOp::Console:
+            case KitScriptOp::Text:
             case KitScriptOp::Key:
             case KitScriptOp::Button:
             case KitScriptOp::Suspend:
