@@ -5,12 +5,19 @@
 //                                   jetty, each with a 4096 x 4096 bag picture,
 //                                   in a graphics package of a few MB
 //   k2_hostile_data lang DATA_DIR   a Lang.txt of 400 MB, zlib-packed to under 1 MB
+//   k2_hostile_data sound DATA_DIR  the jetty's music a WAV of 461 MB, and its bell
+//                                   a dozen effects of ten minutes each that
+//                                   decode to 53-230 MB from files of 0.6-58 MB
 //
 // The packages are rewritten whole with every entry they held (the jetty's
-// description gains the objects).
+// description gains the objects, or the music and the effects). The large
+// sounds are sparse files of silence: they cost the disk nothing.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +27,7 @@
 #include "kit/screenshot.h"
 #include "kit/surface.h"
 #include "support/files.h"
+#include "support/wav.h"
 
 namespace {
 
@@ -104,17 +112,89 @@ void Lang(const std::string& data)
     WritePackage(data + "/DATA/Demo_Lang.epk", {{"Lang.txt", text}}, PACKAGE_ZLIB);
 }
 
+// A WAV file of format `f` whose data chunk holds `dataBytes` bytes: `fill`
+// as far as it goes, then zeros (a hole).
+void WriteSound(const std::string& path, const wav::Format& f, uint32_t dataBytes, const std::string& fill = "")
+{
+    const std::string header = wav::Header(f, dataBytes);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << header << fill;
+    out.close();
+    if (!out || truncate(path.c_str(), off_t(header.size()) + off_t(dataBytes)) != 0) {
+        fprintf(stderr, "k2_hostile_data: cannot write %s\n", path.c_str());
+        exit(1);
+    }
+}
+
+// Ten minutes, or just under, of stereo IMA ADPCM at `rate`: 2048-byte blocks
+// of 2041 frames, all zero (silence; a valid block).
+void WriteImaAdpcm(const std::string& path, uint32_t rate)
+{
+    wav::Format f;
+    f.tag = 0x11;
+    f.channels = 2;
+    f.rate = rate;
+    f.bits = 4;
+    f.blockAlign = 2048;
+    wav::Put16(f.extra, 2);
+    wav::Put16(f.extra, 2041);   // frames a block
+    WriteSound(path, f, 600 * rate / 2041 * 2048);
+}
+
+void Sound(const std::string& data)
+{
+    // The music: ten minutes of 96 000 Hz stereo 32-bit PCM, 460 800 044 bytes.
+    wav::Format music;
+    music.channels = 2;
+    music.rate = 96000;
+    music.bits = 32;
+    WriteSound(data + "/MUSIC/huge.wav", music, 600 * 96000 * 8);
+    // The dozen effects, four of each: IMA ADPCM at 96 000 Hz (58 MB, decoding
+    // to 230 MB), at 44 100 Hz (27 MB, to 106 MB), and 8-bit PCM at 1000 Hz
+    // (600 KB, 53 MB once converted to the output's 44 100 Hz).
+    wav::Format slow;
+    slow.rate = 1000;
+    slow.bits = 8;
+    std::string zones;
+    for (int id = 100; id < 112; ++id) {
+        const std::string path = data + "/MUSIC/" + std::to_string(id) + ".wav";
+        if (id < 104)
+            WriteImaAdpcm(path, 96000);
+        else if (id < 108)
+            WriteImaAdpcm(path, 44100);
+        else
+            WriteSound(path, slow, 600000, std::string(600000, '\x80'));
+        zones += "Sound = " + std::to_string(id) + " 210 47 246 158 1 0\r\n";   // the bell's zone
+    }
+    std::vector<Entry> scenes = ReadPackage(data + "/SCENE/Demo_Scenes.epk");
+    for (Entry& e : scenes) {
+        if (e.name != "10100.ini")
+            continue;
+        const size_t music = e.bytes.find("Music = m_island.wav");
+        if (music == std::string::npos) {
+            fprintf(stderr, "k2_hostile_data: the jetty has no music to replace\n");
+            exit(1);
+        }
+        e.bytes.replace(music, strlen("Music = m_island.wav"), "Music = huge.wav");
+        e.bytes += zones;
+    }
+    WritePackage(data + "/SCENE/Demo_Scenes.epk", scenes, PACKAGE_LZW);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || (strcmp(argv[1], "bag") != 0 && strcmp(argv[1], "lang") != 0)) {
-        fprintf(stderr, "usage: k2_hostile_data bag|lang DATA_DIR\n");
+    const std::string kind = argc == 3 ? argv[1] : "";
+    if (kind != "bag" && kind != "lang" && kind != "sound") {
+        fprintf(stderr, "usage: k2_hostile_data bag|lang|sound DATA_DIR\n");
         return 2;
     }
-    if (strcmp(argv[1], "bag") == 0)
+    if (kind == "bag")
         Bag(argv[2]);
-    else
+    else if (kind == "lang")
         Lang(argv[2]);
+    else
+        Sound(argv[2]);
     return 0;
 }

@@ -3,12 +3,15 @@
 #
 #   hostile_memory.sh GAME BUILDER DEMO_DIR WALKTHROUGH [LIMIT_MB]
 #
-# Three runs, each on its own copy of the demo's data:
+# Four runs, each on its own copy of the demo's data:
 #   demo  the demo itself, to the jetty, the bar opened and scrolled to its end
 #   bag   the same with 100 automatic objects on the jetty, each with a
 #         4096 x 4096 bag picture (k2_hostile_data bag)
 #   lang  the demo with a Lang.txt of 400 MB packed to under 1 MB, to the menu
 #         (k2_hostile_data lang)
+#   sound the demo to the jetty, whose music is a WAV of 461 MB, and a ring of
+#         its bell, which now loads a dozen ten-minute effects at once
+#         (k2_hostile_data sound); the lines the game says about them follow
 # Prints each run's VmHWM in MB; fails when a hostile run's exceeds LIMIT_MB
 # (default 512) or when a run does not end normally.
 set -u
@@ -26,6 +29,9 @@ sed '/^shot jetty.png/q' "$walkthrough" | grep -v '^shot' >"$work/jetty.txt"
     printf 'wait 30\nquit\n'
 } >>"$work/jetty.txt"
 printf 'wait 1500\nquit\n' >"$work/menu.txt"
+# To the jetty and a ring of its bell (the walkthrough's next tap).
+sed '/^shot jetty.png/q' "$walkthrough" | grep -v '^shot' >"$work/bell.txt"
+printf 'tap 228 100\nwait 700\nquit\n' >>"$work/bell.txt"
 
 # Runs the game headless on data dir $1 with script $2; prints its VmHWM in MB.
 peak() {
@@ -46,14 +52,16 @@ peak() {
 }
 
 status=0
-for run in demo bag lang; do
+for run in demo bag lang sound; do
     rm -rf "$work/data" "$work/xdg"
     cp -r "$demo" "$work/data" || exit 1
     script=$work/jetty.txt
     if [ "$run" = lang ]; then script=$work/menu.txt; fi
+    if [ "$run" = sound ]; then script=$work/bell.txt; fi
     if [ "$run" != demo ]; then "$builder" "$run" "$work/data" || exit 1; fi
     mb=$(peak "$work/data" "$script") || exit 1
     echo "$run: peak resident memory $mb MB"
+    if [ "$run" = sound ]; then sed 's/^/  /' "$work/out.txt"; fi
     if [ "$run" != demo ] && [ "$mb" -ge "$limit" ]; then
         echo "hostile_memory: $run takes $mb MB, more than $limit MB" >&2
         status=1

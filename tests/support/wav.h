@@ -65,6 +65,17 @@ inline std::string File(const Format& f, const std::string& data)
     return Riff(Chunk("fmt ", FmtBody(f)) + Chunk("data", data));
 }
 
+// A file's bytes up to its data, for data of `dataBytes` bytes that the caller
+// appends (or leaves as a hole): large sounds without copies of their data.
+inline std::string Header(const Format& f, uint32_t dataBytes)
+{
+    std::string s = "RIFF";
+    Put32(s, uint32_t(4 + 8 + FmtBody(f).size() + 8 + dataBytes));
+    s += "WAVE" + Chunk("fmt ", FmtBody(f)) + "data";
+    Put32(s, dataBytes);
+    return s;
+}
+
 inline std::string Pcm16(const std::vector<int16_t>& values, uint16_t channels = 1, uint32_t rate = 44100)
 {
     std::string data;

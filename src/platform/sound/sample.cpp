@@ -29,6 +29,18 @@ int Fail(std::string* reason, int status, const std::string& why)
     return status;
 }
 
+// The bytes the samples' data takes, and the budget loads keep to (sample.h).
+// Set keeps the count. Loads and frees run on the loop's thread only.
+uint64_t g_heldBytes = 0;
+uint64_t g_budget = KIT_SOUND_MEMORY_BUDGET_BYTES;
+// The bytes of the old data the load under way still holds (Begin's spare).
+uint64_t g_spareBytes = 0;
+
+uint64_t Bytes(const KitSample& sample)
+{
+    return uint64_t(sample.frames) * sample.channels * sizeof(int16_t);
+}
+
 // Converts SDL's decoded buffer to `rate` and `channels` into *data (SDL's
 // allocator); frames out. Status as SampleLoadMemory's.
 //
@@ -143,6 +155,9 @@ int Narrow(SDL_AudioFormat format, const Uint8* from, uint32_t values, int16_t* 
 void Set(KitSample* sample, int16_t* data, uint32_t frames, uint16_t channels, uint32_t frequency,
          uint32_t upsample)
 {
+    const uint64_t old = Bytes(*sample);
+    g_heldBytes -= old < g_heldBytes ? old : g_heldBytes;
+    g_heldBytes += uint64_t(frames) * channels * sizeof(int16_t);
     sample->data = data;
     sample->frames = frames;
     sample->channels = channels;
@@ -227,6 +242,55 @@ void TrimScratch(size_t used)
     }
 }
 
+// Refuses a load that would take the samples past the budget: `need` bytes
+// beside those the samples hold. Status 0, or -2.
+int WithinBudget(uint64_t need, std::string* reason)
+{
+    if (g_heldBytes + need <= g_budget)
+        return 0;
+    return Fail(reason, -2,
+                "loading it would take " + std::to_string(need) + " bytes beside the " + std::to_string(g_heldBytes) +
+                    " that the sounds already loaded take, more than the " + std::to_string(g_budget) +
+                    " bytes the sound kit keeps to");
+}
+
+// Refuses, from its header, a sound that would take more than a sound may
+// once decoded or readied (KIT_SOUND_MAX_SOUND_BYTES), or whose load would
+// take the samples past the budget. `fileBytes` are the file's bytes the kit
+// holds while SDL reads them (0 for bytes the caller holds). What a load holds
+// at once: those bytes and SDL's blocks while it decodes (WavInfo's
+// decodingBytes); then the decoded block (with the file's bytes when the read
+// buffer keeps them) and beside it the readied copy, unless the data is
+// readied in place (16-bit data at a rate the mixer upsamples; 32-bit data
+// shrinks to half, counted as a copy); and the spare block all along. Status
+// 0, or -2.
+int CheckMemory(const WavInfo& info, uint64_t fileBytes, std::string* reason)
+{
+    uint32_t rate = 0;
+    uint16_t channels = 0;
+    SoundMixFormat(&rate, &channels);
+    const uint32_t ratio = rate % info.rate == 0 ? rate / info.rate : 0;
+    uint64_t readied = 0;
+    uint64_t copy = 0;
+    if (ratio >= 1 && ratio <= uint32_t(kUpsampleMaxRatio)) {
+        readied = info.frames * info.channels * sizeof(int16_t);
+        copy = readied == info.decodedBytes ? 0 : readied;
+    } else {
+        // Resample's block: the frames at the output's rate, rounded up, and 64.
+        readied = ((info.frames * rate + info.rate - 1) / info.rate + 64) * channels * sizeof(int16_t);
+        copy = readied;
+    }
+    const uint64_t largest = info.decodedBytes > readied ? info.decodedBytes : readied;
+    if (largest > KIT_SOUND_MAX_SOUND_BYTES)
+        return Fail(reason, -2,
+                    std::to_string(largest) + " bytes once decoded, more than the " +
+                        std::to_string(KIT_SOUND_MAX_SOUND_BYTES) +
+                        " a sound may take (ten minutes of 48000 Hz stereo 16-bit)");
+    const uint64_t decoding = fileBytes + info.decodingBytes;
+    const uint64_t readying = (fileBytes <= kKeptScratchBytes ? fileBytes : 0) + info.decodedBytes + copy;
+    return WithinBudget((decoding > readying ? decoding : readying) + g_spareBytes, reason);
+}
+
 // Checks and decodes `size` bytes of a WAV file. `writable` is the same bytes
 // when they may be changed (a file read into the scratch buffer), else null.
 // On success SDL's decoded buffer is the caller's. Status as SampleLoadMemory's.
@@ -237,9 +301,13 @@ int Decode(const uint8_t* bytes, uint8_t* writable, size_t size, SDL_AudioSpec* 
     int status = WavInspect(bytes, size, &info, reason);
     if (status != 0)
         return status;
+    const bool streamed = info.riffSizeField || info.dataSizeField;
+    status = CheckMemory(info, writable || streamed ? size : 0, reason);
+    if (status != 0)
+        return status;
     // A streamed file's sizes are filled in on the bytes SDL reads: these ones,
     // or a copy of bytes the caller keeps as they are.
-    if ((info.riffSizeField || info.dataSizeField) && !writable) {
+    if (streamed && !writable) {
         writable = Scratch(size);
         if (!writable)
             return Fail(reason, -2, "out of memory");
@@ -287,7 +355,7 @@ int LoadBytes(KitSample* sample, int16_t* spare, const uint8_t* bytes, uint8_t* 
 std::string TooLarge(uint64_t size)
 {
     return std::to_string(size) + " bytes, more than the " + std::to_string(KIT_SOUND_MAX_FILE_BYTES) +
-           " bytes the sound kit reads (ten minutes of the largest WAV that plays)";
+           " bytes the sound kit reads (a sound of ten minutes of 48000 Hz stereo 16-bit and 1 MiB of other chunks)";
 }
 
 // Empties the sample for a load (its channels stopped, its rate reset) and
@@ -301,8 +369,16 @@ bool Begin(KitSample* sample, std::string* reason, int16_t** spare)
         return false;
     SoundDetachSample(sample);
     *spare = sample->data;
+    g_spareBytes = Bytes(*sample);
     Set(sample, nullptr, 0, 0, 0, 1);
     sample->rate = 128;
+    // A small block is kept for 8-bit data to widen into (its pages are mapped
+    // already); a large one goes now, so that no load holds two large sounds.
+    if (g_spareBytes > kKeptScratchBytes) {
+        SDL_free(*spare);
+        *spare = nullptr;
+        g_spareBytes = 0;
+    }
     return true;
 }
 
@@ -323,11 +399,13 @@ int LoadFile(KitSample* sample, const Char* path, std::string* reason)
     if (status == 0) {
         KitFrameNoteLoad(KitLoadKind::Sound, path);
         size = FileSize(&file);
-        if (size > KIT_SOUND_MAX_FILE_BYTES)
-            status = Fail(reason, -2, TooLarge(size));
-        else if (!(bytes = Scratch(size_t(size))))
+        // The file's bytes alone must fit the budget before they are read.
+        status = size > KIT_SOUND_MAX_FILE_BYTES ? Fail(reason, -2, TooLarge(size))
+                                                 : WithinBudget(size + g_spareBytes, reason);
+        if (status == 0 && !(bytes = Scratch(size_t(size))))
             status = Fail(reason, -2, "out of memory");
-        else if (FileSeek(&file, 0, KIT_SEEK_SET) != 0 || FileRead(&file, bytes, uint32_t(size)) != size)
+        else if (status == 0 &&
+                 (FileSeek(&file, 0, KIT_SEEK_SET) != 0 || FileRead(&file, bytes, uint32_t(size)) != size))
             status = Fail(reason, -1, "cannot be read");
         FileClose(&file);
     }
@@ -371,6 +449,18 @@ void SampleFree(KitSample* sample)
     SoundDetachSample(sample);
     SDL_free(sample->data);
     Set(sample, nullptr, 0, 0, 0, 1);
+}
+
+uint64_t SampleMemoryHeld()
+{
+    return g_heldBytes;
+}
+
+uint64_t SampleSetMemoryBudget(uint64_t bytes)
+{
+    const uint64_t old = g_budget;
+    g_budget = bytes;
+    return old;
 }
 
 void SampleSetVolume(KitSample* sample, int32_t volume)

@@ -27,11 +27,23 @@
 // takes the settings the sample has when SamplePlay starts it. Loading resets
 // the rate to 128 and keeps the volume and the loop flag.
 //
+// Memory: every bound is checked from the file's size and its header before
+// the bytes it bounds are allocated (kit memory figures count SDL's blocks):
+//   - a file is read only up to KIT_SOUND_MAX_FILE_BYTES;
+//   - a sound's data, as SDL decodes it and as readied, is at most
+//     KIT_SOUND_MAX_SOUND_BYTES each;
+//   - the samples together, with everything a load holds while it runs (the
+//     file's bytes, SDL's blocks, the readied copy), stay within the sound
+//     kit's memory budget (KIT_SOUND_MEMORY_BUDGET_BYTES): a load that would
+//     pass it is refused and the samples already loaded stay as they are.
+// Beside that budget the kit keeps only its read buffer (at most 4 MiB between
+// loads) and SDL's converter while it runs (a few kilobytes).
+//
 // Status: 0, or a negative kit status: -1 the file cannot be read, -2 out of
-// memory or more than the kit takes (a file over KIT_SOUND_MAX_FILE_BYTES, a
-// sound over ten minutes), -3 not a WAV the kit plays (not a WAV, damaged, cut
-// short, an encoding, sample size, channel count or rate that does not play),
-// -4 bad arguments. A failed load leaves the sample empty. When `reason` is not
+// memory or more than the kit takes (a file, a sound or a load past the bounds
+// above, a sound over ten minutes), -3 not a WAV the kit plays (not a WAV,
+// damaged, cut short, an encoding, sample size, channel count or rate that does
+// not play), -4 bad arguments. A failed load leaves the sample empty. When `reason` is not
 // null it is set to why a load failed, as a phrase that follows the file's name
 // in a refusal line (kit/refusal.h) or a checker's finding,
 //     "a rate of 500 Hz does not play; the sound kit plays 1000 to 96000 Hz",
@@ -61,10 +73,25 @@ struct KitSample {
 constexpr uint32_t KIT_SOUND_MIN_RATE = 1000;
 constexpr uint32_t KIT_SOUND_MAX_RATE = 96000;
 constexpr uint32_t KIT_SOUND_MAX_SECONDS = 10 * 60;
-// The largest WAV file the kit reads: ten minutes of the largest format that
-// plays (96 000 Hz, stereo, 32 bits a sample), and 1 MiB for its headers and
-// other chunks. Larger files are refused before anything is allocated.
-constexpr size_t KIT_SOUND_MAX_FILE_BYTES = size_t(KIT_SOUND_MAX_SECONDS) * KIT_SOUND_MAX_RATE * 2 * 4 + (1u << 20);
+// The most one sound's data may take, as SDL decodes it (one byte a value for
+// 8-bit PCM; two for 16-bit PCM, A-law, µ-law and ADPCM; four for 24 and
+// 32-bit PCM and float) and as readied for the output: ten minutes of the
+// largest format a game's music is really made in, 48 000 Hz stereo 16-bit
+// (115 200 000 bytes). Ten minutes of CD sound (44 100 Hz stereo 16-bit) and
+// of every mono format below 48 000 Hz fit; wider formats play for as long as
+// fits (44 100 Hz stereo float or 24-bit: 5 min 26 s).
+constexpr uint64_t KIT_SOUND_MAX_SOUND_BYTES = uint64_t(KIT_SOUND_MAX_SECONDS) * 48000 * 2 * 2;
+// The largest WAV file the kit reads: a sound of the size above and 1 MiB for
+// its headers and other chunks. Larger files are refused before anything is
+// allocated.
+constexpr size_t KIT_SOUND_MAX_FILE_BYTES = size_t(KIT_SOUND_MAX_SOUND_BYTES) + (1u << 20);
+// The memory the samples may take together, counting what a load holds while
+// it runs: 320 MiB. A load's peak is at most about 2.5 x its sound (the file's
+// bytes, SDL's block of them and its decoded block, for 24-bit data), so any
+// sound within KIT_SOUND_MAX_SOUND_BYTES loads beside 47 MB of others, a ten
+// minute CD music beside 124 MB; and the sound kit never takes more than 2/3
+// of the game's 512 MB.
+constexpr uint64_t KIT_SOUND_MEMORY_BUDGET_BYTES = uint64_t(320) << 20;
 
 // Loads a WAV file by game path (kit/path.h) or WAV bytes from memory.
 int SampleLoadFile(KitSample* sample, const wchar_t* path, std::string* reason = nullptr);
@@ -72,6 +99,13 @@ int SampleLoadFile(KitSample* sample, const char* path, std::string* reason = nu
 int SampleLoadMemory(KitSample* sample, const void* bytes, size_t size, std::string* reason = nullptr);
 // Releases the data (stopping the channels that play it); the settings stay.
 void SampleFree(KitSample* sample);
+
+// The bytes the loaded samples' data takes now, all samples together.
+uint64_t SampleMemoryHeld();
+// Sets the memory budget loads keep to (KIT_SOUND_MEMORY_BUDGET_BYTES until
+// set; tests lower it) and returns the one it replaces. Samples already loaded
+// stay loaded.
+uint64_t SampleSetMemoryBudget(uint64_t bytes);
 
 void SampleSetVolume(KitSample* sample, int32_t volume);   // clamped to 0..64
 int32_t SampleGetVolume(const KitSample* sample);

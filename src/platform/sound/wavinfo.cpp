@@ -208,6 +208,11 @@ int WavInspect(const uint8_t* bytes, size_t size, WavInfo* info, std::string* re
     if (info->dataSizeField)
         info->dataSize -= info->dataSize % info->blockAlign;
     info->frames = DataFrames(*info, fmt, fmtLength, info->dataSize);
+    const uint32_t width = info->encoding == kPcm && info->bits == 8 ? 1 : info->bits >= 24 ? 4 : 2;
+    info->decodedBytes = info->frames * info->channels * width;
+    const bool grows = info->encoding == kMsAdpcm || info->encoding == kImaAdpcm || info->encoding == kALaw ||
+                       info->encoding == kMuLaw || info->bits == 24;
+    info->decodingBytes = info->dataSize + (grows ? info->decodedBytes : 0);
     if (info->frames < 1)
         return Refuse(reason, -3, "no sound in it (its data chunk holds no whole frame)");
     if (info->frames > uint64_t(KIT_SOUND_MAX_SECONDS) * info->rate) {

@@ -21,6 +21,13 @@ struct WavInfo {
     uint64_t frames = 0;           // frames the data holds (whole blocks, and the last part block's)
     size_t dataOffset = 0;         // the data chunk's body
     size_t dataSize = 0;           // its bytes present (to the end of the file for a streamed one)
+    // What SDL's loader holds to decode it, in bytes: its decoded values
+    // (frames x channels x 1, 2 or 4 bytes a value, sound/sample.cpp's Narrow),
+    // and at most, the data chunk it reads and, for encodings that decode into
+    // more bytes than they hold (ADPCM, A-law, µ-law, 24-bit PCM), the decoded
+    // block beside it.
+    uint64_t decodedBytes = 0;
+    uint64_t decodingBytes = 0;
     // Size fields of 0xFFFFFFFF: a file streamed to a pipe, whose writer could
     // not go back to fill them in; they mean "to the end of the file". The
     // offsets of the fields to write the real sizes into (0: none).

@@ -323,9 +323,8 @@ TEST(SoundSample, AWavThatDoesNotPlayIsRefusedWithItsReason)
 }
 
 // Ten minutes is the limit: a sound of exactly ten minutes plays; a file larger
-// than ten minutes of the largest format that plays is refused before it is
-// read (from memory, before a byte is touched; from a file, before anything is
-// allocated).
+// than the kit reads is refused before it is read (from memory, before a byte
+// is touched; from a file, before anything is allocated).
 TEST(SoundSample, TenMinutesIsTheLimit)
 {
     wav::Format f;
@@ -341,7 +340,8 @@ TEST(SoundSample, TenMinutesIsTheLimit)
     EXPECT_EQ(SampleLoadMemory(&sample, &byte, KIT_SOUND_MAX_FILE_BYTES + 1, &reason), -2);
     EXPECT_EQ(reason, std::to_string(KIT_SOUND_MAX_FILE_BYTES + 1) + " bytes, more than the " +
                           std::to_string(KIT_SOUND_MAX_FILE_BYTES) +
-                          " bytes the sound kit reads (ten minutes of the largest WAV that plays)");
+                          " bytes the sound kit reads (a sound of ten minutes of 48000 Hz stereo 16-bit and 1 MiB of "
+                          "other chunks)");
     EXPECT_EQ(sample.data, nullptr);
 
     TempDir dir;
@@ -351,6 +351,134 @@ TEST(SoundSample, TenMinutesIsTheLimit)
     EXPECT_EQ(SampleLoadFile(&sample, "MUSIC/huge.wav", &reason), -2);
     EXPECT_EQ(reason.substr(0, reason.find(' ')), std::to_string(KIT_SOUND_MAX_FILE_BYTES + 1));
     SampleFree(&sample);
+}
+
+// A sound's data may take KIT_SOUND_MAX_SOUND_BYTES as SDL decodes it and as it
+// is readied for the output, worked out from the header before SDL decodes:
+// ten minutes of 48 000 Hz stereo 16-bit plays; what decodes wider (ADPCM and
+// A-law into two bytes a value, 24-bit PCM into four) or is readied wider (8-bit
+// data widened and converted to the output's rate) is refused past the bound.
+TEST(SoundSample, OneSoundTakesAtMostItsBound)
+{
+    auto sound = [](uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits, uint32_t dataBytes) {
+        wav::Format f;
+        f.tag = tag;
+        f.channels = channels;
+        f.rate = rate;
+        f.bits = bits;
+        if (tag == 0x11) {   // stereo IMA ADPCM blocks of 232 bytes, 225 frames each (all zero: silence)
+            f.blockAlign = 232;
+            wav::Put16(f.extra, 2);
+            wav::Put16(f.extra, 225);
+        }
+        std::string bytes = wav::Header(f, dataBytes);
+        bytes.resize(bytes.size() + dataBytes, bits == 8 ? '\x80' : '\0');
+        return bytes;
+    };
+    const std::string past = " bytes once decoded, more than the 115200000 a sound may take (ten minutes of 48000 Hz "
+                             "stereo 16-bit)";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int32_t outputRate;   // of a stereo output; at 44 100 Hz 96 kHz data is readied to under half
+        int status;
+        std::string reason;
+    } cases[] = {
+        {"ten minutes of 48 kHz stereo 16-bit PCM", sound(1, 2, 48000, 16, 600 * 48000 * 4), 48000, 0, ""},
+        {"IMA ADPCM, a block of 96 kHz stereo past it", sound(0x11, 2, 96000, 4, (128000 + 1) * 232), 44100, -2,
+         std::to_string((128000 + 1) * 225 * 4) + past},
+        {"24-bit PCM, a frame of 96 kHz stereo past it", sound(1, 2, 96000, 24, (14400000 + 1) * 6), 44100, -2,
+         std::to_string((14400000 + 1) * 8) + past},
+        {"8-bit PCM of 1000 Hz, ten minutes, for a 96 kHz stereo output", sound(1, 1, 1000, 8, 600000), 96000, -2,
+         std::to_string((600000 * 96 + 64) * 4) + past},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessSound output(c.outputRate, 16, true, false);
+        KitSample sample;
+        std::string reason;
+        EXPECT_EQ(SampleLoadMemory(&sample, c.bytes.data(), c.bytes.size(), &reason), c.status);
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(SampleMemoryHeld(), c.status == 0 ? uint64_t(KIT_SOUND_MAX_SOUND_BYTES) : 0u);
+        SampleFree(&sample);
+    }
+}
+
+// The samples together, with what a load holds while it runs, keep to the
+// sound kit's budget (lowered here to 8 MB): a load that would pass it is
+// refused with the reason and the samples already loaded stay; a file's bytes
+// count while SDL reads them, and a file that alone would pass the budget is
+// not read at all; a large sample that is loaded again lets its old data go
+// first.
+TEST(SoundSample, LoadsKeepToTheMemoryBudget)
+{
+    struct Budget {
+        uint64_t old = SampleSetMemoryBudget(8000000);
+        ~Budget() { SampleSetMemoryBudget(old); }
+    } budget;
+    const std::string sound = wav::Constant16(5, 2250000);   // 4 500 000 bytes of data, 44 bytes of header
+    TempDir dir;
+    KitSetAppDirectory(dir.Path().c_str());
+    dir.Write("MUSIC/sound.wav", sound);
+    dir.Write("MUSIC/large.wav", "not a WAV, and larger than the budget");
+    ASSERT_EQ(truncate((dir / "MUSIC/large.wav").c_str(), 8000001), 0);
+    auto refused = [](uint64_t need, uint64_t held) {
+        return "loading it would take " + std::to_string(need) + " bytes beside the " + std::to_string(held) +
+               " that the sounds already loaded take, more than the 8000000 bytes the sound kit keeps to";
+    };
+
+    KitSample a, b;
+    std::string reason;
+    ASSERT_EQ(SampleLoadMemory(&a, sound.data(), sound.size(), &reason), 0) << reason;
+    EXPECT_EQ(SampleMemoryHeld(), 4500000u);
+    ASSERT_EQ(SampleLoadMemory(&a, sound.data(), sound.size(), &reason), 0) << reason;   // the old data went first
+    EXPECT_EQ(SampleLoadMemory(&b, sound.data(), sound.size(), &reason), -2);
+    EXPECT_EQ(reason, refused(4500000, 4500000));
+    EXPECT_EQ(b.data, nullptr);
+    EXPECT_NE(a.data, nullptr);
+    EXPECT_EQ(SampleMemoryHeld(), 4500000u);
+
+    SampleFree(&a);
+    EXPECT_EQ(SampleMemoryHeld(), 0u);
+    EXPECT_EQ(SampleLoadFile(&b, "MUSIC/sound.wav", &reason), -2);   // its bytes and SDL's copy of them
+    EXPECT_EQ(reason, refused(sound.size() + 4500000, 0));
+    EXPECT_EQ(SampleLoadFile(&b, "MUSIC/large.wav", &reason), -2);   // not read: no word of its header
+    EXPECT_EQ(reason, refused(8000001, 0));
+    EXPECT_EQ(SampleLoadMemory(&b, sound.data(), sound.size(), &reason), 0) << reason;
+    SampleFree(&b);
+}
+
+// What a load holds beside the samples, by the path its data takes (read from
+// the reason with a budget of nothing): SDL's block of the data chunk, and the
+// block it decodes ADPCM into; the copy 8-bit data widens into; the block a
+// rate the mixer does not upsample is converted into.
+TEST(SoundSample, ALoadCountsEveryBlockItHolds)
+{
+    struct Budget {
+        uint64_t old = SampleSetMemoryBudget(0);
+        ~Budget() { SampleSetMemoryBudget(old); }
+    } budget;
+    wav::Format at48k;
+    at48k.rate = 48000;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        uint64_t need;
+    } cases[] = {
+        {"16-bit, upsampled as it plays: SDL's block, readied in place", wav::Constant16(1, 1000, 22050), 2000},
+        {"IMA ADPCM: the blocks and what they decode to", wav::ImaAdpcm(1, 10), 360 + 650 * 2},
+        {"8-bit: SDL's block and the copy it widens into", wav::Pcm8(std::vector<uint8_t>(1000, 9), 22050),
+         1000 + 2000},
+        {"16-bit at 48 kHz: SDL's block and the one it is converted into", wav::File(at48k, std::string(2000, '\0')),
+         2000 + (919 + 64) * 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KitSample sample;
+        std::string reason;
+        EXPECT_EQ(SampleLoadMemory(&sample, c.bytes.data(), c.bytes.size(), &reason), -2);
+        EXPECT_EQ(reason.substr(0, reason.find(" bytes")), "loading it would take " + std::to_string(c.need));
+    }
 }
 
 } // namespace
