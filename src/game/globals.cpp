@@ -183,7 +183,16 @@ void Globals::ReadLanguageTable()
 {
     if (LoadEntry("Lang.txt", GLOBALS_SLOT_LANG, kLanguageTableLimit, DATA_NEEDED)) {
         const PackageSlot& slot = packages[GLOBALS_SLOT_LANG];
-        ParseLanguageTable(static_cast<const char*>(slot.data), slot.size, &dialogs);
+        LangSkipped skipped;
+        ParseLanguageTable(static_cast<const char*>(slot.data), slot.size, &dialogs, &skipped);
+        // The lines skipped are told in one line for the file.
+        const std::string file = EntryFileName(GLOBALS_SLOT_LANG, "Lang.txt");
+        if (skipped.count == 1)
+            KitRefuseFileF(file.c_str(), "1 line skipped, line %u: %s", unsigned(skipped.firstLine),
+                           skipped.firstReason);
+        else if (skipped.count > 1)
+            KitRefuseFileF(file.c_str(), "%u lines skipped, the first line %u: %s", unsigned(skipped.count),
+                           unsigned(skipped.firstLine), skipped.firstReason);
     }
     ReleaseEntry(GLOBALS_SLOT_LANG);
     ClosePackage(packages, GLOBALS_SLOT_LANG);

@@ -167,9 +167,20 @@ private:
 // digits gives 0), saturated to the 32-bit range instead of overflowing.
 int32_t StateNumber(const char* piece);
 
+// The lines of a "Lang.txt" text that add nothing although they hold more than
+// blanks: how many, and the first one's number (from 1; a CR LF pair, a CR and
+// a LF each end a line) and why it is skipped ("no dialog number", a static text).
+struct LangSkipped {
+    uint32_t count = 0;
+    uint32_t firstLine = 0;
+    const char* firstReason = nullptr;
+};
+
 // Adds the lines of a "Lang.txt" text of size bytes to dialogs (the text needs no
 // terminating zero and is never read past size). Lines end at CR, at LF or at the
 // end of the text; each "dialog value voice text" line is appended to its dialog,
 // whose next line becomes its first. A voice word over 63 characters makes the
 // line add nothing; a text is cut at 8191 characters and ends at a NUL byte.
-void ParseLanguageTable(const char* text, size_t size, std::map<uint32_t, DialogLines>* dialogs);
+// When skipped is not null it receives the lines skipped.
+void ParseLanguageTable(const char* text, size_t size, std::map<uint32_t, DialogLines>* dialogs,
+                        LangSkipped* skipped = nullptr);

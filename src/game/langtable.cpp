@@ -59,8 +59,13 @@ bool IsLineEnd(char c)
     return c == '\r' || c == '\n' || c == '\0';
 }
 
-// Parses the line starting at text[start]; the table's line or false.
-bool ParseLine(const char* text, size_t size, size_t start, uint32_t* dialog, LangLine* line)
+// What ParseLine says of a line of blanks only: no line of the table, and
+// nothing skipped.
+const char* const kBlankLine = "";
+
+// Parses the line starting at text[start]. Null for a line of the table, in
+// *dialog and *line; else kBlankLine, or why the line is skipped.
+const char* ParseLine(const char* text, size_t size, size_t start, uint32_t* dialog, LangLine* line)
 {
     const char* p = text + start;
     const char* limit = text + size;
@@ -71,12 +76,21 @@ bool ParseLine(const char* text, size_t size, size_t start, uint32_t* dialog, La
     while (end < limit && !IsLineEnd(*end))
         ++end;
     LineCursor cursor{p, end};
-    if (!cursor.ReadNumber(dialog) || !cursor.ReadNumber(&line->lineValue) ||
-        !cursor.ReadWord(&line->voice, kLangVoiceMax))
-        return false;
     cursor.SkipBlanks();
     if (cursor.AtEnd())
-        return false;
+        return kBlankLine;
+    if (!cursor.ReadNumber(dialog))
+        return "no dialog number";
+    if (!cursor.ReadNumber(&line->lineValue))
+        return "no value after the dialog number";
+    cursor.SkipBlanks();
+    if (cursor.AtEnd())
+        return "no voice after the value";
+    if (!cursor.ReadWord(&line->voice, kLangVoiceMax))
+        return "a voice of more than 63 characters";
+    cursor.SkipBlanks();
+    if (cursor.AtEnd())
+        return "no subtitle after the voice";
     // The text runs to the line feed: the CR of a CR LF pair stays as its last
     // character; a lone CR, a NUL or the end of the entry end it.
     const char* textStart = cursor.p;
@@ -85,23 +99,30 @@ bool ParseLine(const char* text, size_t size, size_t start, uint32_t* dialog, La
         ++textEnd;
     size_t length = size_t(textEnd - textStart);
     line->text.assign(textStart, length < kLangTextMax ? length : kLangTextMax);
-    return true;
+    return nullptr;
 }
 
 } // namespace
 
-void ParseLanguageTable(const char* text, size_t size, std::map<uint32_t, DialogLines>* dialogs)
+void ParseLanguageTable(const char* text, size_t size, std::map<uint32_t, DialogLines>* dialogs,
+                        LangSkipped* skipped)
 {
+    if (skipped)
+        *skipped = LangSkipped();
     if (!text || !dialogs)
         return;
     size_t start = 0;
-    for (;;) {
+    for (uint32_t number = 1;; ++number) {
         uint32_t dialog = 0;
         LangLine line;
-        if (ParseLine(text, size, start, &dialog, &line)) {
+        const char* why = ParseLine(text, size, start, &dialog, &line);
+        if (!why) {
             DialogLines& lines = (*dialogs)[dialog];
             lines.nextIndex = 0;
             lines.lines.push_back(std::move(line));
+        } else if (why != kBlankLine && skipped && skipped->count++ == 0) {
+            skipped->firstLine = number;
+            skipped->firstReason = why;
         }
         // The next line starts after a CR, or after a LF that does not follow a CR.
         size_t next = start;

@@ -211,6 +211,31 @@ TEST_F(DataFileTest, TextsPastTheirLimitsAreNotRead)
                                                " bytes, more than a scene description may hold (262144)"}));
 }
 
+// The lines of Lang.txt the table skips are told in one line for the file, the
+// first time it is read; a table whose only odd lines are blank says nothing.
+TEST_F(DataFileTest, SkippedLanguageLinesAreToldInOneLine)
+{
+    const std::string file = "korvane2: DATA/Demo_Lang.epk/Lang.txt: ";
+    struct Case {
+        std::string table;
+        std::string told;
+    } cases[] = {
+        {"7 0 +1 Fine.\r\n\r\n  \r\n7 1 +1 Fine too.\r\n", ""},
+        {"7 0 +1 Fine.\r\n7 1\r\n", file + "1 line skipped, line 2: no voice after the value"},
+        {"7 0 +1 Fine.\r\n; a comment\r\n7 1 +1\r\n\r\nseven 0 +1 Seven.\r\n",
+         file + "3 lines skipped, the first line 2: no dialog number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        refusals.Clear();
+        MountLanguage(c.table);
+        Globals::Instance()->ReadLanguageTable();
+        MountLanguage(c.table);
+        Globals::Instance()->ReadLanguageTable();
+        EXPECT_TRUE(refusals.Are(c.told)) << (lines.empty() ? "" : lines[0]);
+    }
+}
+
 // One line for each file the game refuses and each missing file the data
 // names, the first time only; the optional files it probes for (a
 // foreground, a level, the notebook's titles, a help page for an object)

@@ -181,6 +181,38 @@ TEST(LanguageTable, LinesAndTheirEnds)
     }
 }
 
+// The lines that hold more than blanks and add nothing: how many, the first
+// one's number as an editor counts lines (CR LF, CR and LF each end one), and
+// why the parser skipped it.
+TEST(LanguageTable, SkippedLinesAreCountedWithTheFirstOnesNumberAndWhy)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        uint32_t count;
+        uint32_t firstLine;
+        std::string reason;
+    } cases[] = {
+        {"blank lines are not skipped ones", "\r\n1 0 v One\r\n\r\n \t\v\f\r\n\n\r", 0, 0, ""},
+        {"a word for the dialog number", "1 0 v One\r\nx 0 v t\r\n", 1, 2, "no dialog number"},
+        {"the dialog number alone", "1\r\n", 1, 1, "no value after the dialog number"},
+        {"two numbers", "1 0   \r\n", 1, 1, "no voice after the value"},
+        {"a voice of 64 characters", "1 0 " + std::string(64, 'b') + " text\r\n", 1, 1,
+         "a voice of more than 63 characters"},
+        {"no subtitle", "1 0 v \t\r\n", 1, 1, "no subtitle after the voice"},
+        {"lines end at CR LF, CR and LF", "1 0 v a\r\n\rb\n1 0 v c\r1 2\nx", 3, 3, "no dialog number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::map<uint32_t, DialogLines> dialogs;
+        LangSkipped skipped;
+        ParseLanguageTable(c.text.data(), c.text.size(), &dialogs, &skipped);
+        EXPECT_EQ(skipped.count, c.count);
+        EXPECT_EQ(skipped.firstLine, c.firstLine);
+        EXPECT_EQ(skipped.firstReason ? skipped.firstReason : "", c.reason);
+    }
+}
+
 TEST(LanguageTable, ATextIsCutAt8191Characters)
 {
     const std::string text = "1 0 v " + std::string(9000, 'x') + "\r\n1 1 w after\r\n";

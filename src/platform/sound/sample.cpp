@@ -276,9 +276,10 @@ int CheckMemory(const WavInfo& info, uint64_t fileBytes, std::string* reason)
         readied = info.frames * info.channels * sizeof(int16_t);
         copy = readied == info.decodedBytes ? 0 : readied;
     } else {
-        // Resample's block: the frames at the output's rate, rounded up, and 64.
-        readied = ((info.frames * rate + info.rate - 1) / info.rate + 64) * channels * sizeof(int16_t);
-        copy = readied;
+        // The frames at the output's rate, rounded up; Resample's block has 64 more.
+        const uint64_t frames = (info.frames * rate + info.rate - 1) / info.rate;
+        readied = frames * channels * sizeof(int16_t);
+        copy = (frames + 64) * channels * sizeof(int16_t);
     }
     const uint64_t largest = info.decodedBytes > readied ? info.decodedBytes : readied;
     if (largest > KIT_SOUND_MAX_SOUND_BYTES)

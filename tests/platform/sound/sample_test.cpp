@@ -390,7 +390,7 @@ TEST(SoundSample, OneSoundTakesAtMostItsBound)
         {"24-bit PCM, a frame of 96 kHz stereo past it", sound(1, 2, 96000, 24, (14400000 + 1) * 6), 44100, -2,
          std::to_string((14400000 + 1) * 8) + past},
         {"8-bit PCM of 1000 Hz, ten minutes, for a 96 kHz stereo output", sound(1, 1, 1000, 8, 600000), 96000, -2,
-         std::to_string((600000 * 96 + 64) * 4) + past},
+         std::to_string(600000 * 96 * 4) + past},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
