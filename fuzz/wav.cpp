@@ -17,8 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string reason;
     if (SampleLoadMemory(&sample, data, size, &reason) != 0) {
         Check(!reason.empty() && sample.data == nullptr);   // every refusal says why
+        Check(SampleMemoryHeld() == 0);
         return 0;
     }
+    Check(SampleMemoryHeld() == uint64_t(sample.frames) * sample.channels * 2 &&
+          SampleMemoryHeld() <= KIT_SOUND_MAX_SOUND_BYTES);
     KitMixer mixer;
     mixer.sampleChannels = 2;
     SampleSetRate(&sample, size > 0 ? int32_t(data[size - 1]) * 4 : 128);
@@ -30,5 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<int16_t> out(4096);
     MixerRender(&mixer, out.data(), uint32_t(out.size()));
     SampleFree(&sample);
+    Check(SampleMemoryHeld() == 0);   // what the samples hold is counted to the byte
     return 0;
 }

@@ -20,6 +20,18 @@ int Load(KitSample* sample, const std::string& bytes)
     return SampleLoadMemory(sample, bytes.data(), bytes.size());
 }
 
+// The sound kit's memory budget lowered for as long as it lives.
+class MemoryBudget {
+public:
+    explicit MemoryBudget(uint64_t bytes) : old(SampleSetMemoryBudget(bytes)) {}
+    ~MemoryBudget() { SampleSetMemoryBudget(old); }
+    MemoryBudget(const MemoryBudget&) = delete;
+    MemoryBudget& operator=(const MemoryBudget&) = delete;
+
+private:
+    uint64_t old;
+};
+
 TEST(SoundSample, LoadingResetsTheRateAndKeepsVolumeAndLoop)
 {
     KitSample sample;
@@ -412,10 +424,7 @@ TEST(SoundSample, OneSoundTakesAtMostItsBound)
 // first.
 TEST(SoundSample, LoadsKeepToTheMemoryBudget)
 {
-    struct Budget {
-        uint64_t old = SampleSetMemoryBudget(8000000);
-        ~Budget() { SampleSetMemoryBudget(old); }
-    } budget;
+    MemoryBudget budget(8000000);
     const std::string sound = wav::Constant16(5, 2250000);   // 4 500 000 bytes of data, 44 bytes of header
     TempDir dir;
     KitSetAppDirectory(dir.Path().c_str());
@@ -454,10 +463,7 @@ TEST(SoundSample, LoadsKeepToTheMemoryBudget)
 // rate the mixer does not upsample is converted into.
 TEST(SoundSample, ALoadCountsEveryBlockItHolds)
 {
-    struct Budget {
-        uint64_t old = SampleSetMemoryBudget(0);
-        ~Budget() { SampleSetMemoryBudget(old); }
-    } budget;
+    MemoryBudget budget(0);
     wav::Format at48k;
     at48k.rate = 48000;
     struct Case {
