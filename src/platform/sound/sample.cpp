@@ -30,7 +30,9 @@ int Fail(std::string* reason, int status, const std::string& why)
 }
 
 // The bytes the samples' data takes, and the budget loads keep to (sample.h).
-// Set keeps the count. Loads and frees run on the loop's thread only.
+// Set keeps the count, from the frames and channels a sample holds (so two
+// samples that exchange their data and its fields keep it right). Loads and
+// frees run on the loop's thread only.
 uint64_t g_heldBytes = 0;
 uint64_t g_budget = KIT_SOUND_MEMORY_BUDGET_BYTES;
 // The bytes of the old data the load under way still holds (Begin's spare).

@@ -28,7 +28,7 @@
 // the rate to 128 and keeps the volume and the loop flag.
 //
 // Memory: every bound is checked from the file's size and its header before
-// the bytes it bounds are allocated (kit memory figures count SDL's blocks):
+// the bytes it bounds are allocated:
 //   - a file is read only up to KIT_SOUND_MAX_FILE_BYTES;
 //   - a sound's data, as SDL decodes it and as readied, is at most
 //     KIT_SOUND_MAX_SOUND_BYTES each;
@@ -43,9 +43,9 @@
 // memory or more than the kit takes (a file, a sound or a load past the bounds
 // above, a sound over ten minutes), -3 not a WAV the kit plays (not a WAV,
 // damaged, cut short, an encoding, sample size, channel count or rate that does
-// not play), -4 bad arguments. A failed load leaves the sample empty. When `reason` is not
-// null it is set to why a load failed, as a phrase that follows the file's name
-// in a refusal line (kit/refusal.h) or a checker's finding,
+// not play), -4 bad arguments. A failed load leaves the sample empty. When
+// `reason` is not null it is set to why a load failed, as a phrase that follows
+// the file's name in a refusal line (kit/refusal.h) or a checker's finding,
 //     "a rate of 500 Hz does not play; the sound kit plays 1000 to 96000 Hz",
 // and emptied when the load succeeded. The caller owns the string.
 #include <cstddef>
@@ -78,7 +78,7 @@ constexpr uint32_t KIT_SOUND_MAX_SECONDS = 10 * 60;
 // 32-bit PCM and float) and as readied for the output: ten minutes of the
 // largest format a game's music is really made in, 48 000 Hz stereo 16-bit
 // (115 200 000 bytes). Ten minutes of CD sound (44 100 Hz stereo 16-bit) and
-// of every mono format below 48 000 Hz fit; wider formats play for as long as
+// of every mono format up to 48 000 Hz fit; wider formats play for as long as
 // fits (44 100 Hz stereo float or 24-bit: 5 min 26 s).
 constexpr uint64_t KIT_SOUND_MAX_SOUND_BYTES = uint64_t(KIT_SOUND_MAX_SECONDS) * 48000 * 2 * 2;
 // The largest WAV file the kit reads: a sound of the size above and 1 MiB for
