@@ -18,6 +18,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // floor(a / 1024) and ceil(a / 1024) for any a (the shift is arithmetic).
 static int64_t FloorDiv1024(int64_t a)
 {
@@ -104,7 +108,66 @@ struct TexturePlane {
     int64_t x0, y0;
     double gux, guy, gvx, gvy;
     int64_t du, dv;
+
+    // The plane of the corners' texture positions; area: twice the triangle's
+    // area in (1/1024 pixel)^2, above 0.
+    [[gnu::noinline]] void SetUp(const RasterScreenCorner* c, int64_t area)
+    {
+        const double x1 = double(c[1].x - c[0].x), y1 = double(c[1].y - c[0].y);
+        const double x2 = double(c[2].x - c[0].x), y2 = double(c[2].y - c[0].y);
+        const double u1 = c[1].u - c[0].u, u2 = c[2].u - c[0].u;
+        const double v1 = c[1].v - c[0].v, v2 = c[2].v - c[0].v;
+        const double a = double(area);
+        u0 = c[0].u;
+        v0 = c[0].v;
+        x0 = c[0].x;
+        y0 = c[0].y;
+        gux = (u1 * y2 - u2 * y1) / a;
+        guy = (u2 * x1 - u1 * x2) / a;
+        gvx = (v1 * y2 - v2 * y1) / a;
+        gvy = (v2 * x1 - v1 * x2) / a;
+        du = ToFixed16(gux * 1024.0);
+        dv = ToFixed16(gvx * 1024.0);
+    }
+
+    // The texture position of the centre of pixel (i, j) in 1/65536 texel: where
+    // a span starting at that pixel starts.
+    void At(int64_t i, int64_t j, int64_t* u, int64_t* v) const
+    {
+        const double px = double(1024 * i + 512 - x0), py = double(1024 * j + 512 - y0);
+#if defined(__SSE2__)
+        // u and v side by side: the same products and sums, and ToFixed16's
+        // rounding, in two lanes; the rare value at 2^51 or more goes through it.
+        const __m128d along = _mm_mul_pd(_mm_setr_pd(gux, gvx), _mm_set1_pd(px));
+        const __m128d down = _mm_mul_pd(_mm_setr_pd(guy, gvy), _mm_set1_pd(py));
+        const __m128d sum = _mm_add_pd(_mm_add_pd(_mm_setr_pd(u0, v0), along), down);
+        const __m128d scaled = _mm_mul_pd(sum, _mm_set1_pd(65536.0));
+        const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), scaled);
+        if (_mm_movemask_pd(_mm_cmplt_pd(magnitude, _mm_set1_pd(2251799813685248.0))) == 3) {
+            const __m128d magic = _mm_set1_pd(6755399441055744.0);
+            const __m128d biased = _mm_add_pd(scaled, magic);
+            const __m128i nearest = _mm_sub_epi64(_mm_castpd_si128(biased), _mm_set1_epi64x(0x4338000000000000));
+            const __m128i above = _mm_castpd_si128(_mm_cmpgt_pd(_mm_sub_pd(biased, magic), scaled));
+            const __m128i result = _mm_add_epi64(nearest, above);
+            *u = _mm_cvtsi128_si64(result);
+            *v = _mm_cvtsi128_si64(_mm_unpackhi_epi64(result, result));
+            return;
+        }
+#endif
+        *u = ToFixed16(u0 + gux * px + guy * py);
+        *v = ToFixed16(v0 + gvx * px + gvy * py);
+    }
 };
+
+// The texel at (u, v) in 1/65536 texel, clamped to the texture's edge texels.
+// Positions are stepped in unsigned arithmetic: far outside the texture they may
+// wrap, and they are clamped all the same.
+static uint16_t TexelAt(const RasterPaint& paint, uint64_t u, uint64_t v)
+{
+    const int64_t tu = std::clamp<int64_t>(int64_t(u) >> 16, 0, paint.width - 1);
+    const int64_t tv = std::clamp<int64_t>(int64_t(v) >> 16, 0, paint.height - 1);
+    return paint.texels[tv * paint.pitch + tu];
+}
 
 // Paints the spans of one triangle: flat, or textured from a plane that is set up
 // on the first span (most of a mesh's small faces have none).
@@ -126,51 +189,25 @@ public:
             std::fill(row + lo, row + hi, paint_.color);
             return;
         }
-        if (!planeReady_)
-            SetUpPlane();
-        Textured(row, lo, hi, 1024 * j + 512);
-    }
-
-private:
-    void SetUpPlane()
-    {
-        const RasterScreenCorner* c = c_;
-        const double x1 = double(c[1].x - c[0].x), y1 = double(c[1].y - c[0].y);
-        const double x2 = double(c[2].x - c[0].x), y2 = double(c[2].y - c[0].y);
-        const double u1 = c[1].u - c[0].u, u2 = c[2].u - c[0].u;
-        const double v1 = c[1].v - c[0].v, v2 = c[2].v - c[0].v;
-        const double a = double(area_);
-        plane_ = {c[0].u, c[0].v, c[0].x, c[0].y,
-                  (u1 * y2 - u2 * y1) / a, (u2 * x1 - u1 * x2) / a,
-                  (v1 * y2 - v2 * y1) / a, (v2 * x1 - v1 * x2) / a, 0, 0};
-        plane_.du = ToFixed16(plane_.gux * 1024.0);
-        plane_.dv = ToFixed16(plane_.gvx * 1024.0);
-        planeReady_ = true;
-    }
-
-    // The span's first pixel takes its texture position from the plane; the others
-    // step from it in 1/65536 texel, clamped to the texture's edge texels.
-    void Textured(uint16_t* row, int64_t lo, int64_t hi, int64_t cy)
-    {
-        const TexturePlane& p = plane_;
-        const double px = double(1024 * lo + 512 - p.x0), py = double(cy - p.y0);
-        const int64_t u = ToFixed16(p.u0 + p.gux * px + p.guy * py);
-        const int64_t v = ToFixed16(p.v0 + p.gvx * px + p.gvy * py);
-        const int64_t maxU = paint_.width - 1, maxV = paint_.height - 1;
-        const int64_t pitch = paint_.pitch;
-        const uint16_t* texels = paint_.texels;
-        // Stepped in unsigned arithmetic: far outside the texture the positions may
-        // wrap, and they are clamped all the same.
+        if (!planeReady_) {
+            plane_.SetUp(c_, area_);
+            planeReady_ = true;
+        }
+        // The span's first pixel takes its texture position from the plane; the
+        // others step from it.
+        int64_t u, v;
+        plane_.At(lo, j, &u, &v);
+        const RasterPaint paint = paint_;
+        const uint64_t du = uint64_t(plane_.du), dv = uint64_t(plane_.dv);
         uint64_t su = uint64_t(u), sv = uint64_t(v);
         for (int64_t i = lo; i < hi; i++) {
-            const int64_t tu = std::clamp<int64_t>(int64_t(su) >> 16, 0, maxU);
-            const int64_t tv = std::clamp<int64_t>(int64_t(sv) >> 16, 0, maxV);
-            row[i] = texels[tv * pitch + tu];
-            su += uint64_t(p.du);
-            sv += uint64_t(p.dv);
+            row[i] = TexelAt(paint, su, sv);
+            su += du;
+            sv += dv;
         }
     }
 
+private:
     KitSurface* target_;
     const RasterScreenCorner* c_;
     int64_t area_;
@@ -185,6 +222,85 @@ private:
 constexpr int64_t kNarrowColumns = 8;
 
 }  // namespace
+
+#if defined(__SSE2__)
+// Small triangles: a box of pixel centres of at most kSmallColumns x kSmallRows
+// and corners less than kSmallWidth apart across and kSmallHeight down. The
+// three edge values at four centres of a row at once, in 32 bits, stepped down
+// the rows; bit 4 r + i of the result is set when centre (firstCol + i,
+// firstRow + r) lies inside all three edges, for r below rows. With |dx| and |dy|
+// within those bounds and every centre tested within 16 rows and 4 columns of
+// the corners' box, |value| < 2^30.
+constexpr int64_t kSmallColumns = 4, kSmallRows = 16, kSmallWidth = 8192, kSmallHeight = 20480;
+
+static uint64_t SmallInside(const Edge edges[3], int64_t firstRow, int64_t firstCol, int rows)
+{
+    const int64_t px = 1024 * firstCol + 512, cy = 1024 * firstRow + 512;
+    __m128i value[3], down[3];
+    for (int i = 0; i < 3; i++) {
+        const Edge& e = edges[i];
+        const int32_t first = int32_t(e.dx * (cy - e.oy) - e.dy * (px - e.ox) - e.bias);
+        const int32_t along = int32_t(-1024 * e.dy);
+        value[i] = _mm_setr_epi32(first, first + along, first + 2 * along, first + 3 * along);
+        down[i] = _mm_set1_epi32(int32_t(1024 * e.dx));
+    }
+    uint64_t outside = 0;
+    for (int r = 0; r < rows; r++) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(value[0], value[1]), value[2]);
+        outside |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(any))) << (4 * r);
+        for (int i = 0; i < 3; i++)
+            value[i] = _mm_add_epi32(value[i], down[i]);
+    }
+    return ~outside;
+}
+
+// Fills a small triangle centre by centre from the mask of SmallInside: each
+// row's run starts its texture position from the plane at its first pixel and
+// steps it along, as a span does.
+static void FillSmall(KitSurface* target, const RasterScreenCorner* c, int64_t area, const RasterPaint& paint,
+                      const Edge edges[3], int64_t firstRow, int64_t lastRow, int64_t firstCol, int64_t lastCol)
+{
+    const int rows = int(lastRow - firstRow) + 1, columns = int(lastCol - firstCol) + 1;
+    const uint64_t rowBits = (uint64_t(1) << columns) - 1;
+    const uint64_t box = (~uint64_t(0) >> (64 - 4 * rows)) & (rowBits * 0x1111111111111111u);
+    uint64_t inside = SmallInside(edges, firstRow, firstCol, rows) & box;
+    if (!inside)
+        return;
+    const int64_t pitch = target->pitch;
+    uint16_t* first = target->pixels + firstRow * pitch + firstCol;
+    if (paint.coverage) {
+        uint8_t* mark = paint.coverage + firstRow * target->width + firstCol;
+        for (uint64_t bits = inside; bits; bits &= bits - 1) {
+            const int b = __builtin_ctzll(bits);
+            mark[(b >> 2) * target->width + (b & 3)] = 255;
+        }
+    }
+    if (!paint.texels) {
+        for (; inside; inside &= inside - 1) {
+            const int b = __builtin_ctzll(inside);
+            first[(b >> 2) * pitch + (b & 3)] = paint.color;
+        }
+        return;
+    }
+    TexturePlane plane;
+    plane.SetUp(c, area);
+    // Per row, the position the row's run starts from less its first pixel's steps.
+    uint64_t rowU[kSmallRows], rowV[kSmallRows];
+    for (int r = 0; r < rows; r++) {
+        const int lo = __builtin_ctzll((inside >> (4 * r)) | 16u);
+        int64_t u, v;
+        plane.At(firstCol + lo, firstRow + r, &u, &v);
+        rowU[r] = uint64_t(u) - uint64_t(lo) * uint64_t(plane.du);
+        rowV[r] = uint64_t(v) - uint64_t(lo) * uint64_t(plane.dv);
+    }
+    for (; inside; inside &= inside - 1) {
+        const int b = __builtin_ctzll(inside);
+        const int r = b >> 2, i = b & 3;
+        first[r * pitch + i] =
+            TexelAt(paint, rowU[r] + uint64_t(i) * uint64_t(plane.du), rowV[r] + uint64_t(i) * uint64_t(plane.dv));
+    }
+}
+#endif
 
 // Narrow triangles: per row, the edge values at the box's first centre, stepped
 // along the row into a mask of the centres inside; they form one run.
@@ -282,6 +398,13 @@ void RasterFillTriangle(KitSurface* target, const RasterScreenCorner c[3], const
         e.oy = a.y;
         e.bias = (e.dy < 0 || (e.dy == 0 && e.dx > 0)) ? 0 : 1;
     }
+#if defined(__SSE2__)
+    if (lastCol - firstCol < kSmallColumns && lastRow - firstRow < kSmallRows && xMax - xMin < kSmallWidth &&
+        yMax - yMin < kSmallHeight) {
+        FillSmall(target, c, area, paint, edges, firstRow, lastRow, firstCol, lastCol);
+        return;
+    }
+#endif
     SpanPainter painter(target, c, area, paint);
     if (lastCol - firstCol < kNarrowColumns)
         FillNarrow(painter, edges, firstRow, lastRow, firstCol, lastCol);

@@ -420,6 +420,52 @@ TEST(RasterFillTriangle, SameAsThePlainRasteriserForEveryKindOfTriangle)
     }
 }
 
+// A span's first pixel takes its texture position from the plane and the others
+// step from it, so a row must start from its own first pixel. These triangles'
+// rows start at different columns of their boxes, and their texture runs a third
+// (or a fifth) of a texel a pixel, so that the positions fall on texel edges near
+// pixel centres, where the plane's value and the stepped one pick different
+// texels. Each is drawn at many whole and part pixel places.
+struct SpanStartCase {
+    const char* name;
+    int64_t corner[3][2];   // 1/1024 pixel
+    double perPixel;        // texels a pixel, along x and y
+};
+
+const SpanStartCase kSpanStartCases[] = {
+    {"small, left edge leaning right", {{0, 0}, {3500, 2900}, {0, 3800}}, 1.0 / 3.0},
+    {"small, left edge leaning left", {{3000, 0}, {3900, 3900}, {0, 3900}}, 1.0 / 3.0},
+    {"small, both edges leaning", {{1800, 0}, {3900, 3000}, {100, 3900}}, 1.0 / 5.0},
+    {"tall and narrow", {{0, 0}, {3900, 14000}, {200, 15800}}, 1.0 / 3.0},
+    {"taller than a small box", {{3900, 0}, {3500, 30000}, {0, 15000}}, 1.0 / 5.0},
+    {"wide", {{0, 0}, {20000, 9000}, {4000, 9500}}, 1.0 / 3.0},
+};
+
+TEST(RasterFillTriangle, EveryRowStartsItsTexelsFromItsOwnFirstPixel)
+{
+    std::mt19937 random(7654321);
+    RandomTexture texture(random, 16, 16, 16);
+    for (const SpanStartCase& test : kSpanStartCases) {
+        for (int64_t place = 0; place < 48; place++) {
+            const int64_t ox = 1024 * (place % 6) + 256 * (place / 12), oy = 1024 * (place / 6 % 2) + 128 * (place / 12);
+            RasterScreenCorner c[3];
+            raster_reference::ScreenCorner rc[3];
+            for (int i = 0; i < 3; i++) {
+                c[i].x = test.corner[i][0] + ox + 512;
+                c[i].y = test.corner[i][1] + oy + 512;
+                c[i].u = double(test.corner[i][0] + ox) / 1024.0 * test.perPixel;
+                c[i].v = double(test.corner[i][1] + oy) / 1024.0 * test.perPixel;
+                rc[i] = {c[i].x, c[i].y, c[i].u, c[i].v};
+            }
+            const raster_reference::Paint rp = {0, texture.paint.texels, 16, 16, 16};
+            TwinTargets targets(random, 40, 40);
+            RasterFillTriangle(&targets.kit.surface, c, texture.paint);
+            raster_reference::FillTriangle(&targets.reference.surface, rc, rp);
+            ASSERT_EQ(targets.Difference(), "") << test.name << ", place " << place;
+        }
+    }
+}
+
 // A random mesh: vertices within +-coord model units, faces among them, half of
 // them textured (from one of two textures), the rest flat in random colours.
 struct RandomMesh {
