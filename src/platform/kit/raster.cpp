@@ -6,8 +6,9 @@
 // triangle, or on an edge that is a top edge (horizontal, the triangle below it) or
 // a left edge (running upwards): of two faces sharing an edge exactly one owns it.
 //
-// No row divides: a narrow triangle tests the centres of its box, a wide one steps
-// each edge's bound from row to row as quotient and remainder. A span's first
+// No row divides: a small triangle tests the centres of its box four at a time
+// (SSE2) into a mask, a narrow one tests them one by one, a wide one steps each
+// edge's bound from row to row as quotient and remainder. A span's first
 // texel comes from the triangle's texture plane in double precision and the
 // others step from it in 1/65536 texel, so that every pixel and texel is the one
 // the exact rule and that plane give, whichever way the row was found.
@@ -224,81 +225,104 @@ constexpr int64_t kNarrowColumns = 8;
 }  // namespace
 
 #if defined(__SSE2__)
-// Small triangles: a box of pixel centres of at most kSmallColumns x kSmallRows
-// and corners less than kSmallWidth apart across and kSmallHeight down. The
-// three edge values at four centres of a row at once, in 32 bits, stepped down
-// the rows; bit 4 r + i of the result is set when centre (firstCol + i,
-// firstRow + r) lies inside all three edges, for r below rows. With |dx| and |dy|
-// within those bounds and every centre tested within 16 rows and 4 columns of
-// the corners' box, |value| < 2^30.
-constexpr int64_t kSmallColumns = 4, kSmallRows = 16, kSmallWidth = 8192, kSmallHeight = 20480;
+// Small triangles: a box of pixel centres of at most 8 x 32 and corners less
+// than kSmallWidth apart across and kSmallHeight down. The three edge values at
+// four centres of a row at once, in 32 bits, stepped down the rows. With |dx|
+// and |dy| within those bounds and every centre tested within 32 rows and 8
+// columns of the corners' box, |value| < 1.6e9 < 2^31.
+constexpr int64_t kSmallWidth = 12288, kSmallHeight = 34816;
 
-static uint64_t SmallInside(const Edge edges[3], int64_t firstRow, int64_t firstCol, int rows)
+// The centres of a box of kColumns (4 or 8) x rows (at most kRows, 16 or 32)
+// inside all three edges, a bit each: row r's centres in word r / (64 /
+// kColumns) from bit kColumns (r % (64 / kColumns)), column i at bit i of those.
+template <int kColumns, int kRows>
+static void SmallInside(const Edge edges[3], int64_t firstRow, int64_t firstCol, int rows, uint64_t* inside)
 {
+    constexpr int kVectors = kColumns / 4, kRowsPerWord = 64 / kColumns;
     const int64_t px = 1024 * firstCol + 512, cy = 1024 * firstRow + 512;
-    __m128i value[3], down[3];
+    __m128i value[3][kVectors], down[3];
     for (int i = 0; i < 3; i++) {
         const Edge& e = edges[i];
         const int32_t first = int32_t(e.dx * (cy - e.oy) - e.dy * (px - e.ox) - e.bias);
         const int32_t along = int32_t(-1024 * e.dy);
-        value[i] = _mm_setr_epi32(first, first + along, first + 2 * along, first + 3 * along);
+        value[i][0] = _mm_setr_epi32(first, first + along, first + 2 * along, first + 3 * along);
+        for (int k = 1; k < kVectors; k++)
+            value[i][k] = _mm_add_epi32(value[i][k - 1], _mm_set1_epi32(4 * along));
         down[i] = _mm_set1_epi32(int32_t(1024 * e.dx));
     }
-    uint64_t outside = 0;
+    uint64_t outside[kColumns * kRows / 64] = {};
     for (int r = 0; r < rows; r++) {
-        const __m128i any = _mm_or_si128(_mm_or_si128(value[0], value[1]), value[2]);
-        outside |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(any))) << (4 * r);
-        for (int i = 0; i < 3; i++)
-            value[i] = _mm_add_epi32(value[i], down[i]);
+        uint64_t bits = 0;
+        for (int k = 0; k < kVectors; k++) {
+            const __m128i any = _mm_or_si128(_mm_or_si128(value[0][k], value[1][k]), value[2][k]);
+            bits |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(any))) << (4 * k);
+            for (int i = 0; i < 3; i++)
+                value[i][k] = _mm_add_epi32(value[i][k], down[i]);
+        }
+        outside[r / kRowsPerWord] |= bits << (kColumns * (r % kRowsPerWord));
     }
-    return ~outside;
+    for (int w = 0; w < kColumns * kRows / 64; w++)
+        inside[w] = ~outside[w];
 }
 
 // Fills a small triangle centre by centre from the mask of SmallInside: each
 // row's run starts its texture position from the plane at its first pixel and
 // steps it along, as a span does.
+template <int kColumns, int kRows>
 static void FillSmall(KitSurface* target, const RasterScreenCorner* c, int64_t area, const RasterPaint& paint,
                       const Edge edges[3], int64_t firstRow, int64_t lastRow, int64_t firstCol, int64_t lastCol)
 {
+    constexpr int kRowsPerWord = 64 / kColumns, kWords = kColumns * kRows / 64;
+    constexpr uint64_t kEveryRow = ~uint64_t(0) / ((uint64_t(1) << kColumns) - 1);   // bit 0 of each row
     const int rows = int(lastRow - firstRow) + 1, columns = int(lastCol - firstCol) + 1;
-    const uint64_t rowBits = (uint64_t(1) << columns) - 1;
-    const uint64_t box = (~uint64_t(0) >> (64 - 4 * rows)) & (rowBits * 0x1111111111111111u);
-    uint64_t inside = SmallInside(edges, firstRow, firstCol, rows) & box;
-    if (!inside)
+    uint64_t inside[kWords];
+    SmallInside<kColumns, kRows>(edges, firstRow, firstCol, rows, inside);
+    const uint64_t box = ((uint64_t(1) << columns) - 1) * kEveryRow;
+    uint64_t any = 0;
+    for (int w = 0; w < kWords; w++) {
+        const int rowsInWord = std::clamp(rows - w * kRowsPerWord, 0, kRowsPerWord);
+        inside[w] &= rowsInWord == 0 ? 0 : box & (~uint64_t(0) >> (64 - kColumns * rowsInWord));
+        any |= inside[w];
+    }
+    if (!any)
         return;
     const int64_t pitch = target->pitch;
     uint16_t* first = target->pixels + firstRow * pitch + firstCol;
     if (paint.coverage) {
         uint8_t* mark = paint.coverage + firstRow * target->width + firstCol;
-        for (uint64_t bits = inside; bits; bits &= bits - 1) {
-            const int b = __builtin_ctzll(bits);
-            mark[(b >> 2) * target->width + (b & 3)] = 255;
-        }
+        for (int w = 0; w < kWords; w++)
+            for (uint64_t bits = inside[w]; bits; bits &= bits - 1) {
+                const int b = __builtin_ctzll(bits);
+                mark[(w * kRowsPerWord + b / kColumns) * target->width + b % kColumns] = 255;
+            }
     }
     if (!paint.texels) {
-        for (; inside; inside &= inside - 1) {
-            const int b = __builtin_ctzll(inside);
-            first[(b >> 2) * pitch + (b & 3)] = paint.color;
-        }
+        for (int w = 0; w < kWords; w++)
+            for (uint64_t bits = inside[w]; bits; bits &= bits - 1) {
+                const int b = __builtin_ctzll(bits);
+                first[(w * kRowsPerWord + b / kColumns) * pitch + b % kColumns] = paint.color;
+            }
         return;
     }
     TexturePlane plane;
     plane.SetUp(c, area);
     // Per row, the position the row's run starts from less its first pixel's steps.
-    uint64_t rowU[kSmallRows], rowV[kSmallRows];
+    uint64_t rowU[kRows], rowV[kRows];
     for (int r = 0; r < rows; r++) {
-        const int lo = __builtin_ctzll((inside >> (4 * r)) | 16u);
+        const uint64_t bits = inside[r / kRowsPerWord] >> (kColumns * (r % kRowsPerWord));
+        const int lo = __builtin_ctzll(bits | (uint64_t(1) << kColumns));
         int64_t u, v;
         plane.At(firstCol + lo, firstRow + r, &u, &v);
         rowU[r] = uint64_t(u) - uint64_t(lo) * uint64_t(plane.du);
         rowV[r] = uint64_t(v) - uint64_t(lo) * uint64_t(plane.dv);
     }
-    for (; inside; inside &= inside - 1) {
-        const int b = __builtin_ctzll(inside);
-        const int r = b >> 2, i = b & 3;
-        first[r * pitch + i] =
-            TexelAt(paint, rowU[r] + uint64_t(i) * uint64_t(plane.du), rowV[r] + uint64_t(i) * uint64_t(plane.dv));
-    }
+    for (int w = 0; w < kWords; w++)
+        for (uint64_t bits = inside[w]; bits; bits &= bits - 1) {
+            const int b = __builtin_ctzll(bits);
+            const int r = w * kRowsPerWord + b / kColumns, i = b % kColumns;
+            first[r * pitch + i] = TexelAt(paint, rowU[r] + uint64_t(i) * uint64_t(plane.du),
+                                           rowV[r] + uint64_t(i) * uint64_t(plane.dv));
+        }
 }
 #endif
 
@@ -399,9 +423,19 @@ void RasterFillTriangle(KitSurface* target, const RasterScreenCorner c[3], const
         e.bias = (e.dy < 0 || (e.dy == 0 && e.dx > 0)) ? 0 : 1;
     }
 #if defined(__SSE2__)
-    if (lastCol - firstCol < kSmallColumns && lastRow - firstRow < kSmallRows && xMax - xMin < kSmallWidth &&
+    if (lastCol - firstCol < 8 && lastRow - firstRow < 32 && xMax - xMin < kSmallWidth &&
         yMax - yMin < kSmallHeight) {
-        FillSmall(target, c, area, paint, edges, firstRow, lastRow, firstCol, lastCol);
+        if (lastCol - firstCol < 4) {
+            if (lastRow - firstRow < 16)
+                FillSmall<4, 16>(target, c, area, paint, edges, firstRow, lastRow, firstCol, lastCol);
+            else
+                FillSmall<4, 32>(target, c, area, paint, edges, firstRow, lastRow, firstCol, lastCol);
+            return;
+        }
+        if (lastRow - firstRow < 16)
+            FillSmall<8, 16>(target, c, area, paint, edges, firstRow, lastRow, firstCol, lastCol);
+        else
+            FillSmall<8, 32>(target, c, area, paint, edges, firstRow, lastRow, firstCol, lastCol);
         return;
     }
 #endif

@@ -433,11 +433,14 @@ struct SpanStartCase {
 };
 
 const SpanStartCase kSpanStartCases[] = {
-    {"small, left edge leaning right", {{0, 0}, {3500, 2900}, {0, 3800}}, 1.0 / 3.0},
-    {"small, left edge leaning left", {{3000, 0}, {3900, 3900}, {0, 3900}}, 1.0 / 3.0},
-    {"small, both edges leaning", {{1800, 0}, {3900, 3000}, {100, 3900}}, 1.0 / 5.0},
-    {"tall and narrow", {{0, 0}, {3900, 14000}, {200, 15800}}, 1.0 / 3.0},
-    {"taller than a small box", {{3900, 0}, {3500, 30000}, {0, 15000}}, 1.0 / 5.0},
+    {"4 columns, left edge leaning right", {{0, 0}, {3500, 2900}, {0, 3800}}, 1.0 / 3.0},
+    {"4 columns, left edge leaning left", {{3000, 0}, {3900, 3900}, {0, 3900}}, 1.0 / 3.0},
+    {"4 columns, both edges leaning", {{1800, 0}, {3900, 3000}, {100, 3900}}, 1.0 / 5.0},
+    {"4 columns, 16 rows", {{0, 0}, {3900, 14000}, {200, 15800}}, 1.0 / 3.0},
+    {"4 columns, 30 rows", {{3900, 0}, {3500, 30000}, {0, 15000}}, 1.0 / 5.0},
+    {"8 columns, 10 rows", {{2000, 0}, {7900, 6000}, {0, 9900}}, 1.0 / 3.0},
+    {"8 columns, 30 rows", {{7900, 0}, {6000, 30000}, {0, 12000}}, 1.0 / 5.0},
+    {"4 columns, 40 rows", {{0, 0}, {3900, 39000}, {200, 40800}}, 1.0 / 3.0},
     {"wide", {{0, 0}, {20000, 9000}, {4000, 9500}}, 1.0 / 3.0},
 };
 
@@ -458,7 +461,7 @@ TEST(RasterFillTriangle, EveryRowStartsItsTexelsFromItsOwnFirstPixel)
                 rc[i] = {c[i].x, c[i].y, c[i].u, c[i].v};
             }
             const raster_reference::Paint rp = {0, texture.paint.texels, 16, 16, 16};
-            TwinTargets targets(random, 40, 40);
+            TwinTargets targets(random, 40, 50);
             RasterFillTriangle(&targets.kit.surface, c, texture.paint);
             raster_reference::FillTriangle(&targets.reference.surface, rc, rp);
             ASSERT_EQ(targets.Difference(), "") << test.name << ", place " << place;
