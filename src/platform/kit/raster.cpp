@@ -111,8 +111,10 @@ struct TexturePlane {
     int64_t du, dv;
 
     // The plane of the corners' texture positions; area: twice the triangle's
-    // area in (1/1024 pixel)^2, above 0.
-    [[gnu::noinline]] void SetUp(const RasterScreenCorner* c, int64_t area)
+    // area in (1/1024 pixel)^2, above 0. Inline where a small triangle sets it
+    // up; a span painter calls it out of line (SetUpOutOfLine), which keeps the
+    // code of its rows small.
+    [[gnu::always_inline]] void SetUp(const RasterScreenCorner* c, int64_t area)
     {
         const double x1 = double(c[1].x - c[0].x), y1 = double(c[1].y - c[0].y);
         const double x2 = double(c[2].x - c[0].x), y2 = double(c[2].y - c[0].y);
@@ -130,6 +132,7 @@ struct TexturePlane {
         du = ToFixed16(gux * 1024.0);
         dv = ToFixed16(gvx * 1024.0);
     }
+    [[gnu::noinline]] void SetUpOutOfLine(const RasterScreenCorner* c, int64_t area) { SetUp(c, area); }
 
     // The texture position of the centre of pixel (i, j) in 1/65536 texel: where
     // a span starting at that pixel starts.
@@ -191,7 +194,7 @@ public:
             return;
         }
         if (!planeReady_) {
-            plane_.SetUp(c_, area_);
+            plane_.SetUpOutOfLine(c_, area_);
             planeReady_ = true;
         }
         // The span's first pixel takes its texture position from the plane; the
