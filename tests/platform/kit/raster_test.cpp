@@ -4,6 +4,7 @@
 // raster_reference.h, and the coverage of a render and its cut-out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -417,6 +418,55 @@ TEST(RasterFillTriangle, SameAsThePlainRasteriserForEveryKindOfTriangle)
                                                 << ", " << c[2].y << ")";
             ASSERT_TRUE(targets.kit.BorderIntact()) << kind.name << ", round " << round;
         }
+    }
+}
+
+// Long triangles seen through a target of a few rows or columns: their box of
+// centres is small, their edge values are not, so they must not be filled as
+// small triangles are (in 32 bits).
+struct ThroughSmallTargetCase {
+    const char* name;
+    int32_t width, height;
+    int64_t spreadX, spreadY;   // corners within +-spread of the target's centre, 1/1024 pixel
+};
+
+const ThroughSmallTargetCase kThroughSmallTargetCases[] = {
+    {"narrow and long, 4 x 30", 4, 30, 3000, 400000},
+    {"narrow and long, 8 x 16", 8, 16, 3000, 400000},
+    {"narrow and long through one row", 40, 1, 3000, 400000},
+    {"flat and long, 6 x 4", 6, 4, 400000, 3000},
+    {"flat and long through one column", 1, 20, 400000, 3000},
+    {"huge, 4 x 4", 4, 4, 400000, 400000},
+};
+
+TEST(RasterFillTriangle, LongTrianglesThroughASmallTargetAsThePlainRasteriser)
+{
+    std::mt19937 random(24680);
+    auto any = [&](int64_t lo, int64_t hi) { return lo + int64_t(random() % uint64_t(hi - lo + 1)); };
+    RandomTexture texture(random, 16, 16, 16);
+    for (const ThroughSmallTargetCase& test : kThroughSmallTargetCases) {
+        int drawn = 0;
+        for (int round = 0; round < 300; round++) {
+            RasterScreenCorner c[3];
+            raster_reference::ScreenCorner rc[3];
+            for (int i = 0; i < 3; i++) {
+                c[i].x = test.width * 512 + any(-test.spreadX, test.spreadX);
+                c[i].y = test.height * 512 + any(-test.spreadY, test.spreadY);
+                c[i].u = double(any(0, 4096)) / 256.0;
+                c[i].v = double(any(0, 4096)) / 256.0;
+                rc[i] = {c[i].x, c[i].y, c[i].u, c[i].v};
+            }
+            const raster_reference::Paint rp = {0, texture.paint.texels, 16, 16, 16};
+            TwinTargets targets(random, test.width, test.height);
+            const KitSurface& picture = targets.reference.surface;
+            const std::vector<uint16_t> before(picture.pixels, picture.pixels + picture.pitch * picture.height);
+            RasterFillTriangle(&targets.kit.surface, c, texture.paint);
+            raster_reference::FillTriangle(&targets.reference.surface, rc, rp);
+            ASSERT_EQ(targets.Difference(), "") << test.name << ", round " << round;
+            drawn += !std::equal(before.begin(), before.end(), picture.pixels);
+        }
+        // The cases are only worth their name when many of them draw.
+        EXPECT_GT(drawn, 30) << test.name;
     }
 }
 
