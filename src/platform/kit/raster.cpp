@@ -201,11 +201,10 @@ public:
         // others step from it.
         int64_t u, v;
         plane_.At(lo, j, &u, &v);
-        const RasterPaint paint = paint_;
         const uint64_t du = uint64_t(plane_.du), dv = uint64_t(plane_.dv);
         uint64_t su = uint64_t(u), sv = uint64_t(v);
         for (int64_t i = lo; i < hi; i++) {
-            row[i] = TexelAt(paint, su, sv);
+            row[i] = TexelAt(paint_, su, sv);
             su += du;
             sv += dv;
         }
