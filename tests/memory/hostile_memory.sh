@@ -12,6 +12,10 @@
 #   sound the demo to the jetty, whose music is a WAV of 461 MB, and a ring of
 #         its bell, which now loads a dozen ten-minute effects at once
 #         (k2_hostile_data sound); the lines the game says about them follow
+#   all   the sound case's play on a game that holds every limit at once: every
+#         picture at its use's largest, both meshes at their largest, the
+#         largest language table, six slot pictures (k2_hostile_data all); the
+#         lines the game says follow
 # Prints each run's VmHWM in MB; fails when a hostile run's exceeds LIMIT_MB
 # (default 512) or when a run does not end normally.
 set -u
@@ -52,16 +56,16 @@ peak() {
 }
 
 status=0
-for run in demo bag lang sound; do
+for run in demo bag lang sound all; do
     rm -rf "$work/data" "$work/xdg"
     cp -r "$demo" "$work/data" || exit 1
     script=$work/jetty.txt
     if [ "$run" = lang ]; then script=$work/menu.txt; fi
-    if [ "$run" = sound ]; then script=$work/bell.txt; fi
+    if [ "$run" = sound ] || [ "$run" = all ]; then script=$work/bell.txt; fi
     if [ "$run" != demo ]; then "$builder" "$run" "$work/data" || exit 1; fi
     mb=$(peak "$work/data" "$script") || exit 1
     echo "$run: peak resident memory $mb MB"
-    if [ "$run" = sound ]; then sed 's/^/  /' "$work/out.txt"; fi
+    if [ "$run" = sound ] || [ "$run" = all ]; then sed 's/^/  /' "$work/out.txt"; fi
     if [ "$run" != demo ] && [ "$mb" -ge "$limit" ]; then
         echo "hostile_memory: $run takes $mb MB, more than $limit MB" >&2
         status=1
