@@ -49,7 +49,6 @@ bool GameApplication::Reload(std::string* report)
         globals->MountPackage(GLOBALS_SLOT_GRAPHICS);
         globals->MountPackage(GLOBALS_SLOT_SCENE);
         globals->MountPackage(GLOBALS_SLOT_LANG);
-        globals->dialogs.clear();
         globals->ReadLanguageTable();
         globals->LoadFont(renderer->Display());
     }

@@ -6,6 +6,7 @@
 
 #include "epk/package.h"
 #include "game/datafile.h"
+#include "kit/databudget.h"
 #include "kit/display.h"
 #include "kit/font.h"
 #include "kit/framestats.h"
@@ -60,6 +61,7 @@ Globals::Globals()
 
 Globals::~Globals()
 {
+    ForgetLanguageTable();
     for (int slot = 0; slot < GLOBALS_SLOT_COUNT; ++slot) {
         ReleaseEntry(slot);
         FileClose(&packages[slot].file);
@@ -179,14 +181,33 @@ void Globals::ReleaseEntry(int slot)
     packages[slot].size = 0;
 }
 
+void Globals::ForgetLanguageTable()
+{
+    dialogs.clear();
+    KitDataMemoryGive(tableBytes);
+    tableBytes = 0;
+}
+
 void Globals::ReadLanguageTable()
 {
+    ForgetLanguageTable();
     if (LoadEntry("Lang.txt", GLOBALS_SLOT_LANG, kLanguageTableLimit, DATA_NEEDED)) {
         const PackageSlot& slot = packages[GLOBALS_SLOT_LANG];
         LangSkipped skipped;
-        ParseLanguageTable(static_cast<const char*>(slot.data), slot.size, &dialogs, &skipped);
-        // The lines skipped are told in one line for the file.
+        LangMemory memory;
+        memory.room = KitDataMemoryRoom();
+        ParseLanguageTable(static_cast<const char*>(slot.data), slot.size, &dialogs, &skipped, &memory);
         const std::string file = EntryFileName(GLOBALS_SLOT_LANG, "Lang.txt");
+        std::string why;
+        if (memory.refusedNeed && !KitDataMemoryFits(memory.refusedNeed, &why)) {
+            // A table past the budget is refused whole: the game plays as without one.
+            dialogs.clear();
+            KitRefuseFile(file.c_str(), why.c_str());
+        } else {
+            tableBytes = memory.held;
+            KitDataMemoryTake(tableBytes);
+        }
+        // The lines skipped are told in one line for the file.
         if (skipped.count == 1)
             KitRefuseFileF(file.c_str(), "1 line skipped, line %u: %s", unsigned(skipped.firstLine),
                            skipped.firstReason);

@@ -98,9 +98,14 @@ public:
     // Frees the slot's entry (nothing when none is lent or the slot is outside 0..5).
     void ReleaseEntry(int slot);
 
-    // Fills the table from the language package's "Lang.txt", then closes the
-    // language package. A missing entry leaves the table empty.
+    // Fills the table from the language package's "Lang.txt" (what it held is
+    // forgotten first), then closes the language package. A missing entry, or
+    // one whose lines would take the data memory budget past its bound (told),
+    // leaves the table empty.
     void ReadLanguageTable();
+    // Empties the language table and gives its bytes back to the data memory
+    // budget (kit/databudget.h), which counts them from ReadLanguageTable on.
+    void ForgetLanguageTable();
     // Loads "font.bmp" from the graphics package and makes the 256-glyph font
     // (spacing 1, 1; magenta key). Without the picture the font draws nothing.
     void LoadFont(KitDisplay* display);
@@ -145,6 +150,7 @@ public:
     uint32_t currentDialog = kNoDialog;      // dialog being read, or kNoDialog
     uint8_t stateFlags[kGlobalsStateCount] = {};
     std::map<uint32_t, DialogLines> dialogs; // the language table
+    uint64_t tableBytes = 0;                 // what it takes, counted in the data memory budget
     PackageSlot packages[GLOBALS_SLOT_COUNT];
     KitSurface font;
     KitTimer gameClock;                      // started at construction
@@ -181,6 +187,22 @@ struct LangSkipped {
 // end of the text; each "dialog value voice text" line is appended to its dialog,
 // whose next line becomes its first. A voice word over 63 characters makes the
 // line add nothing; a text is cut at 8191 characters and ends at a NUL byte.
-// When skipped is not null it receives the lines skipped.
+// What the lines a parse adds take in memory, as the parser adds them (each
+// line's record, its strings past the short ones kept in place, a new dialog's
+// node, with the allocator's 16 bytes a block), and the most they may take.
+struct LangMemory {
+    uint64_t held = 0;                 // what the lines added take
+    uint64_t room = UINT64_MAX;        // the parse stops before a line past it
+    uint64_t refusedNeed = 0;          // held with the line that did not fit; 0 when all did
+};
+
+// Adds the lines of a "Lang.txt" text of size bytes to dialogs (the text needs no
+// terminating zero and is never read past size). Lines end at CR, at LF or at the
+// end of the text; each "dialog value voice text" line is appended to its dialog,
+// whose next line becomes its first. A voice word over 63 characters makes the
+// line add nothing; a text is cut at 8191 characters and ends at a NUL byte.
+// When skipped is not null it receives the lines skipped; when memory is not
+// null the lines' memory is counted into it and the parse stops at the first
+// line that would take it past its room.
 void ParseLanguageTable(const char* text, size_t size, std::map<uint32_t, DialogLines>* dialogs,
-                        LangSkipped* skipped = nullptr);
+                        LangSkipped* skipped = nullptr, LangMemory* memory = nullptr);

@@ -102,10 +102,35 @@ const char* ParseLine(const char* text, size_t size, size_t start, uint32_t* dia
     return nullptr;
 }
 
+// The allocator's own bytes beside each block, and the links of a map's node.
+constexpr uint64_t kBlockBytes = 16;
+constexpr uint64_t kNodeLinks = 32;
+
+// The heap bytes of a string: none while it fits in place.
+uint64_t StringBytes(const std::string& text)
+{
+    return text.capacity() > std::string().capacity() ? text.capacity() + 1 + kBlockBytes : 0;
+}
+
+// What appending line to dialog of dialogs takes: its strings, the growth of
+// the dialog's array and the dialog's node when it is new.
+uint64_t LineBytes(const std::map<uint32_t, DialogLines>& dialogs, uint32_t dialog, const LangLine& line)
+{
+    uint64_t bytes = StringBytes(line.voice) + StringBytes(line.text);
+    const auto at = dialogs.find(dialog);
+    const size_t count = at == dialogs.end() ? 0 : at->second.lines.size();
+    const size_t capacity = at == dialogs.end() ? 0 : at->second.lines.capacity();
+    if (at == dialogs.end())
+        bytes += sizeof(std::pair<const uint32_t, DialogLines>) + kNodeLinks + kBlockBytes;
+    if (count == capacity)
+        bytes += (capacity ? capacity : 1) * sizeof(LangLine) + (capacity ? 0 : kBlockBytes);
+    return bytes;
+}
+
 } // namespace
 
 void ParseLanguageTable(const char* text, size_t size, std::map<uint32_t, DialogLines>* dialogs,
-                        LangSkipped* skipped)
+                        LangSkipped* skipped, LangMemory* memory)
 {
     if (skipped)
         *skipped = LangSkipped();
@@ -116,6 +141,14 @@ void ParseLanguageTable(const char* text, size_t size, std::map<uint32_t, Dialog
         uint32_t dialog = 0;
         LangLine line;
         const char* why = ParseLine(text, size, start, &dialog, &line);
+        if (!why && memory) {
+            const uint64_t bytes = LineBytes(*dialogs, dialog, line);
+            if (bytes > memory->room || memory->held > memory->room - bytes) {
+                memory->refusedNeed = memory->held + bytes;
+                return;
+            }
+            memory->held += bytes;
+        }
         if (!why) {
             DialogLines& lines = (*dialogs)[dialog];
             lines.nextIndex = 0;

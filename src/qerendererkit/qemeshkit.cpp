@@ -6,6 +6,7 @@
 #include <string>
 #include <new>
 
+#include "kit/databudget.h"
 #include "kit/datalimits.h"
 #include "kit/dataname.h"
 #include "kit/display.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr uint32_t kMinRecordBytes = 4 + 1 + 4 + 4 + 4 + 4;
 // The bytes of one triangle: three s16 indices and six s32 texture coordinates.
 constexpr uint32_t kFaceBytes = 3 * 2 + 6 * 4;
-static_assert(kMeshFileLimit.maxBytes == 64u << 20, "Load's message gives the limit as 64 MiB");
+static_assert(kMeshFileLimit.maxBytes == 16u << 20, "Load's message gives the limit as 16 MiB");
 // The bytes of one vertex of one frame.
 constexpr uint32_t kVertexBytes = 3 * 4;
 // The longest texture name, without its 0 byte.
@@ -253,6 +254,8 @@ QeMeshKit::~QeMeshKit()
 void QeMeshKit::FreeSubMeshes()
 {
     picture.Clear();
+    KitDataMemoryGive(countedBytes);
+    countedBytes = 0;
     FreeObjects(subMeshes, subMeshCount);
     subMeshes = nullptr;
     subMeshCount = 0;
@@ -271,7 +274,7 @@ bool QeMeshKit::Load(const wchar_t* path)
     const uint64_t size = FileSize(&file);
     if (size == 0 || size > kMeshFileLimit.maxBytes) {
         FileClose(&file);
-        problem = size ? "larger than a mesh file may be (64 MiB)" : "the file is empty";
+        problem = size ? "larger than a mesh file may be (16 MiB)" : "the file is empty";
         return false;
     }
     uint8_t* buffer = QeNewArray<uint8_t>(size_t(size));
@@ -307,6 +310,22 @@ bool QeMeshKit::LoadMemory(const void* data, uint32_t size)
             FreeSubMeshes();
             return false;
         }
+    // The arrays just read count in the data memory budget while the mesh holds
+    // them; with the kit meshes BuildFrames will make, they must fit it.
+    uint64_t arrays = 0, kitMeshes = 0;
+    for (uint32_t k = 0; k < subMeshCount; ++k) {
+        const QeSubMesh& m = subMeshes[k];
+        arrays += uint64_t(m.faceCount) * kFaceBytes + uint64_t(m.frameCount) * m.vertexCount * kVertexBytes +
+                  uint64_t(m.frameCount) * sizeof(KitMesh);
+        kitMeshes += uint64_t(m.frameCount) * MeshMemoryBytes(int32_t(m.vertexCount), int32_t(m.faceCount));
+    }
+    if (!KitDataMemoryFits(arrays + kitMeshes, &budgetProblem)) {
+        FreeSubMeshes();
+        problem = budgetProblem.c_str();
+        return false;
+    }
+    countedBytes = arrays;
+    KitDataMemoryTake(countedBytes);
     problem = nullptr;
     return true;
 }

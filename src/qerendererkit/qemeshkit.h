@@ -33,6 +33,7 @@
 // Meshes themselves are created with QE_NEW(QeMeshKit) and destroyed with QeDelete,
 // normally through the renderer's LoadMesh and FreeMesh (qerendererkit.h).
 #include <cstdint>
+#include <string>
 
 #include "kit/mesh.h"
 #include "kit/surface.h"
@@ -177,11 +178,18 @@ public:
     uint32_t subMeshCount = 0;
     QeSubMesh* subMeshes = nullptr;    // subMeshCount records, owned (tracked array)
     int32_t skin = 0;
-    // Why the last Load or LoadMemory failed, for authors' tools (a static text);
-    // null after a successful load and before any.
+    // Why the last Load or LoadMemory failed, for authors' tools (a static text,
+    // or the data memory budget's reason, valid until the next load); null
+    // after a successful load and before any.
     const char* problem = nullptr;
 
 private:
+    // The sub-meshes' own arrays, counted in the data memory budget
+    // (kit/databudget.h) from LoadMemory to FreeSubMeshes; the kit meshes count
+    // themselves. A load whose arrays and kit meshes would not fit the budget
+    // fails with its reason.
+    uint64_t countedBytes = 0;
+    std::string budgetProblem;
     // Destroys the sub-meshes and leaves the mesh without any.
     void FreeSubMeshes();
     // True when a Draw into target at frame would give the picture's pixels; when

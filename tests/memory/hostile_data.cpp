@@ -231,12 +231,13 @@ void Put32(std::ofstream& out, int32_t value)
 }
 
 // A heroine mesh of two sub-meshes (textures t0.png and t1.png) that builds
-// the most kit elements a mesh may: one frame each of 3 vertices and as many
-// triangles as the rest of the bound allows, every corner vertex 0 and every
-// value 0. The arrays of zeros are left as holes.
+// the most kit elements a mesh may from a file of a few MB: 16 frames each of
+// 3 vertices and as many triangles as the rest of the bound allows, every
+// corner vertex 0 and every value 0. The arrays of zeros are left as holes.
 void WriteLargestMesh(const std::string& path)
 {
-    const int32_t faces = int32_t(kQeMeshMaxKitElements / 2) - 3 - 1;
+    const int32_t frames = 16, vertices = 3;
+    const int32_t faces = int32_t(kQeMeshMaxKitElements / 2 / frames) - vertices - 1;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     for (int i = 0; i < 4; ++i)
         Put32(out, 0);
@@ -246,9 +247,9 @@ void WriteLargestMesh(const std::string& path)
         out << "t" << k << ".png" << '\0';
         Put32(out, faces);
         out.seekp(std::streamoff(faces) * (6 + 24), std::ios::cur);   // corners and texture positions
-        Put32(out, 1);                                                  // frames
-        Put32(out, 3);                                                  // vertices
-        out.seekp(3 * 3 * 4, std::ios::cur);
+        Put32(out, frames);
+        Put32(out, vertices);
+        out.seekp(std::streamoff(frames) * vertices * 3 * 4, std::ios::cur);
         Put32(out, 0);
     }
     if (!out) {

@@ -527,8 +527,8 @@ TEST_F(LintTest, EachLooseFileFaultIsReportedWithItsFile)
         {"mesh cut short", [](Game& g) { g["Maren_anim.Qem"].resize(40); },
          "Maren_anim.Qem: error: the game refuses this mesh: ", 1},
         {"mesh past its limit", [](Game&) {},
-         "Maren_anim.Qem: error: 68157440 bytes, more than a mesh file may hold (67108864): the game does not read it", 1,
-         [](const fs::path& data) { fs::resize_file(data / "Maren_anim.Qem", 65u << 20); }},
+         "Maren_anim.Qem: error: 17825792 bytes, more than a mesh file may hold (16777216): the game does not read it", 1,
+         [](const fs::path& data) { fs::resize_file(data / "Maren_anim.Qem", 17u << 20); }},
         {"textures of a mesh past their budget",
          [](Game& g) {
              // Each sub-mesh loads its texture and the second skin: 2 Mi pixels each.

@@ -88,6 +88,9 @@ constexpr KitSizeLimit kLanguageTableLimit = {4u << 20, "a language table"};
 constexpr KitSizeLimit kDescriptionLimit = {256u << 10, "a scene description"};
 constexpr KitSizeLimit kHelpPageLimit = {256u << 10, "a help page"};
 constexpr KitSizeLimit kLevelFileLimit = {256u << 10, "a level file"};
-// A heroine mesh file: the most geometry a mesh may build (kQeMeshMaxKitElements
-// elements, qerendererkit/qemeshkit.h) takes under 64 MiB of file.
-constexpr KitSizeLimit kMeshFileLimit = {64u << 20, "a mesh file"};
+// A heroine mesh file: 16 MiB, a hundred times the demo's walking mesh. What a
+// mesh builds must fit the data memory budget (kit/databudget.h), which a file
+// this large already passes: 560 000 triangles take 47 MiB of kit meshes. The
+// file's bytes and the mesh's own arrays (about as many) are held while it
+// loads.
+constexpr KitSizeLimit kMeshFileLimit = {16u << 20, "a mesh file"};

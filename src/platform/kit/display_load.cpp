@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "kit/databudget.h"
 #include "kit/display.h"
 #include "kit/file.h"
 #include "kit/framestats.h"
@@ -40,15 +41,27 @@ int Decode(const void* data, uint32_t size, KitSurface* surface, uint8_t** alpha
     return status;
 }
 
-// Status 2 and the reason when the picture's header gives a size past limit.
-int CheckLimit(const void* data, uint32_t size, const KitPictureLimit& limit, std::string* why)
+// Decode into an alpha surface, which then owns (and counts) the alpha plane.
+int DecodeAlpha(const void* data, uint32_t size, KitAlphaSurface* surface, std::string* why)
+{
+    uint8_t* alpha = nullptr;
+    const int status = Decode(data, size, &surface->color, &alpha, why);
+    AlphaSurfaceAdoptAlpha(surface, alpha);
+    return status;
+}
+
+// Status 2 and the reason when the picture's header gives a size past limit,
+// or one whose pixels (bytesPerPixel each once decoded) would take the data
+// memory budget past its bound (kit/databudget.h).
+int CheckLimit(const void* data, uint32_t size, const KitPictureLimit& limit, uint32_t bytesPerPixel,
+               std::string* why)
 {
     int32_t width, height;
     if (!ImageSize(static_cast<const uint8_t*>(data), size, &width, &height))
         return 0; // no size to check: the decoder refuses it
     if (width <= limit.maxWidth && height <= limit.maxHeight &&
         uint64_t(width) * uint64_t(height) <= limit.maxPixels)
-        return 0;
+        return KitDataMemoryFits(uint64_t(width) * uint64_t(height) * bytesPerPixel, why) ? 0 : 2;
     char text[200];
     if (uint64_t(limit.maxWidth) * uint64_t(limit.maxHeight) > limit.maxPixels)
         snprintf(text, sizeof text, "%d x %d pixels, more than %s may have (at most %d x %d and %u pixels)",
@@ -162,7 +175,7 @@ int DisplayLoadAlphaSurface(KitDisplay*, KitAlphaSurface* surface, const void* d
     if (!surface)
         return 4;
     AlphaSurfaceFree(surface);
-    return Decode(data, size, &surface->color, &surface->alpha, nullptr);
+    return DecodeAlpha(data, size, surface, nullptr);
 }
 
 int DisplayLoadSurface(KitDisplay*, KitSurface* surface, const void* data, uint32_t size,
@@ -171,7 +184,7 @@ int DisplayLoadSurface(KitDisplay*, KitSurface* surface, const void* data, uint3
     if (!surface)
         return 4;
     SurfaceFree(surface);
-    const int status = CheckLimit(data, size, limit, why);
+    const int status = CheckLimit(data, size, limit, sizeof(uint16_t), why);
     return status ? status : Decode(data, size, surface, nullptr, why);
 }
 
@@ -181,8 +194,8 @@ int DisplayLoadAlphaSurface(KitDisplay*, KitAlphaSurface* surface, const void* d
     if (!surface)
         return 4;
     AlphaSurfaceFree(surface);
-    const int status = CheckLimit(data, size, limit, why);
-    return status ? status : Decode(data, size, &surface->color, &surface->alpha, why);
+    const int status = CheckLimit(data, size, limit, sizeof(uint16_t) + 1, why);
+    return status ? status : DecodeAlpha(data, size, surface, why);
 }
 
 int DisplayLoadSurfaceFile(KitDisplay* display, KitSurface* surface, const wchar_t* path)

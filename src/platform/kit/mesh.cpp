@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kit/databudget.h"
 #include "kit/display.h"
 #include "kit/raster.h"
 
@@ -63,6 +64,14 @@ static uint64_t NextRevision()
     return ++counter;
 }
 
+uint64_t MeshMemoryBytes(int32_t vertexCount, int32_t faceCount)
+{
+    const uint64_t v = uint64_t(vertexCount > 0 ? vertexCount : 0) + 1, f = uint64_t(faceCount > 0 ? faceCount : 0) + 1;
+    return v * (sizeof(KitMeshVertex) + sizeof(RasterVertex) + sizeof(int64_t[3]) + sizeof(RasterScreenPoint)) +
+           f * (sizeof(KitMeshFace) + 2 * sizeof(uint64_t) + sizeof(RasterDepthFace) + sizeof(int32_t)) +
+           sizeof(KitMeshWork);
+}
+
 int DisplayCreateMesh(KitDisplay* display, KitMesh* mesh, int32_t vertexCount, int32_t faceCount)
 {
     if (!mesh)
@@ -112,6 +121,7 @@ int DisplayCreateMesh(KitDisplay* display, KitMesh* mesh, int32_t vertexCount, i
     if (display && display->backBuffer.pixels)
         mesh->focalSide = std::min(display->backBuffer.width, display->backBuffer.height);
     mesh->revision = NextRevision();
+    KitDataMemoryTake(MeshMemoryBytes(vertexCount, faceCount));
     return 0;
 }
 
@@ -130,6 +140,7 @@ void MeshFree(KitMesh* mesh)
         free(mesh->work->byDepth);
         free(mesh->work->shown);
         free(mesh->work);
+        KitDataMemoryGive(MeshMemoryBytes(mesh->vertexCount, mesh->faceCount));
     }
     *mesh = KitMesh();
     mesh->revision = NextRevision();
@@ -542,7 +553,7 @@ int SurfaceCutOut(const KitSurface* source, const uint8_t* coverage, KitAlphaSur
         free(alpha);
         return 2;
     }
-    out->alpha = alpha;
+    AlphaSurfaceAdoptAlpha(out, alpha);
     for (int32_t y = 0; y < h; y++) {
         const size_t at = size_t(found.top + y) * size_t(width) + size_t(found.left);
         const uint16_t* from = source->pixels + size_t(found.top + y) * size_t(source->pitch) + size_t(found.left);

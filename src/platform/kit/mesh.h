@@ -98,7 +98,10 @@ struct KitMesh {
 
 // DisplayCreateMesh (kit/display.h) allocates the arrays: vertices at (0, 0, 0),
 // faces with corners (0, 0, 0), colour white and no texture, an identity
-// transform. A mesh with faces needs at least one vertex.
+// transform. A mesh with faces needs at least one vertex. The arrays, and the
+// renderer's scratch space sized with them, count in the data memory budget
+// (kit/databudget.h) until MeshFree: MeshMemoryBytes(vertexCount, faceCount).
+uint64_t MeshMemoryBytes(int32_t vertexCount, int32_t faceCount);
 
 // Releases what the mesh owns and empties it; safe on an empty mesh.
 void MeshFree(KitMesh* mesh);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kit/databudget.h"
+
 // The largest side the kit accepts for any picture.
 static constexpr int32_t kMaxSide = 4096;
 
@@ -38,6 +40,18 @@ void SurfaceAdoptPixels(KitSurface* surface, uint16_t* pixels, int32_t width, in
     surface->height = height;
     surface->pitch = width;
     surface->ownsPixels = true;
+    surface->countedBytes = pixels ? uint32_t(width) * uint32_t(height) * sizeof(uint16_t) : 0;
+    KitDataMemoryTake(surface->countedBytes);
+}
+
+void AlphaSurfaceAdoptAlpha(KitAlphaSurface* surface, uint8_t* alpha)
+{
+    free(surface->alpha);
+    KitDataMemoryGive(surface->countedAlpha);
+    surface->alpha = alpha;
+    surface->countedAlpha =
+        alpha ? uint32_t(SurfaceWidth(&surface->color)) * uint32_t(SurfaceHeight(&surface->color)) : 0;
+    KitDataMemoryTake(surface->countedAlpha);
 }
 
 int SurfaceLock(KitSurface* surface, KitLockInfo* info)
@@ -61,8 +75,10 @@ void SurfaceFree(KitSurface* surface)
 {
     if (!surface)
         return;
-    if (surface->ownsPixels)
+    if (surface->ownsPixels) {
         free(surface->pixels);
+        KitDataMemoryGive(surface->countedBytes);
+    }
     free(surface->glyphX);
     free(surface->glyphWidth);
     *surface = KitSurface();
@@ -74,7 +90,9 @@ void AlphaSurfaceFree(KitAlphaSurface* surface)
         return;
     SurfaceFree(&surface->color);
     free(surface->alpha);
+    KitDataMemoryGive(surface->countedAlpha);
     surface->alpha = nullptr;
+    surface->countedAlpha = 0;
 }
 
 uint16_t KitColorTo565(uint32_t color)

@@ -66,6 +66,10 @@ struct KitSurface {
     int32_t spacingY = 0;
 
     int32_t lockCount = 0;
+
+    // The pixels' bytes counted in the data memory budget (kit/databudget.h)
+    // while the surface owns them; SurfaceFree gives them back.
+    uint32_t countedBytes = 0;
 };
 
 // A colour picture with an 8-bit alpha per pixel (255 opaque, 0 transparent).
@@ -73,6 +77,7 @@ struct KitSurface {
 struct KitAlphaSurface {
     KitSurface color;
     uint8_t* alpha = nullptr;    // width * height bytes, row after row; owned
+    uint32_t countedAlpha = 0;   // its bytes in the data memory budget, given back by AlphaSurfaceFree
 };
 
 // What SurfaceLock hands out: the address of pixel (0, 0) and the strides, in
@@ -95,8 +100,13 @@ void AlphaSurfaceFree(KitAlphaSurface* surface);
 int SurfaceCreate(KitSurface* surface, int32_t width, int32_t height);
 
 // Empties the surface, then makes it own pixels: width x height RGB565 pixels, row
-// after row with no gap, from malloc; SurfaceFree releases them with free.
+// after row with no gap, from malloc; SurfaceFree releases them with free. Their
+// bytes count in the data memory budget (kit/databudget.h) until then.
 void SurfaceAdoptPixels(KitSurface* surface, uint16_t* pixels, int32_t width, int32_t height);
+// Makes the alpha surface own alpha (from malloc, color.width * color.height
+// bytes; its old plane is freed first), counted in the data memory budget
+// until AlphaSurfaceFree releases it.
+void AlphaSurfaceAdoptAlpha(KitAlphaSurface* surface, uint8_t* alpha);
 
 uint16_t KitColorTo565(uint32_t color);   // 0x00BBGGRR -> RGB565
 uint32_t Kit565ToColor(uint16_t pixel);   // RGB565 -> 0x00BBGGRR (low bits replicated)
