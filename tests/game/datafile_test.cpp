@@ -19,6 +19,7 @@
 #include "game/scene/scenegame.h"
 #include "game/sound.h"
 #include "game_fixture.h"
+#include "kit/databudget.h"
 #include "kit/path.h"
 #include "sound/sample.h"
 #include "support/refusals.h"
@@ -209,6 +210,59 @@ TEST_F(DataFileTest, TextsPastTheirLimitsAreNotRead)
     EXPECT_EQ(lines, (std::vector<std::string>{"korvane2: SCENE/Demo_Scenes.epk/10200.ini: " +
                                                std::to_string(big.size() + zones.size()) +
                                                " bytes, more than a scene description may hold (262144)"}));
+}
+
+// The language table counts its lines in the data memory budget; a table that
+// would take it past its bound is refused whole, as if it were missing, and a
+// read gives the old table's bytes back first.
+TEST_F(DataFileTest, ALanguageTablePastTheMemoryBudgetIsRefusedWhole)
+{
+    std::string table;
+    for (int dialog = 7; dialog < 300; ++dialog)
+        table += std::to_string(dialog) + " 0 +1 A subtitle long enough to be kept apart from its record.\r\n";
+    const std::string file = "korvane2: DATA/Demo_Lang.epk/Lang.txt: ";
+    Globals* globals = Globals::Instance();
+    const uint64_t before = KitDataMemoryHeld();
+    MountLanguage(table);
+    globals->ReadLanguageTable();
+    const uint64_t held = KitDataMemoryHeld() - before;
+    ASSERT_EQ(globals->dialogs.size(), 293u);
+    EXPECT_GE(held, 293 * (sizeof(LangLine) + sizeof(std::pair<const uint32_t, DialogLines>)));
+    // The subtitles' bytes count: the same dialogs with one-letter subtitles take
+    // at least 55 bytes a line less.
+    std::string shortTable;
+    for (int dialog = 7; dialog < 300; ++dialog)
+        shortTable += std::to_string(dialog) + " 0 +1 A\r\n";
+    MountLanguage(shortTable);
+    globals->ReadLanguageTable();
+    EXPECT_GE(held, KitDataMemoryHeld() - before + 293 * 55);
+    struct Step {
+        const char* what;
+        uint64_t room;
+        bool loads;
+    } steps[] = {
+        {"a byte short of the table", held - 1, false},
+        {"to the table's last byte", held, true},
+        {"read again in the same room: the old table goes first", held, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        refusals.Clear();
+        const uint64_t old = KitSetDataMemoryBudget(before + s.room);
+        MountLanguage(table);
+        globals->ReadLanguageTable();
+        KitSetDataMemoryBudget(old);
+        EXPECT_EQ(globals->dialogs.size(), s.loads ? 293u : 0u);
+        EXPECT_EQ(KitDataMemoryHeld() - before, s.loads ? held : 0);
+        EXPECT_TRUE(refusals.Are(s.loads ? "" : file + "loading it would take " + std::to_string(held) +
+                                                     " bytes beside the " + std::to_string(before) +
+                                                     " that the pictures, meshes and texts already loaded take, "
+                                                     "more than the " + std::to_string(before + s.room) +
+                                                     " bytes they may hold together"))
+            << (lines.empty() ? "" : lines[0]);
+    }
+    globals->ForgetLanguageTable();
+    EXPECT_EQ(KitDataMemoryHeld(), before);
 }
 
 // The lines of Lang.txt the table skips are told in one line for the file, the

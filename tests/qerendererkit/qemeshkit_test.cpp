@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/databudget.h"
 #include "kit/display.h"
 #include "kit/screenshot.h"
 #include "support/temp_dir.h"
@@ -186,6 +187,55 @@ TEST(QeMeshKitLoad, AcceptsWhatTheFormatAllows)
         EXPECT_TRUE(m.ok) << c.what;
     }
     EXPECT_EQ(strlen(Loaded(QemFile({longName})).mesh->subMeshes[0].textureName), 511u);
+}
+
+// A mesh whose arrays and kit meshes would take the data memory budget past
+// its bound is refused before its kit meshes are made, with the budget's
+// reason; one that fits counts its own arrays (the sub-mesh's corners, texture
+// positions and vertices, its kit mesh records) and its kit meshes until it
+// goes, and a reload gives the old mesh's bytes back first.
+TEST(QeMeshKitLoad, MeshesKeepToTheDataMemoryBudget)
+{
+    QemRecord frames;   // 3 frames of the one triangle
+    frames.frameCount = 3;
+    frames.vertices.resize(3 * 9, 0);
+    const std::vector<uint8_t> bytes = QemFile({frames});
+    const uint64_t arrays = 1 * (6 + 24) + 3 * 3 * 12 + 3 * sizeof(KitMesh);
+    const uint64_t kitMeshes = 3 * MeshMemoryBytes(3, 1);
+    const uint64_t before = KitDataMemoryHeld();
+    struct Case {
+        const char* what;
+        uint64_t room;
+        bool loads;
+    } cases[] = {
+        {"to the budget's last byte", arrays + kitMeshes, true},
+        {"a byte past it", arrays + kitMeshes - 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t old = KitSetDataMemoryBudget(before + c.room);
+        QeMeshKit* mesh = QE_NEW(QeMeshKit)();
+        const bool loaded = mesh->LoadMemory(bytes.data(), uint32_t(bytes.size()));
+        EXPECT_EQ(loaded, c.loads);
+        if (loaded) {
+            EXPECT_EQ(KitDataMemoryHeld() - before, arrays);
+            ASSERT_TRUE(mesh->BuildFrames(nullptr, L""));
+            EXPECT_EQ(KitDataMemoryHeld() - before, arrays + kitMeshes);
+            EXPECT_TRUE(mesh->LoadMemory(bytes.data(), uint32_t(bytes.size())));   // the old one's bytes go first
+            EXPECT_EQ(KitDataMemoryHeld() - before, arrays);
+        } else {
+            EXPECT_EQ(KitDataMemoryHeld(), before);
+            EXPECT_EQ(mesh->subMeshCount, 0u);
+            EXPECT_EQ(std::string(mesh->problem), "loading it would take " + std::to_string(arrays + kitMeshes) +
+                                                      " bytes beside the " + std::to_string(before) +
+                                                      " that the pictures, meshes and texts already loaded take, "
+                                                      "more than the " + std::to_string(before + c.room) +
+                                                      " bytes they may hold together");
+        }
+        QeDelete(mesh);
+        EXPECT_EQ(KitDataMemoryHeld(), before);
+        KitSetDataMemoryBudget(old);
+    }
 }
 
 TEST(QeMeshKitLoad, ReadsFilesAndFailsOnMissingOnes)
