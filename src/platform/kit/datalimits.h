@@ -7,7 +7,8 @@
 // anything of its size is allocated: the game refuses a file past its limit
 // with one line on stderr (kit/refusal.h) and goes on as if the file were
 // missing. The checker (korvane2-tool lint) reports the same files by the same
-// limits. Memory figures assume the kit's 2 bytes a pixel for colour and 1 for
+// limits. What the pictures, meshes and texts of all uses hold together is
+// bounded by the data memory budget (kit/databudget.h). Memory figures assume the kit's 2 bytes a pixel for colour and 1 for
 // alpha.
 #include <cstdint>
 

@@ -40,8 +40,10 @@ constexpr uint32_t KIT_MAX_PICTURE_FILE_BYTES = 72u << 20;
 int DisplayLoadAlphaSurface(KitDisplay* display, KitAlphaSurface* surface, const void* data, uint32_t size);
 
 // The same for one use of a game's pictures (kit/datalimits.h): a picture
-// wider, taller or of more pixels than the limit allows is refused with status
-// 2 before it is decoded. On failure, when why is not null, it receives a short
+// wider, taller or of more pixels than the limit allows, or whose decoded
+// pixels would take the data memory budget past its bound (kit/databudget.h;
+// the surface's old picture is freed first), is refused with status 2 before
+// it is decoded. On failure, when why is not null, it receives a short
 // reason for a message ("not a PNG or BMP picture", "1200 x 900 pixels, more
 // than a bag picture may have (at most 512 x 512)", ...). A file larger than
 // kPictureFileLimit is refused (status 2) before it is read; a file that does
