@@ -277,11 +277,20 @@ bool QeMeshKit::Load(const wchar_t* path)
         problem = size ? "larger than a mesh file may be (16 MiB)" : "the file is empty";
         return false;
     }
+    // The file's bytes count in the data memory budget while the mesh is read
+    // from them.
+    if (!KitDataMemoryFits(size, &budgetProblem)) {
+        FileClose(&file);
+        problem = budgetProblem.c_str();
+        return false;
+    }
     uint8_t* buffer = QeNewArray<uint8_t>(size_t(size));
     bool ok = buffer && FileRead(&file, buffer, uint32_t(size)) == size;
     FileClose(&file);
     problem = buffer ? "the file cannot be read" : "out of memory";
+    KitDataMemoryTake(size);
     ok = ok && LoadMemory(buffer, uint32_t(size));
+    KitDataMemoryGive(size);
     QeDeleteArray(buffer);
     return ok;
 }

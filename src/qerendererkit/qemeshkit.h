@@ -137,7 +137,9 @@ public:
     QeMeshKit();
     ~QeMeshKit() override;
 
-    // Reads the whole file through the kit's file object, then LoadMemory.
+    // Reads the whole file through the kit's file object, then LoadMemory; the
+    // file's bytes count in the data memory budget (kit/databudget.h) while the
+    // mesh is read from them.
     bool Load(const wchar_t* path) override;
     // Parses a mesh file held in memory (not kept). Replaces what the mesh held;
     // false, with the mesh empty, for an unusable file (see the top of this file).

@@ -236,6 +236,18 @@ TEST(QeMeshKitLoad, MeshesKeepToTheDataMemoryBudget)
         EXPECT_EQ(KitDataMemoryHeld(), before);
         KitSetDataMemoryBudget(old);
     }
+
+    // Read from a file, the file's bytes count beside the mesh while it is read.
+    TempDir dir;
+    dir.Write("frames.Qem", std::string(bytes.begin(), bytes.end()));
+    for (uint64_t room : {arrays + kitMeshes + bytes.size(), arrays + kitMeshes + bytes.size() - 1}) {
+        const uint64_t old = KitSetDataMemoryBudget(before + room);
+        QeMeshKit* mesh = QE_NEW(QeMeshKit)();
+        EXPECT_EQ(mesh->Load(Widen(dir / "frames.Qem").c_str()), room == arrays + kitMeshes + bytes.size());
+        QeDelete(mesh);
+        EXPECT_EQ(KitDataMemoryHeld(), before);
+        KitSetDataMemoryBudget(old);
+    }
 }
 
 TEST(QeMeshKitLoad, ReadsFilesAndFailsOnMissingOnes)
