@@ -85,6 +85,16 @@ void WritePackage(const std::string& path, const std::vector<Entry>& entries, in
     }
 }
 
+// Appends description lines to the jetty's (10100.ini).
+void AddToJetty(const std::string& data, const std::string& lines)
+{
+    std::vector<Entry> scenes = ReadPackage(data + "/SCENE/Demo_Scenes.epk");
+    for (Entry& e : scenes)
+        if (e.name == "10100.ini")
+            e.bytes += lines;
+    WritePackage(data + "/SCENE/Demo_Scenes.epk", scenes, PACKAGE_LZW);
+}
+
 void Bag(const std::string& data)
 {
     // One 4096 x 4096 picture of one colour, a few tens of KB as PNG.
@@ -109,11 +119,7 @@ void Bag(const std::string& data)
     }
     WritePackage(data + "/DATA/Graphics.epk", graphics, PACKAGE_ZLIB);
 
-    std::vector<Entry> scenes = ReadPackage(data + "/SCENE/Demo_Scenes.epk");
-    for (Entry& e : scenes)
-        if (e.name == "10100.ini")
-            e.bytes += objects;
-    WritePackage(data + "/SCENE/Demo_Scenes.epk", scenes, PACKAGE_LZW);
+    AddToJetty(data, objects);
 }
 
 void Lang(const std::string& data)
@@ -316,11 +322,7 @@ void All(const std::string& data)
     }
     WritePackage(data + "/DATA/Graphics.epk", graphics, PACKAGE_ZLIB);
 
-    std::vector<Entry> scenes = ReadPackage(data + "/SCENE/Demo_Scenes.epk");
-    for (Entry& e : scenes)
-        if (e.name == "10100.ini")
-            e.bytes += objects;
-    WritePackage(data + "/SCENE/Demo_Scenes.epk", scenes, PACKAGE_LZW);
+    AddToJetty(data, objects);
 
     // Both meshes at the most elements, with four textures of 1024 x 1024.
     const std::string texture = SolidPng(1024, 1024);
