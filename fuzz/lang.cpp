@@ -2,9 +2,12 @@
 // without a terminating zero, so the input is copied to a buffer of exactly its
 // size), then every dialog is read out with NextDialogLine. Voices stay within 63
 // characters, texts within 8191, and every dialog hands out exactly its lines.
+// Parsed again within a room of a quarter of what the whole table takes, the
+// parse stops at the first line past the room, with what it counted within it.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "fuzz_check.h"
@@ -18,7 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(globals != nullptr);
     globals->dialogs.clear();
     globals->currentDialog = 0xFFFFFFFFu;
-    ParseLanguageTable(entry.data(), entry.size(), &globals->dialogs);
+    LangMemory whole;
+    ParseLanguageTable(entry.data(), entry.size(), &globals->dialogs, nullptr, &whole);
+    Check(whole.refusedNeed == 0);
+    {
+        std::map<uint32_t, DialogLines> part;
+        LangMemory memory;
+        memory.room = whole.held / 4;
+        ParseLanguageTable(entry.data(), entry.size(), &part, nullptr, &memory);
+        Check(memory.held <= memory.room);
+        Check(whole.held == 0 || (memory.refusedNeed > memory.room && memory.refusedNeed > memory.held));
+    }
 
     char text[kLangTextMax + 1];
     for (const auto& dialog : globals->dialogs) {
