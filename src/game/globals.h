@@ -182,11 +182,6 @@ struct LangSkipped {
     const char* firstReason = nullptr;
 };
 
-// Adds the lines of a "Lang.txt" text of size bytes to dialogs (the text needs no
-// terminating zero and is never read past size). Lines end at CR, at LF or at the
-// end of the text; each "dialog value voice text" line is appended to its dialog,
-// whose next line becomes its first. A voice word over 63 characters makes the
-// line add nothing; a text is cut at 8191 characters and ends at a NUL byte.
 // What the lines a parse adds take in memory, as the parser adds them (each
 // line's record, its strings past the short ones kept in place, a new dialog's
 // node, with the allocator's 16 bytes a block), and the most they may take.

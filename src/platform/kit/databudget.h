@@ -29,8 +29,8 @@
 #include <cstdint>
 #include <string>
 
-// 64 MiB: a game made for the 320 x 240 screen holds a few MB of pictures at
-// once (the demo 3 MB), a real game's meshes and table a few MB more; a game
+// 64 MiB: a game made for the 320 x 240 screen holds a few MB of pictures,
+// meshes and lines at once (the demo at most 5 MB), rarely 20 MB; a game
 // made for a screen four times as large (640 x 480) fits its front end, a
 // scene, both meshes and its table beside each other.
 constexpr uint64_t KIT_DATA_MEMORY_BUDGET_BYTES = uint64_t(64) << 20;

@@ -8,8 +8,8 @@
 // with one line on stderr (kit/refusal.h) and goes on as if the file were
 // missing. The checker (korvane2-tool lint) reports the same files by the same
 // limits. What the pictures, meshes and texts of all uses hold together is
-// bounded by the data memory budget (kit/databudget.h). Memory figures assume the kit's 2 bytes a pixel for colour and 1 for
-// alpha.
+// bounded by the data memory budget (kit/databudget.h). Memory figures assume
+// the kit's 2 bytes a pixel for colour and 1 for alpha.
 #include <cstdint>
 
 // A picture's largest width, height and pixel count for one use, and the use's

@@ -78,9 +78,9 @@ TEST(DataBudget, PicturesKeepToTheBudgetAndGiveTheirBytesBack)
             AlphaSurfaceFree(&c);
         } else {
             const std::vector<uint8_t> png = Png(s.width, s.height);
-            status = s.target == C ? DisplayLoadAlphaSurface(nullptr, &c, png.data(), uint32_t(png.size()), kAnyUse, &why)
-                                   : DisplayLoadSurface(nullptr, s.target == A ? &a : &b, png.data(),
-                                                        uint32_t(png.size()), kAnyUse, &why);
+            const uint32_t size = uint32_t(png.size());
+            status = s.target == C ? DisplayLoadAlphaSurface(nullptr, &c, png.data(), size, kAnyUse, &why)
+                                   : DisplayLoadSurface(nullptr, s.target == A ? &a : &b, png.data(), size, kAnyUse, &why);
         }
         EXPECT_EQ(status, s.status);
         EXPECT_EQ(KitDataMemoryHeld() - before, s.held);
