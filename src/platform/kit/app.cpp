@@ -229,7 +229,7 @@ int KitApplication::AppRun()
         driver->Shutdown(&error);
         return m_launch->resultCode = 1;
     }
-    if (!FrameStatsStart(m_launch->options.frameStats, &error)) {
+    if (!FrameStatsStart(m_launch->options.frameStats, !m_launch->options.headless, &error)) {
         Report(error);
         DisplayClose(&loop.display);
         driver->Shutdown(&error);

@@ -13,6 +13,7 @@ constexpr int kKinds = 4;   // the KitLoadKind values, in column order
 
 struct FrameStats {
     bool measuring = false;
+    bool timing = false;          // the CPU clock is read at each frame's end
     FILE* file = nullptr;         // --frame-stats; null: history only
     bool failed = false;          // a write to the file failed
     std::string path;
@@ -109,7 +110,7 @@ uint32_t KitRecentFrames(KitFrameRecord* out, uint32_t count)
     return n;
 }
 
-bool FrameStatsStart(const std::string& path, std::string* error)
+bool FrameStatsStart(const std::string& path, bool timeFrames, std::string* error)
 {
     g_stats = FrameStats();
     if (!path.empty()) {
@@ -123,7 +124,8 @@ bool FrameStatsStart(const std::string& path, std::string* error)
             g_stats.failed = true;
     }
     g_stats.measuring = true;
-    g_stats.startNanos = CpuNanos();
+    g_stats.timing = timeFrames || g_stats.file;
+    g_stats.startNanos = g_stats.timing ? CpuNanos() : 0;
     return true;
 }
 
@@ -132,7 +134,7 @@ void FrameStatsEndFrame()
     g_stats.loadedNow = false;
     if (!g_stats.measuring)
         return;
-    const uint64_t now = CpuNanos();
+    const uint64_t now = g_stats.timing ? CpuNanos() : 0;
     const uint64_t micros = now > g_stats.startNanos ? (now - g_stats.startNanos) / 1000u : 0;
     KitFrameRecord& record = g_stats.history[g_stats.next];
     record.frame = g_stats.frame;

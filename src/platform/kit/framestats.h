@@ -22,8 +22,11 @@
 // and videos, by the name the data directory holds them under (a package's
 // pictures by entry name). A field holding ',' or '"' is quoted as CSV quotes.
 //
-// Whatever the option, the kit keeps the last KIT_FRAME_HISTORY frames' times
-// for the window's frame-time graph (KitRecentFrames).
+// Whatever the option, the kit keeps the last KIT_FRAME_HISTORY frames for the
+// window's frame-time graph (KitRecentFrames). Their CPU times are measured only
+// where something reads them: with the file, or in a window (its graph). A
+// headless run without the file keeps its frames with 0 µs and reads no CPU clock
+// (a system call each frame).
 //
 // Everything here runs on the loop's thread.
 #include <cstdint>
@@ -49,7 +52,7 @@ bool KitFrameHasLoaded();
 // One frame of the history.
 struct KitFrameRecord {
     int64_t frame = 0;          // 0 the start-up, then 1, 2, ...
-    uint32_t cpuMicros = 0;     // the process's CPU time of the frame
+    uint32_t cpuMicros = 0;     // the process's CPU time of the frame; 0 when not timed
     uint64_t endMs = 0;         // the kit clock when the frame ended, in ms
     bool loaded = false;        // the frame noted a load (only with --frame-stats)
 };
@@ -65,9 +68,11 @@ uint32_t KitRecentFrames(KitFrameRecord* out, uint32_t count);
 // --- The loop's side (kit/app.cpp) -------------------------------------------
 
 // Starts measuring (the start-up is frame 0) and, when `path` is not empty,
-// creates the CSV file there and writes its header. False with a message in
-// *error when the file cannot be created; measuring has then not started.
-bool FrameStatsStart(const std::string& path, std::string* error);
+// creates the CSV file there and writes its header. The frames' CPU times are
+// read when `path` is given or `timeFrames` is set (a window, for its graph).
+// False with a message in *error when the file cannot be created; measuring has
+// then not started.
+bool FrameStatsStart(const std::string& path, bool timeFrames, std::string* error);
 // Ends the current frame: measures it, keeps it in the history and writes its
 // line; the next frame starts here.
 void FrameStatsEndFrame();

@@ -72,7 +72,7 @@ public:
                    {"note_002.png", FlatPng(94, 24, 0x0000FF)},
                    {"note_007.png", FlatPng(94, 24, 0x00FF00)}});
         std::string error;
-        ASSERT_TRUE(FrameStatsStart(dir.Path() + "/frames.csv", &error)) << error;
+        ASSERT_TRUE(FrameStatsStart(dir.Path() + "/frames.csv", false, &error)) << error;
         FrameStatsEndFrame();   // frame 0
     }
     // Draws one frame of the notebook (after `before`).

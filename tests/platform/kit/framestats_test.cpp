@@ -152,6 +152,39 @@ TEST(KitFrameStats, TheHistoryKeepsTheLastFramesWithoutTheOption)
     EXPECT_FALSE(KitFrameStatsActive());
 }
 
+// The CPU clock is read only where the times are read: with the file, or where
+// a window's graph may show them; a headless run without the file keeps its
+// frames untimed.
+TEST(KitFrameStats, FramesAreTimedOnlyWhereTheirTimesAreRead)
+{
+    struct Case {
+        const char* name;
+        bool file;
+        bool timeFrames;
+        bool timed;
+    } cases[] = {
+        {"headless without the file", false, false, false},
+        {"a window without the file", false, true, true},
+        {"headless with the file", true, false, true},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::string error;
+        ASSERT_TRUE(FrameStatsStart(c.file ? dir / "frames.csv" : "", c.timeFrames, &error)) << c.name;
+        FrameStatsEndFrame();
+        Burn(3000);
+        FrameStatsEndFrame();
+        ASSERT_TRUE(FrameStatsFinish(&error)) << c.name;
+        KitFrameRecord records[2];
+        ASSERT_EQ(KitRecentFrames(records, 2), 2u) << c.name;
+        EXPECT_EQ(records[1].frame, 1) << c.name;
+        if (c.timed)
+            EXPECT_GE(records[1].cpuMicros, 3000u) << c.name;
+        else
+            EXPECT_EQ(records[1].cpuMicros, 0u) << c.name;
+    }
+}
+
 TEST(KitFrameStats, AFileThatCannotBeWrittenEndsTheRunBeforeItStarts)
 {
     TempDir dir;

@@ -31,26 +31,44 @@ namespace {
 // Frames mixed per step when catching up.
 constexpr uint32_t kStepFrames = 1024;
 
-// The magnitudes of the last frames produced, the loudest channel of each.
+// The magnitudes of the last frames produced, the loudest channel of each: a
+// ring of kFrames values, zero before anything was produced (a magnitude is
+// never below zero, so the unfilled part does not change the loudest).
 class RecentOutput {
 public:
     static constexpr size_t kFrames = 44100;
 
     void Put(const int16_t* mix, uint32_t frames, int32_t channels)
     {
-        for (uint32_t i = 0; i < frames; ++i) {
-            int32_t loudest = 0;
-            for (int32_t c = 0; c < channels; ++c) {
-                const int32_t v = mix[size_t(i) * size_t(channels) + size_t(c)];
-                loudest = std::max(loudest, v < 0 ? -v : v);
+        Ring();
+        for (size_t done = 0; done < frames;) {
+            const size_t run = std::min(size_t(frames) - done, kFrames - m_next);
+            uint16_t* out = m_values.data() + m_next;
+            const int16_t* in = mix + done * size_t(channels);
+            if (channels == 1) {
+                for (size_t i = 0; i < run; ++i)
+                    out[i] = Magnitude(in[i]);
+            } else {
+                for (size_t i = 0; i < run; ++i) {
+                    uint16_t loudest = 0;
+                    for (int32_t c = 0; c < channels; ++c)
+                        loudest = std::max(loudest, Magnitude(in[i * size_t(channels) + size_t(c)]));
+                    out[i] = loudest;
+                }
             }
-            Push(uint16_t(loudest));
+            Advance(run);
+            done += run;
         }
     }
     void PutSilence(uint64_t frames)
     {
-        for (uint64_t i = 0; i < frames && i < kFrames; ++i)
-            Push(0);
+        Ring();
+        for (size_t left = size_t(std::min<uint64_t>(frames, kFrames)); left > 0;) {
+            const size_t run = std::min(left, kFrames - m_next);
+            std::fill_n(m_values.data() + m_next, run, uint16_t(0));
+            Advance(run);
+            left -= run;
+        }
     }
     int32_t Loudest() const
     {
@@ -61,18 +79,21 @@ public:
     }
 
 private:
-    void Push(uint16_t value)
+    static uint16_t Magnitude(int16_t v) { return uint16_t(v < 0 ? -int32_t(v) : int32_t(v)); }
+    void Ring()
     {
-        if (m_values.size() < kFrames) {
-            m_values.push_back(value);
-            return;
-        }
-        m_values[m_next] = value;
-        m_next = (m_next + 1) % kFrames;
+        if (m_values.empty())
+            m_values.assign(kFrames, 0);
+    }
+    void Advance(size_t count)
+    {
+        m_next += count;
+        if (m_next == kFrames)
+            m_next = 0;
     }
 
-    std::vector<uint16_t> m_values;
-    size_t m_next = 0;   // the oldest value once the ring is full
+    std::vector<uint16_t> m_values;   // kFrames values once anything was produced
+    size_t m_next = 0;                // where the next value goes: the oldest
 };
 
 // The --audio-out file.
