@@ -3,6 +3,7 @@
 //   SurfaceBltAlpha of a full-screen foreground layer (fore_*.png, mostly
 //   transparent) over its scene's background
 //                                         vs SDL's blended ARGB8888 -> RGB565 blit
+//   the same through the layer's spans (kit/alpha_spans.h), as the scene draws it
 //   SurfaceDrawText of a subtitle line in font.bmp (one colour-keyed blit per glyph)
 //                                         vs one colour-keyed SDL_BlitSurface per glyph
 //   the subtitle box: a darkened rectangle (SurfaceFillRect at opacity 127) and two lines
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "epk/package.h"
+#include "kit/alpha_spans.h"
 #include "kit/display.h"
 #include "kit/file.h"
 #include "kit/font.h"
@@ -129,6 +131,24 @@ void BM_Foreground(benchmark::State& state, int index)
     }
 }
 
+// The same blit through the foreground's spans, made once as the scene makes
+// them at load.
+void BM_ForegroundSpans(benchmark::State& state, int index)
+{
+    DemoPictures* d = Pictures(state);
+    if (!d)
+        return;
+    Foreground& f = d->fores[size_t(index)];
+    KitAlphaSpans spans;
+    AlphaSpansMake(&spans, &f.kit);
+    CopyBack(f.back, &d->kitDst, d->sdlDst);
+    for (auto _ : state) {
+        SurfaceBltAlphaSpans(&d->kitDst, 0, 0, &f.kit, &spans, nullptr);
+        benchmark::ClobberMemory();
+    }
+    AlphaSpansFree(&spans);
+}
+
 void BM_SDL_Foreground(benchmark::State& state, int index)
 {
     DemoPictures* d = Pictures(state);
@@ -224,6 +244,7 @@ int Register()
     for (int i = 0; i < int(sizeof kForegrounds / sizeof kForegrounds[0]); ++i) {
         std::string name(kForegrounds[i], 10);   // "fore_10100"
         benchmark::RegisterBenchmark(("BM_Foreground/" + name).c_str(), BM_Foreground, i);
+        benchmark::RegisterBenchmark(("BM_ForegroundSpans/" + name).c_str(), BM_ForegroundSpans, i);
         benchmark::RegisterBenchmark(("BM_SDL_Foreground/" + name).c_str(), BM_SDL_Foreground, i);
     }
     return 0;

@@ -37,6 +37,7 @@ SceneGame::SceneGame(uint32_t number, KitIniReader* reader, QeRendererKit* kit, 
     PictureLoad(name, &background, kScenePictureLimit, DATA_NEEDED);
     snprintf(name, sizeof name, "fore_%05u.png", number);
     PictureLoad(name, &foreground, kScenePictureLimit, DATA_PROBED);
+    AlphaSpansMake(&foregroundSpans, &foreground);
 
     ReadDescription(models);
 }
@@ -51,6 +52,7 @@ SceneGame::~SceneGame()
     IniClose(&gameDescription);
     SurfaceFree(&background);
     AlphaSurfaceFree(&foreground);
+    AlphaSpansFree(&foregroundSpans);
 }
 
 void SceneGame::FreeZones()

@@ -26,6 +26,7 @@
 #include "game/scene/cscene.h"
 #include "game/scene/mpegplayer.h"
 #include "game/scene/scenedescription.h"
+#include "kit/alpha_spans.h"
 #include "kit/file.h"
 #include "kit/surface.h"
 
@@ -119,6 +120,7 @@ public:
     KitIniReader gameDescription;     // the scene's own copy of its description
     KitSurface background;
     KitAlphaSurface foreground;
+    KitAlphaSpans foregroundSpans;    // where the foreground shows, found at load
     uint64_t spritePixels = 0;        // pixels of the sprites' pictures together (game/scene/picture.h)
     zone_t* zones = nullptr;          // description order
     sprite_t* sprites = nullptr;      // description order

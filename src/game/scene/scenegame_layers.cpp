@@ -35,7 +35,7 @@ void SceneGame::Draw()
     if (stage != 2 || !display)
         return;
     KitSurface* back = &display->backBuffer;
-    SurfaceBltAlpha(back, 0, 0, &foreground, &clipRect);
+    SurfaceBltAlphaSpans(back, 0, 0, &foreground, &foregroundSpans, &clipRect);
     if (OneShotAnimation())
         return; // a one-shot animation hides the interface
     // While the divine eye shows a page the scene's dialog waits: the page may

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kit/alpha_spans.h"
 #include "kit/surface.h"
 #include "platform/kit/surface_golden.h"
 
@@ -159,10 +160,14 @@ const Place kAlphaPlaces[] = {
     {-4, 20, true, {-6, -5, 40, 30}},    // rectangle sticking out of the source
 };
 
+// The blit itself and the one through the picture's spans (made once, read
+// in every place).
 TEST(BlitRuns, AlphaRunsLikeTheReference)
 {
     KitAlphaSurface a;
     MakeRunPicture(&a);
+    KitAlphaSpans spans;
+    ASSERT_TRUE(AlphaSpansMake(&spans, &a));
     for (const Place& c : kAlphaPlaces) {
         SCOPED_TRACE(testing::Message() << "at " << c.x << ", " << c.y);
         std::vector<uint16_t> want = Reference(c, [&](int32_t sx, int32_t sy, uint16_t d) {
@@ -171,7 +176,36 @@ TEST(BlitRuns, AlphaRunsLikeTheReference)
         ExpectBoth(c, want, [&](KitSurface* dst, const KitRect* rect) {
             return SurfaceBltAlpha(dst, c.x, c.y, &a, rect);
         });
+        SCOPED_TRACE("through the spans");
+        ExpectBoth(c, want, [&](KitSurface* dst, const KitRect* rect) {
+            return SurfaceBltAlphaSpans(dst, c.x, c.y, &a, &spans, rect);
+        });
     }
+    AlphaSpansFree(&spans);
+    AlphaSurfaceFree(&a);
+}
+
+// Spans that do not fit the picture (none, or another picture's) are not read:
+// the blit searches the picture itself.
+TEST(BlitRuns, SpansOfAnotherSizeAreNotRead)
+{
+    KitAlphaSurface a, other;
+    MakeRunPicture(&a);
+    ASSERT_EQ(SurfaceCreate(&other.color, kSrcW - 1, kSrcH), 0);
+    other.alpha = static_cast<uint8_t*>(calloc(size_t(kSrcW - 1) * kSrcH, 1));   // all transparent
+    KitAlphaSpans none, others;
+    ASSERT_TRUE(AlphaSpansMake(&others, &other));
+    const Place c = {13, 4, false, {}};
+    std::vector<uint16_t> want = Reference(c, [&](int32_t sx, int32_t sy, uint16_t d) {
+        return BlendRef(At(a.color, sx, sy), d, a.alpha[sy * kSrcW + sx]);
+    });
+    for (const KitAlphaSpans* spans : {&none, &others})
+        ExpectBoth(c, want, [&](KitSurface* dst, const KitRect* rect) {
+            return SurfaceBltAlphaSpans(dst, c.x, c.y, &a, spans, rect);
+        });
+    EXPECT_FALSE(AlphaSpansMake(&none, nullptr));
+    AlphaSpansFree(&others);
+    AlphaSurfaceFree(&other);
     AlphaSurfaceFree(&a);
 }
 
