@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "game/datafile.h"
 #include "kit/refusal.h"
@@ -325,25 +324,13 @@ bool MpegPlayer::CopyPicture(KitSurface* target, int32_t x, int32_t y) const
         return false;
     int64_t left = x, top = y;
     int64_t right = left + pictureWidth, bottom = top + pictureHeight;
-    int64_t x0 = left < 0 ? 0 : left, y0 = top < 0 ? 0 : top;
-    int64_t x1 = right < SurfaceWidth(target) ? right : SurfaceWidth(target);
-    int64_t y1 = bottom < SurfaceHeight(target) ? bottom : SurfaceHeight(target);
-    if (x0 >= x1 || y0 >= y1)
+    if (right <= 0 || bottom <= 0 || left >= SurfaceWidth(target) || top >= SurfaceHeight(target))
         return false;
-    KitLockInfo lock;
-    if (SurfaceLock(target, &lock) != 0)
-        return false;
-    const int32_t columns = int32_t(x1 - x0);
-    for (int64_t row = y0; row < y1; ++row) {
-        const uint8_t* src = picture + (row - top) * pictureStride + (x0 - left) * 2;
-        uint16_t* dst = lock.origin + row * lock.yStride + x0 * lock.xStride;
-        if (lock.xStride == 1) {
-            memcpy(dst, src, size_t(columns) * sizeof(uint16_t));
-        } else {
-            for (int32_t i = 0; i < columns; ++i, src += 2, dst += lock.xStride)
-                memcpy(dst, src, sizeof(uint16_t));
-        }
-    }
-    SurfaceUnlock(target);
-    return true;
+    // The decoder's buffer seen as a picture (not owned); the kit's blit clips it.
+    KitSurface view;
+    view.pixels = const_cast<uint16_t*>(reinterpret_cast<const uint16_t*>(picture));
+    view.width = pictureWidth;
+    view.height = pictureHeight;
+    view.pitch = pictureStride / 2;
+    return SurfaceBlt(target, x, y, &view, nullptr) == 0;
 }

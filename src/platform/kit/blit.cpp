@@ -1,7 +1,6 @@
 // SurfaceBlt and the clipping and pixel pipeline that every blitter shares.
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "kit/blit_ops.h"
 #include "kit/blit_simd.h"
@@ -178,8 +177,7 @@ int SurfaceBlt(KitSurface* dst, int32_t x, int32_t y, const KitSurface* src, con
         if (!copy)
             return 2;
         for (int32_t row = 0; row < a.height; ++row)
-            memcpy(copy + size_t(row) * size_t(a.width), from + size_t(row) * fromPitch,
-                   size_t(a.width) * sizeof(uint16_t));
+            CopyRow(copy + size_t(row) * size_t(a.width), from + size_t(row) * fromPitch, a.width);
         from = copy;
         fromPitch = size_t(a.width);
     }
@@ -198,7 +196,7 @@ int SurfaceBlt(KitSurface* dst, int32_t x, int32_t y, const KitSurface* src, con
         KeyRows(to, toPitch, from, fromPitch, a.width, a.height, KitColorTo565(src->colorKey), room);
     } else {
         for (int32_t row = 0; row < a.height; ++row, to += toPitch, from += fromPitch)
-            memcpy(to, from, size_t(a.width) * sizeof(uint16_t));
+            CopyRow(to, from, a.width);
     }
     free(copy);
     return 0;

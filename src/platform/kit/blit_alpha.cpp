@@ -212,7 +212,7 @@ int SurfaceBltAlphaSpans(KitSurface* dst, int32_t x, int32_t y, const KitAlphaSu
             x0 = x0 < left ? left : x0;
             x1 = x1 > right ? right : x1;
             if (span->opaque)
-                memcpy(to + (x0 - left), from + x0, size_t(x1 - x0) * sizeof(uint16_t));
+                CopyRow(to + (x0 - left), from + x0, x1 - x0);
             else
                 AlphaRow(to + (x0 - left), from + x0, alpha + x0, x1 - x0);
         }

@@ -47,3 +47,31 @@ inline __m128i Select8(__m128i mask, __m128i a, __m128i b)
 
 }  // namespace kitblit
 #endif
+
+#include <cstdint>
+
+namespace kitblit {
+
+// n pixels from s to d (not overlapping): a row of a straight blit. The C
+// library's memcpy moves rows of a few hundred bytes on its string-move path,
+// which costs this processor up to four times as much when the two rows do not
+// share their alignment; plain vector moves cost the same either way.
+inline void CopyRow(uint16_t* d, const uint16_t* s, int32_t n)
+{
+    int32_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 32 <= n; i += 32) {
+        const __m128i a = Load8(s + i), b = Load8(s + i + 8), c = Load8(s + i + 16), e = Load8(s + i + 24);
+        Store8(d + i, a);
+        Store8(d + i + 8, b);
+        Store8(d + i + 16, c);
+        Store8(d + i + 24, e);
+    }
+    for (; i + 8 <= n; i += 8)
+        Store8(d + i, Load8(s + i));
+#endif
+    for (; i < n; ++i)
+        d[i] = s[i];
+}
+
+}  // namespace kitblit
