@@ -16,6 +16,23 @@ static constexpr uint32_t kDrawingFlags =
 static void OpacitySpan(uint16_t* d, int64_t n, uint16_t color, uint32_t step)
 {
     int64_t i = 0;
+    if (step == 16) {
+        // An exact half (opacity 124..131, the subtitle box's 127): per channel
+        // (16 c + 16 d) >> 5 is (c + d) >> 1, Average's sum of halves.
+#if defined(__SSE2__)
+        const __m128i high = _mm_set1_epi16(int16_t(0xF7DE));
+        const __m128i half = _mm_set1_epi16(int16_t((color & 0xF7DEu) >> 1));
+        const __m128i low = _mm_set1_epi16(int16_t(color & 0x0821u));
+        for (; i + 8 <= n; i += 8) {
+            const __m128i p = Load8(d + i);
+            Store8(d + i, _mm_add_epi16(_mm_add_epi16(half, _mm_srli_epi16(_mm_and_si128(p, high), 1)),
+                                        _mm_and_si128(p, low)));
+        }
+#endif
+        for (; i < n; ++i)
+            d[i] = Average(color, d[i]);
+        return;
+    }
 #if defined(__SSE2__)
     const __m128i c = _mm_set1_epi16(int16_t(color)), A = _mm_set1_epi16(int16_t(step));
     for (; i + 8 <= n; i += 8)
