@@ -31,8 +31,9 @@ KitUpsampleSource Source(const KitChannel& channel)
 
 // Adds `count` frames of a channel's readied sound onto the sum: the same
 // layout straight, mono copied to both sides of a stereo output, stereo
-// averaged for a mono output.
-void Add(const int16_t* from, uint16_t channels, int32_t* to, uint16_t outChannels, uint32_t count, int32_t gain)
+// averaged for a mono output. Built for AVX2 as well (its 32-bit multiply),
+// taken where the processor has it: the same integers either way.
+__attribute__((target_clones("avx2", "default"))) void Add(const int16_t* from, uint16_t channels, int32_t* to, uint16_t outChannels, uint32_t count, int32_t gain)
 {
     if (channels == outChannels) {
         const uint32_t values = count * outChannels;
@@ -112,6 +113,13 @@ inline int16_t Saturate(int32_t value)
     return int16_t(value > 32767 ? 32767 : value < -32768 ? -32768 : value);
 }
 
+// The sum of `values` samples into the output, each saturated to 16 bits.
+__attribute__((target_clones("avx2", "default"))) void SaturateAll(const int32_t* sum, int16_t* out, uint32_t values)
+{
+    for (uint32_t i = 0; i < values; ++i)
+        out[i] = Saturate(sum[i]);
+}
+
 } // namespace
 
 void MixerStart(KitMixer* mixer, int32_t channel, const KitSample* sample)
@@ -158,8 +166,7 @@ void MixerRender(KitMixer* mixer, int16_t* out, uint32_t frames)
                 MixStepped(channel, sum, count, outChannels, gain);
         }
         uint32_t values = count * outChannels;
-        for (uint32_t i = 0; i < values; ++i)
-            out[i] = Saturate(sum[i]);
+        SaturateAll(sum, out, values);
         out += values;
         frames -= count;
     }
