@@ -378,8 +378,15 @@ void QeMeshPicture::Clear()
     QeDeleteArray(sources);
     sources = nullptr;
     sourceCount = 0;
+    ForgetPixels();
+    known = false;
+}
+
+void QeMeshPicture::ForgetPixels()
+{
     AlphaSurfaceFree(&pixels);
-    known = kept = false;
+    AlphaSpansFree(&spans);
+    kept = false;
 }
 
 bool QeMeshKit::SameAsPicture(const KitSurface* target, uint32_t frame)
@@ -392,8 +399,7 @@ bool QeMeshKit::SameAsPicture(const KitSurface* target, uint32_t frame)
     if (same && subMeshCount > 0 && !p.sources)
         same = false;
     if (!same) {
-        AlphaSurfaceFree(&p.pixels);
-        p.kept = false;
+        p.ForgetPixels();
         if (p.sourceCount != subMeshCount) {
             QeDeleteArray(p.sources);
             p.sources = subMeshCount ? QeNewArray<QeMeshPictureSource>(subMeshCount) : nullptr;
@@ -427,8 +433,7 @@ bool QeMeshKit::SameAsPicture(const KitSurface* target, uint32_t frame)
             continue;
         if (same) {
             same = false;
-            AlphaSurfaceFree(&p.pixels);
-            p.kept = false;
+            p.ForgetPixels();
         }
         was = now;
     }
@@ -456,6 +461,8 @@ void QeMeshKit::Render(KitSurface* target, uint32_t frame, bool keep)
     }
     if (coverage) {
         picture.kept = SurfaceCutOut(target, coverage, &picture.pixels, &picture.box) == 0;
+        if (picture.kept)
+            AlphaSpansMake(&picture.spans, &picture.pixels);
         QeDeleteArray(coverage);
     }
 }
@@ -467,7 +474,7 @@ void QeMeshKit::Draw(KitSurface* target, uint32_t frame)
         return;
     const bool same = SameAsPicture(target, frame);
     if (same && picture.kept) {
-        SurfaceBltAlpha(target, picture.box.left, picture.box.top, &picture.pixels, nullptr);
+        SurfaceBltAlphaSpans(target, picture.box.left, picture.box.top, &picture.pixels, &picture.spans, nullptr);
         lastDrawBlitted = true;
         return;
     }

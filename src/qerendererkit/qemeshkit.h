@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <string>
 
+#include "kit/alpha_spans.h"
 #include "kit/mesh.h"
 #include "kit/surface.h"
 
@@ -118,6 +119,8 @@ struct QeMeshPicture {
     ~QeMeshPicture();
     // Forgets the recorded state and the pixels.
     void Clear();
+    // Forgets the pixels and their spans: nothing is kept.
+    void ForgetPixels();
 
     bool known = false;                        // the fields below describe the last Draw
     int32_t targetWidth = 0, targetHeight = 0;
@@ -127,6 +130,7 @@ struct QeMeshPicture {
     QeMeshPictureSource* sources = nullptr;    // sourceCount entries, owned (tracked array)
     bool kept = false;                         // pixels and box hold that Draw's drawing
     KitAlphaSurface pixels;                    // alpha 255 where drawn; empty when nothing was
+    KitAlphaSpans spans;                       // where pixels show, made with them
     KitRect box = {};                          // where pixels go in the target
 };
 

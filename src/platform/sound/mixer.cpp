@@ -33,7 +33,8 @@ KitUpsampleSource Source(const KitChannel& channel)
 // layout straight, mono copied to both sides of a stereo output, stereo
 // averaged for a mono output. Built for AVX2 as well (its 32-bit multiply),
 // taken where the processor has it: the same integers either way.
-__attribute__((target_clones("avx2", "default"))) void Add(const int16_t* from, uint16_t channels, int32_t* to, uint16_t outChannels, uint32_t count, int32_t gain)
+__attribute__((target_clones("avx2", "default"))) void Add(const int16_t* from, uint16_t channels, int32_t* to,
+                                                          uint16_t outChannels, uint32_t count, int32_t gain)
 {
     if (channels == outChannels) {
         const uint32_t values = count * outChannels;
@@ -114,7 +115,8 @@ inline int16_t Saturate(int32_t value)
 }
 
 // The sum of `values` samples into the output, each saturated to 16 bits.
-__attribute__((target_clones("avx2", "default"))) void SaturateAll(const int32_t* sum, int16_t* out, uint32_t values)
+__attribute__((target_clones("avx2", "default"))) void SaturateAll(const int32_t* sum, int16_t* out,
+                                                                  uint32_t values)
 {
     for (uint32_t i = 0; i < values; ++i)
         out[i] = Saturate(sum[i]);
