@@ -4,7 +4,8 @@
 //   transparent) over its scene's background
 //                                         vs SDL's blended ARGB8888 -> RGB565 blit
 //   the same through the layer's spans (kit/alpha_spans.h), as the scene draws it
-//   SurfaceDrawText of a subtitle line in font.bmp (one colour-keyed blit per glyph)
+//   SurfaceDrawText of a subtitle line in font.bmp (one colour-keyed blit per glyph),
+//   and the same line from the picture kept of it
 //                                         vs one colour-keyed SDL_BlitSurface per glyph
 //   the subtitle box: a darkened rectangle (SurfaceFillRect at opacity 127) and two lines
 //                                         vs SDL's constant-alpha blit of a black box
@@ -173,6 +174,21 @@ void BM_Subtitle(benchmark::State& state)
     }
 }
 
+// The same line drawn from the picture kept of it (kit/font.h), as the game
+// draws a subtitle line in every frame after its first.
+void BM_SubtitleKept(benchmark::State& state)
+{
+    DemoPictures* d = Pictures(state);
+    if (!d)
+        return;
+    KitTextPicture kept;
+    for (auto _ : state) {
+        SurfaceDrawTextKept(&d->kitDst, &d->font, kSubtitleX, kSubtitleY, kSubtitle, &kept);
+        benchmark::ClobberMemory();
+    }
+    TextPictureFree(&kept);
+}
+
 // The same glyphs from the same font picture, placed as SurfaceDrawText places them.
 void SdlDrawLine(DemoPictures& d, const char* text, int x, int y)
 {
@@ -252,6 +268,7 @@ int Register()
 const int registered = Register();
 
 BENCHMARK(BM_Subtitle);
+BENCHMARK(BM_SubtitleKept);
 BENCHMARK(BM_SDL_Subtitle);
 BENCHMARK(BM_SubtitleBox);
 BENCHMARK(BM_SDL_SubtitleBox);

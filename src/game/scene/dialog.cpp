@@ -60,10 +60,12 @@ KitRect DrawSubtitleBox(KitSurface* target, const KitSurface* font, const char* 
     const int32_t boxTop = top - 4 < 0 ? 0 : int32_t(top - 4);
     KitRect box = {4, boxTop, 316, 236};
     SurfaceFillRect(target, &box, 0x000000, KIT_BLT_OPACITY, kBoxOpacity);
+    // The lines shown, kept from frame to frame for as long as they show.
+    static SubtitlePictures pictures;
     std::string line;
     for (size_t j = 0; j < lines.size(); ++j) {
         line.assign(text + lines[j].offset, lines[j].length);
-        SurfaceDrawText(target, font, 10, int32_t(top + int64_t(j) * lineHeight), line.c_str(), KIT_BLT_COLORKEY);
+        pictures.DrawLine(target, font, 10, int32_t(top + int64_t(j) * lineHeight), j, line.c_str());
     }
     return box;
 }

@@ -187,6 +187,6 @@ void SceneVideo::DrawNarration(KitSurface* back)
         int64_t y = int64_t(kNarrationBottom) - int64_t(count - j) * lineHeight;
         if (y < -lineHeight)
             continue;   // far above the screen
-        SurfaceDrawText(back, font, kNarrationLeft, int32_t(y), line.c_str(), KIT_BLT_COLORKEY);
+        linePictures.DrawLine(back, font, kNarrationLeft, int32_t(y), size_t(j), line.c_str());
     }
 }

@@ -69,4 +69,5 @@ private:
 
     QeRendererKit* renderer = nullptr;
     std::vector<SubtitleLine> lines;    // the wrapped narration line, reused every update
+    SubtitlePictures linePictures;      // its lines' pictures, kept while they show
 };

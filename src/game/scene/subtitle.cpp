@@ -1,4 +1,4 @@
-// WrapSubtitle: subtitle lines that fit a width.
+// WrapSubtitle: subtitle lines that fit a width; the pictures kept of them.
 #include "game/scene/subtitle.h"
 
 #include <cstring>
@@ -40,4 +40,18 @@ void WrapSubtitle(const KitSurface* font, const char* text, int32_t maxWidth, si
             start += cut;
         }
     }
+}
+
+SubtitlePictures::~SubtitlePictures()
+{
+    for (KitTextPicture& line : lines)
+        TextPictureFree(&line);
+}
+
+void SubtitlePictures::DrawLine(KitSurface* target, const KitSurface* font, int32_t x, int32_t y, size_t j,
+                                const char* text)
+{
+    if (j >= lines.size())
+        lines.resize(j + 1);
+    SurfaceDrawTextKept(target, font, x, y, text, &lines[j]);
 }

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "kit/font.h"
 #include "kit/surface.h"
 
 struct SubtitleLine {
@@ -30,3 +31,21 @@ struct SubtitleLine {
 // Replaces *lines with the lines of text (none for an empty or null text).
 void WrapSubtitle(const KitSurface* font, const char* text, int32_t maxWidth, size_t shorten,
                   std::vector<SubtitleLine>* lines);
+
+// The pictures of a subtitle's lines, kept from frame to frame: a line shown for
+// many frames is drawn from one picture (KitTextPicture, kit/font.h) instead of
+// glyph by glyph, with the same pixels. Each line number keeps its own picture,
+// drawn again when its text changes.
+class SubtitlePictures {
+public:
+    SubtitlePictures() = default;
+    ~SubtitlePictures();
+    SubtitlePictures(const SubtitlePictures&) = delete;
+    SubtitlePictures& operator=(const SubtitlePictures&) = delete;
+
+    // SurfaceDrawText(target, font, x, y, text, KIT_BLT_COLORKEY) for line j.
+    void DrawLine(KitSurface* target, const KitSurface* font, int32_t x, int32_t y, size_t j, const char* text);
+
+private:
+    std::vector<KitTextPicture> lines;
+};

@@ -1,6 +1,8 @@
-// SurfaceMakeFont, SurfaceSetFontSpacing, SurfaceDrawText and SurfaceTextWidth.
+// SurfaceMakeFont, SurfaceSetFontSpacing, SurfaceDrawText, the kept text
+// pictures and SurfaceTextWidth.
 #include "kit/font.h"
 
+#include <climits>
 #include <cstdlib>
 
 int SurfaceMakeFont(KitSurface* font, int32_t glyphCount)
@@ -39,6 +41,10 @@ int SurfaceMakeFont(KitSurface* font, int32_t glyphCount)
     font->glyphX = xs;
     font->glyphWidth = widths;
     font->glyphCount = glyphCount;
+    static uint32_t serials = 0;
+    if (++serials == 0)
+        ++serials;
+    font->fontSerial = serials;
     return 0;
 }
 
@@ -85,6 +91,82 @@ int SurfaceDrawText(KitSurface* dst, const KitSurface* font, int32_t x, int32_t 
         penX += int64_t(w) + font->spacingX;
     }
     return 0;
+}
+
+// The box text's glyphs cover from its origin: left, top inclusive, right,
+// bottom exclusive. False when no glyph is drawn.
+static bool TextBox(const KitSurface* font, const char* text, int64_t box[4])
+{
+    bool any = false;
+    int64_t penX = 0, penY = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        if (*p == '\n') {
+            penX = 0;
+            penY += int64_t(font->height) + font->spacingY;
+            continue;
+        }
+        int32_t w = GlyphWidth(font, *p);
+        if (w == 0)
+            continue;
+        const int64_t glyph[4] = {penX, penY, penX + w, penY + font->height - 1};
+        if (!any) {
+            for (int i = 0; i < 4; ++i)
+                box[i] = glyph[i];
+        } else {
+            box[0] = glyph[0] < box[0] ? glyph[0] : box[0];
+            box[1] = glyph[1] < box[1] ? glyph[1] : box[1];
+            box[2] = glyph[2] > box[2] ? glyph[2] : box[2];
+            box[3] = glyph[3] > box[3] ? glyph[3] : box[3];
+        }
+        any = true;
+        penX += int64_t(w) + font->spacingX;
+    }
+    return any;
+}
+
+void TextPictureFree(KitTextPicture* kept)
+{
+    if (!kept)
+        return;
+    SurfaceFree(&kept->picture);
+    *kept = KitTextPicture();
+}
+
+int SurfaceDrawTextKept(KitSurface* dst, const KitSurface* font, int32_t x, int32_t y, const char* text,
+                        KitTextPicture* kept)
+{
+    if (!dst || !font)
+        return 4;
+    if (!kept || !text || !font->pixels || font->height < 2 || font->fontSerial == 0)
+        return SurfaceDrawText(dst, font, x, y, text, KIT_BLT_COLORKEY);
+    if (kept->fontSerial != font->fontSerial || kept->spacingX != font->spacingX ||
+        kept->spacingY != font->spacingY || kept->colorKey != font->colorKey || kept->text != text) {
+        TextPictureFree(kept);
+        int64_t box[4];
+        if (TextBox(font, text, box)) {
+            // The glyphs drawn at the same places from the box's corner, over the key.
+            if (SurfaceCreate(&kept->picture, int32_t(box[2] - box[0] < 4097 ? box[2] - box[0] : 4097),
+                              int32_t(box[3] - box[1] < 4097 ? box[3] - box[1] : 4097)) != 0)
+                return SurfaceDrawText(dst, font, x, y, text, KIT_BLT_COLORKEY);
+            SurfaceSetColorKey(&kept->picture, font->colorKey);
+            KitRect all = {0, 0, kept->picture.width, kept->picture.height};
+            SurfaceFillRect(&kept->picture, &all, font->colorKey, 0, 0);
+            SurfaceDrawText(&kept->picture, font, int32_t(-box[0]), int32_t(-box[1]), text, KIT_BLT_COLORKEY);
+            kept->left = box[0];
+            kept->top = box[1];
+        }
+        kept->text = text;
+        kept->fontSerial = font->fontSerial;
+        kept->spacingX = font->spacingX;
+        kept->spacingY = font->spacingY;
+        kept->colorKey = font->colorKey;
+    }
+    if (!kept->picture.pixels)
+        return 0;
+    const int64_t at[2] = {int64_t(x) + kept->left, int64_t(y) + kept->top};
+    if (at[0] < INT32_MIN || at[0] > INT32_MAX || at[1] < INT32_MIN || at[1] > INT32_MAX)
+        return SurfaceDrawText(dst, font, x, y, text, KIT_BLT_COLORKEY);
+    return SurfaceBlt(dst, int32_t(at[0]), int32_t(at[1]), &kept->picture, nullptr, KIT_BLT_COLORKEY);
 }
 
 int32_t SurfaceTextWidth(const KitSurface* font, const char* text)

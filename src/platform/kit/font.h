@@ -9,6 +9,7 @@
 // height is the picture's height.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "kit/surface.h"
 
@@ -29,6 +30,31 @@ int SurfaceSetFontSpacing(KitSurface* font, int32_t spacingX, int32_t spacingY);
 // Status 0, 4 without a target or font (null text draws nothing).
 int SurfaceDrawText(KitSurface* dst, const KitSurface* font, int32_t x, int32_t y, const char* text,
                     uint32_t flags = KIT_BLT_COLORKEY, uint32_t param = 0);
+
+// A text drawn once into a picture of its own and blitted from it afterwards,
+// for a text shown frame after frame (a subtitle line). It draws exactly what
+// SurfaceDrawText(dst, font, x, y, text, KIT_BLT_COLORKEY) draws: the picture
+// holds the glyphs' pixels where the last glyph over each pixel is not the key
+// colour, the key elsewhere, and is blitted with the key. It is drawn again when
+// the text, the font (SurfaceMakeFont again, e.g. a reload), its spacing or its
+// key colour differ from last time.
+struct KitTextPicture {
+    KitSurface picture;          // owned; empty when the text draws nothing
+    std::string text;            // what it was drawn for
+    uint32_t fontSerial = 0;     // ... in that font, 0: not drawn yet
+    int32_t spacingX = 0, spacingY = 0;
+    uint32_t colorKey = 0;
+    int64_t left = 0, top = 0;   // where the picture's top-left lies from the text's origin
+};
+
+// SurfaceDrawText(dst, font, x, y, text, KIT_BLT_COLORKEY) through kept (drawn
+// into it first when it holds something else). A text whose picture cannot be
+// made (too large, out of memory) is drawn glyph by glyph. Status as
+// SurfaceDrawText's.
+int SurfaceDrawTextKept(KitSurface* dst, const KitSurface* font, int32_t x, int32_t y, const char* text,
+                        KitTextPicture* kept);
+// Empties kept; safe on an empty one.
+void TextPictureFree(KitTextPicture* kept);
 
 // Width in pixels of the widest line of text: the sum of its glyphs' widths and
 // of spacingX between consecutive glyphs (none after the last). 0 for an empty

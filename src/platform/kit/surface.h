@@ -64,6 +64,7 @@ struct KitSurface {
     uint16_t* glyphWidth = nullptr;  // owned
     int32_t spacingX = 0;
     int32_t spacingY = 0;
+    uint32_t fontSerial = 0;         // new for every font SurfaceMakeFont makes; 0: none
 
     int32_t lockCount = 0;
 

@@ -2,6 +2,8 @@
 // drawing (marker row not drawn, new lines, spacing) and the built-in debug font.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -174,6 +176,117 @@ TEST(Font, DrawsGlyphsWithoutTheMarkerRow)
     EXPECT_EQ(SurfaceTextWidth(&font, "AB"), 0);
     SurfaceFree(&font);
     SurfaceFree(&dst);
+}
+
+// A target whose every pixel differs, so that what a text leaves shows.
+void FillPattern(KitSurface* target)
+{
+    for (int32_t y = 0; y < target->height; ++y)
+        for (int32_t x = 0; x < target->width; ++x)
+            target->pixels[y * target->pitch + x] = uint16_t((x * 2731 + y * 977) ^ 0x5A5A);
+}
+
+// Draws text both ways onto patterned 40 x 30 targets: glyph by glyph, and
+// through kept; the pixels that differ.
+int DifferencesFromKept(const KitSurface& font, int32_t x, int32_t y, const char* text, KitTextPicture* kept)
+{
+    KitSurface direct, cached;
+    if (SurfaceCreate(&direct, 40, 30) != 0 || SurfaceCreate(&cached, 40, 30) != 0)
+        return -1;
+    FillPattern(&direct);
+    FillPattern(&cached);
+    SurfaceDrawText(&direct, &font, x, y, text, KIT_BLT_COLORKEY);
+    SurfaceDrawTextKept(&cached, &font, x, y, text, kept);
+    int differ = 0;
+    for (int32_t i = 0; i < 40 * 30; ++i)
+        differ += direct.pixels[i] != cached.pixels[i];
+    SurfaceFree(&direct);
+    SurfaceFree(&cached);
+    return differ;
+}
+
+// A kept text draws what its glyphs draw: lines, spacing that overlaps glyphs
+// (the later one wins, its key-coloured hole shows the earlier one), codes
+// without glyphs, texts that draw nothing, and texts cut by every edge; drawn
+// twice, the second time from the picture kept.
+TEST(Font, AKeptTextDrawsWhatItsGlyphsDraw)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        int32_t spacingX, spacingY, x, y;
+    } cases[] = {
+        {"one line", "\x01\x02\x03", 1, 1, 3, 2},
+        {"lines", "\x01\x02\n\x03\n\n\x00", 2, 3, 5, 1},
+        {"overlapping glyphs", "\x01\x02\x03\x02", -2, 0, 6, 6},
+        {"lines going up", "\x01\n\x02\x03", 1, -12, 8, 20},
+        {"a new line first", "\n\x02", 0, 0, 1, 1},
+        {"codes without glyphs", "\x09\x01\x07\x02", 1, 0, 2, 3},
+        {"nothing drawn", "\x09\x08", 1, 0, 2, 3},
+        {"empty", "", 1, 0, 2, 3},
+        {"cut on the left and top", "\x01\x02\n\x03", 1, 1, -4, -3},
+        {"cut on the right and bottom", "\x01\x02\x03\x01\x02\x03\n\x01\x02\x03", 1, 1, 30, 22},
+        {"off the target", "\x01\x02", 1, 1, -200, 100},
+        {"far off", "\x01\x02\n\x01", 1, 1, INT32_MAX - 3, INT32_MIN},
+    };
+    KitSurface font;
+    MakeFontPicture(&font, {3, 4, 2, 5});
+    ASSERT_EQ(SurfaceMakeFont(&font, 256), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SurfaceSetFontSpacing(&font, c.spacingX, c.spacingY);
+        KitTextPicture kept;
+        EXPECT_EQ(DifferencesFromKept(font, c.x, c.y, c.text, &kept), 0) << "first, drawn into the picture";
+        EXPECT_EQ(DifferencesFromKept(font, c.x, c.y, c.text, &kept), 0) << "again, from the picture";
+        EXPECT_EQ(DifferencesFromKept(font, c.x + 1, c.y - 2, c.text, &kept), 0) << "elsewhere";
+        TextPictureFree(&kept);
+    }
+    SurfaceFree(&font);
+}
+
+// One kept picture follows what it draws: another text, the font's spacing or
+// key colour, or the font made again over changed pixels at the same address
+// (a reload).
+TEST(Font, AKeptTextIsDrawnAgainWhenItsTextOrFontChanges)
+{
+    KitSurface font;
+    MakeFontPicture(&font, {3, 4, 2, 5});
+    ASSERT_EQ(SurfaceMakeFont(&font, 256), 0);
+    SurfaceSetFontSpacing(&font, 1, 1);
+    KitTextPicture kept;
+    const struct Step {
+        const char* name;
+        std::function<void()> change;
+        const char* text;
+    } steps[] = {
+        {"first", [] {}, "\x01\x02"},
+        {"another text", [] {}, "\x02\x01\x03"},
+        {"two lines", [] {}, "\x03\x01\n\x02"},
+        // From here on each step changes one thing and keeps the text.
+        {"the spacing along x", [&] { SurfaceSetFontSpacing(&font, -1, 1); }, "\x03\x01\n\x02"},
+        {"the spacing along y", [&] { SurfaceSetFontSpacing(&font, -1, 3); }, "\x03\x01\n\x02"},
+        {"the font made again", [&] {
+             for (int32_t i = font.pitch; i < font.pitch * font.height; ++i)
+                 if (font.pixels[i] != kKey)
+                     font.pixels[i] = uint16_t(font.pixels[i] ^ 0x0F0F);
+             ASSERT_EQ(SurfaceMakeFont(&font, 256), 0);
+         }, "\x03\x01\n\x02"},
+        {"the key colour", [&] { SurfaceSetColorKey(&font, 0x000000); }, "\x03\x01\n\x02"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(DifferencesFromKept(font, 4, 4, step.text, &kept), 0);
+    }
+    TextPictureFree(&kept);
+    // Without a picture to keep, or without a font, it draws as the glyphs do.
+    EXPECT_EQ(DifferencesFromKept(font, 4, 4, "\x01", nullptr), 0);
+    KitSurface target;
+    ASSERT_EQ(SurfaceCreate(&target, 4, 4), 0);
+    EXPECT_EQ(SurfaceDrawTextKept(&target, nullptr, 0, 0, "\x01", &kept), 4);
+    EXPECT_EQ(SurfaceDrawTextKept(nullptr, &font, 0, 0, "\x01", &kept), 4);
+    SurfaceFree(&target);
+    SurfaceFree(&font);
 }
 
 TEST(Font, DebugFontIsReady)
