@@ -13,6 +13,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "kit/alpha_spans.h"
 
 #include "kit/blit_ops.h"
@@ -32,7 +36,7 @@ static void AlphaTail(uint16_t* d, const uint16_t* s, const uint8_t* alpha, int3
     }
 }
 
-static void AlphaRow(uint16_t* d, const uint16_t* s, const uint8_t* alpha, int32_t n)
+static void AlphaRowSse2(uint16_t* d, const uint16_t* s, const uint8_t* alpha, int32_t n)
 {
     int32_t i = 0;
 #if defined(__SSE2__)
@@ -68,6 +72,95 @@ static void AlphaRow(uint16_t* d, const uint16_t* s, const uint8_t* alpha, int32
     }
 #endif
     AlphaTail(d, s, alpha, i, n);
+}
+
+#if defined(__x86_64__)
+#define K2_AVX2 __attribute__((target("avx2")))
+
+// (s * A + d * (32 - A)) >> 5 per channel on sixteen pixels: Blend8 on 256-bit lanes.
+K2_AVX2 static inline __m256i Blend16(__m256i s, __m256i d, __m256i A)
+{
+    const __m256i m5 = _mm256_set1_epi16(0x1F), m6 = _mm256_set1_epi16(0x3F);
+    const __m256i inv = _mm256_sub_epi16(_mm256_set1_epi16(32), A);
+    __m256i r = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(s, 11), A),
+                                 _mm256_mullo_epi16(_mm256_srli_epi16(d, 11), inv));
+    __m256i g = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(s, 5), m6), A),
+                                 _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(d, 5), m6), inv));
+    __m256i b = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(s, m5), A),
+                                 _mm256_mullo_epi16(_mm256_and_si256(d, m5), inv));
+    r = _mm256_slli_epi16(_mm256_srli_epi16(r, 5), 11);
+    g = _mm256_slli_epi16(_mm256_srli_epi16(g, 5), 5);
+    b = _mm256_srli_epi16(b, 5);
+    return _mm256_or_si256(_mm256_or_si256(r, g), b);
+}
+
+K2_AVX2 static inline __m256i Load32(const void* p)
+{
+    return _mm256_loadu_si256(static_cast<const __m256i*>(p));
+}
+
+K2_AVX2 static inline void Store32(void* p, __m256i v)
+{
+    _mm256_storeu_si256(static_cast<__m256i*>(p), v);
+}
+
+// Every byte of a in 0 .. top (255 - top .. 255 with solid): saturating
+// differences are zero exactly in the bytes of the range.
+K2_AVX2 static inline bool AllAtMost(__m256i a, __m256i top)
+{
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_subs_epu8(a, top), _mm256_setzero_si256())) == -1;
+}
+
+K2_AVX2 static inline bool AllAtLeast(__m256i a, __m256i bottom)
+{
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_subs_epu8(bottom, a), _mm256_setzero_si256())) == -1;
+}
+
+// The 33 steps of sixteen alpha bytes, in 16-bit lanes.
+K2_AVX2 static inline __m256i Steps16(__m128i a)
+{
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_cvtepu8_epi16(a), _mm256_set1_epi16(4)), 3);
+}
+
+// The row in groups of 32 pixels with AVX2, tested and copied as the SSE2 row
+// tests its groups and blended sixteen at a time; the rest through the SSE2 row.
+K2_AVX2 static void AlphaRowAvx2(uint16_t* d, const uint16_t* s, const uint8_t* alpha, int32_t n)
+{
+    const __m256i clear = _mm256_set1_epi8(3), solid = _mm256_set1_epi8(char(252));
+    int32_t i = 0;
+    while (i + 32 <= n) {
+        // Long transparent stretches are passed 64 pixels at a time.
+        if (i + 64 <= n && AllAtMost(_mm256_max_epu8(Load32(alpha + i), Load32(alpha + i + 32)), clear)) {
+            i += 64;
+            continue;
+        }
+        const __m256i a = Load32(alpha + i);
+        if (AllAtLeast(a, solid)) {
+            Store32(d + i, Load32(s + i));
+            Store32(d + i + 16, Load32(s + i + 16));
+        } else if (!AllAtMost(a, clear)) {
+            Store32(d + i, Blend16(Load32(s + i), Load32(d + i), Steps16(_mm256_castsi256_si128(a))));
+            Store32(d + i + 16,
+                    Blend16(Load32(s + i + 16), Load32(d + i + 16), Steps16(_mm256_extracti128_si256(a, 1))));
+        }
+        i += 32;
+    }
+    AlphaRowSse2(d + i, s + i, alpha + i, n - i);
+}
+#undef K2_AVX2
+#endif
+
+// One row of n pixels, with the widest vectors the processor has.
+static void AlphaRow(uint16_t* d, const uint16_t* s, const uint8_t* alpha, int32_t n)
+{
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        AlphaRowAvx2(d, s, alpha, n);
+        return;
+    }
+#endif
+    AlphaRowSse2(d, s, alpha, n);
 }
 
 int SurfaceBltAlpha(KitSurface* dst, int32_t x, int32_t y, const KitAlphaSurface* src,
