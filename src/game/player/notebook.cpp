@@ -30,9 +30,17 @@ void Notebook::Destroy()
 
 Notebook::~Notebook()
 {
+    FreePictures();
+}
+
+void Notebook::FreePictures()
+{
     AlphaSurfaceFree(&background);
-    for (Entry& e : entries)
+    AlphaSpansFree(&backgroundSpans);
+    for (Entry& e : entries) {
         AlphaSurfaceFree(&e.title);
+        AlphaSpansFree(&e.titleSpans);
+    }
 }
 
 void Notebook::Toggle()
@@ -71,11 +79,16 @@ bool Notebook::LoadPicture(uint32_t k)
     if (k > kTopics || (loaded[k / 64] >> (k % 64)) & 1)
         return false;
     loaded[k / 64] |= uint64_t(1) << (k % 64);
-    if (k == kTopics)
-        return PictureLoad("note_notebook.png", &background, kScenePictureLimit, DATA_NEEDED);
+    if (k == kTopics) {
+        const bool decoded = PictureLoad("note_notebook.png", &background, kScenePictureLimit, DATA_NEEDED);
+        AlphaSpansMake(&backgroundSpans, &background);
+        return decoded;
+    }
     char name[32];
     snprintf(name, sizeof name, "note_%03u.png", k);
-    return PictureLoad(name, &entries[k].title, kTitlePictureLimit, DATA_PROBED);
+    const bool decoded = PictureLoad(name, &entries[k].title, kTitlePictureLimit, DATA_PROBED);
+    AlphaSpansMake(&entries[k].titleSpans, &entries[k].title);
+    return decoded;
 }
 
 void Notebook::LoadAhead()
@@ -100,9 +113,7 @@ void Notebook::LoadPictures()
 
 void Notebook::ReloadPictures()
 {
-    AlphaSurfaceFree(&background);
-    for (Entry& e : entries)
-        AlphaSurfaceFree(&e.title);
+    FreePictures();
     for (uint64_t& bits : loaded)
         bits = 0;
     LoadPictures();
@@ -119,13 +130,14 @@ void Notebook::Draw(KitDisplay* display)
         return;
     }
     LoadPicture(kTopics);
-    SurfaceBltAlpha(&display->backBuffer, 0, 0, &background, &panelRect);
+    SurfaceBltAlphaSpans(&display->backBuffer, 0, 0, &background, &backgroundSpans, &panelRect);
     int32_t k = 0;
     for (uint32_t n = 0; n < kTopics; ++n) {
         if (!entries[n].offered)
             continue;
         LoadPicture(n);
-        SurfaceBltAlpha(&display->backBuffer, 4, kRowTop + kRowHeight * k, &entries[n].title, &kTitleRect);
+        SurfaceBltAlphaSpans(&display->backBuffer, 4, kRowTop + kRowHeight * k, &entries[n].title,
+                             &entries[n].titleSpans, &kTitleRect);
         ++k;
     }
 }

@@ -13,6 +13,7 @@
 // Destroy at the application's exit.
 #include <cstdint>
 
+#include "kit/alpha_spans.h"
 #include "kit/surface.h"
 
 struct KitDisplay;
@@ -33,6 +34,7 @@ public:
     struct Entry {
         bool offered = false;
         KitAlphaSurface title;    // 94 x 24 used
+        KitAlphaSpans titleSpans; // where it shows, found when loaded
     };
 
     static Notebook* Instance();
@@ -64,6 +66,7 @@ public:
     bool closed = true;
     bool justToggled = false;     // the application's pen-up handler consumes it
     KitAlphaSurface background;
+    KitAlphaSpans backgroundSpans;  // where the panel shows, found when loaded
     Entry entries[kTopics];
 
     Notebook(const Notebook&) = delete;
@@ -73,6 +76,8 @@ private:
     // Loads picture k (a topic's title, or the panel for kTopics) unless it was
     // tried before; whether it was decoded now.
     bool LoadPicture(uint32_t k);
+    // Frees every picture and its spans.
+    void FreePictures();
     // Loads pictures from nextToLoad on, up to the first that is decoded.
     void LoadAhead();
 
