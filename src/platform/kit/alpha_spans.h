@@ -31,6 +31,8 @@ struct KitAlphaSpans {
     int32_t width = 0;               // the picture's size when made; 0 x 0: none
     int32_t height = 0;
     uint32_t* rows = nullptr;        // height + 1 entries: row y's spans are rows[y] .. rows[y + 1] - 1; owned
+    int32_t firstRow = 0;            // rows firstRow .. endRow - 1 hold every span
+    int32_t endRow = 0;
     KitAlphaSpan* spans = nullptr;   // owned
 };
 

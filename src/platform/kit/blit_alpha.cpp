@@ -251,6 +251,11 @@ bool AlphaSpansMake(KitAlphaSpans* spans, const KitAlphaSurface* picture)
         RowSpans(picture->alpha + size_t(y) * size_t(width), width, &all);
     }
     rows[size_t(height)] = uint32_t(all.size());
+    int32_t firstRow = 0, endRow = height;
+    while (firstRow < height && rows[size_t(firstRow)] == rows[size_t(firstRow) + 1])
+        ++firstRow;
+    while (endRow > firstRow && rows[size_t(endRow) - 1] == rows[size_t(endRow)])
+        --endRow;
     spans->rows = static_cast<uint32_t*>(malloc(rows.size() * sizeof(uint32_t)));
     spans->spans = static_cast<KitAlphaSpan*>(malloc((all.empty() ? 1 : all.size()) * sizeof(KitAlphaSpan)));
     if (!spans->rows || !spans->spans) {
@@ -262,6 +267,8 @@ bool AlphaSpansMake(KitAlphaSpans* spans, const KitAlphaSurface* picture)
         memcpy(spans->spans, all.data(), all.size() * sizeof(KitAlphaSpan));
     spans->width = width;
     spans->height = height;
+    spans->firstRow = firstRow;
+    spans->endRow = endRow;
     return true;
 }
 
@@ -288,15 +295,18 @@ int SurfaceBltAlphaSpans(KitSurface* dst, int32_t x, int32_t y, const KitAlphaSu
     if (a.width == 0)
         return 0;
     const int32_t left = a.srcX, right = a.srcX + a.width;
-    for (int32_t row = 0; row < a.height; ++row) {
+    // Only the rows that hold spans.
+    const int32_t first = a.srcY > spans->firstRow ? 0 : spans->firstRow - a.srcY;
+    const int32_t end = a.srcY + a.height < spans->endRow ? a.height : spans->endRow - a.srcY;
+    for (int32_t row = first; row < end; ++row) {
         const int32_t sy = a.srcY + row;
         const uint16_t* from = color.pixels + size_t(sy) * size_t(color.pitch);
         const uint8_t* alpha = src->alpha + size_t(sy) * size_t(color.width);
         // Source column left lands on to[0].
         uint16_t* to = dst->pixels + size_t(a.dstY + row) * size_t(dst->pitch) + size_t(a.dstX);
         const KitAlphaSpan* span = spans->spans + spans->rows[sy];
-        const KitAlphaSpan* end = spans->spans + spans->rows[sy + 1];
-        for (; span != end; ++span) {
+        const KitAlphaSpan* last = spans->spans + spans->rows[sy + 1];
+        for (; span != last; ++span) {
             int32_t x0 = span->x, x1 = span->x + span->length;
             if (x1 <= left)
                 continue;

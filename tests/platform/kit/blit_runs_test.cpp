@@ -185,6 +185,38 @@ TEST(BlitRuns, AlphaRunsLikeTheReference)
     AlphaSurfaceFree(&a);
 }
 
+// A picture whose first and last rows are wholly transparent: the spans' rows
+// start and end inside it, whatever part of it is drawn where.
+TEST(BlitRuns, SpansSkipTheTransparentRowsAboveAndBelow)
+{
+    KitAlphaSurface a;
+    MakeRunPicture(&a);
+    for (int32_t y : {0, 1, 2, kSrcH - 2, kSrcH - 1})
+        for (int32_t x = 0; x < kSrcW; ++x)
+            a.alpha[y * kSrcW + x] = uint8_t(x % 4);   // every one below step 1
+    KitAlphaSpans spans;
+    ASSERT_TRUE(AlphaSpansMake(&spans, &a));
+    const Place places[] = {
+        {0, 0, false, {}},
+        {5, -3, false, {}},                    // cut at the top, in the shown rows
+        {5, kDstH - 4, false, {}},             // cut at the bottom
+        {5, 5, true, {0, 1, kSrcW, 4}},        // from a transparent row into shown ones
+        {5, 5, true, {0, 3, kSrcW, kSrcH}},    // from shown rows into transparent ones
+        {5, 5, true, {0, 0, kSrcW, 2}},        // transparent rows only
+    };
+    for (const Place& c : places) {
+        SCOPED_TRACE(testing::Message() << "at " << c.x << ", " << c.y);
+        std::vector<uint16_t> want = Reference(c, [&](int32_t sx, int32_t sy, uint16_t d) {
+            return BlendRef(At(a.color, sx, sy), d, a.alpha[sy * kSrcW + sx]);
+        });
+        ExpectBoth(c, want, [&](KitSurface* dst, const KitRect* rect) {
+            return SurfaceBltAlphaSpans(dst, c.x, c.y, &a, &spans, rect);
+        });
+    }
+    AlphaSpansFree(&spans);
+    AlphaSurfaceFree(&a);
+}
+
 // Spans that do not fit the picture (none, or another picture's) are not read:
 // the blit searches the picture itself.
 TEST(BlitRuns, SpansOfAnotherSizeAreNotRead)
