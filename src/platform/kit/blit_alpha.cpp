@@ -123,7 +123,8 @@ K2_AVX2 static inline __m256i Steps16(__m128i a)
 }
 
 // The row in groups of 32 pixels with AVX2, tested and copied as the SSE2 row
-// tests its groups and blended sixteen at a time; the rest through the SSE2 row.
+// tests its groups and blended sixteen at a time; then a group of sixteen, and
+// the last pixels one by one.
 K2_AVX2 static void AlphaRowAvx2(uint16_t* d, const uint16_t* s, const uint8_t* alpha, int32_t n)
 {
     const __m256i clear = _mm256_set1_epi8(3), solid = _mm256_set1_epi8(char(252));
@@ -145,7 +146,17 @@ K2_AVX2 static void AlphaRowAvx2(uint16_t* d, const uint16_t* s, const uint8_t* 
         }
         i += 32;
     }
-    AlphaRowSse2(d + i, s + i, alpha + i, n - i);
+    if (i + 16 <= n) {
+        // One group of sixteen left: tested as the SSE2 row tests it, blended at once.
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + i));
+        const __m128i none = _mm_setzero_si128();
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(_mm_set1_epi8(char(252)), a), none)) == 0xFFFF)
+            Store32(d + i, Load32(s + i));
+        else if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(a, _mm_set1_epi8(3)), none)) != 0xFFFF)
+            Store32(d + i, Blend16(Load32(s + i), Load32(d + i), Steps16(a)));
+        i += 16;
+    }
+    AlphaTail(d, s, alpha, i, n);
 }
 #undef K2_AVX2
 #endif
