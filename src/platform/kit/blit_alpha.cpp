@@ -217,19 +217,24 @@ Kind PixelKind(uint8_t alpha)
 // Appends the spans of one row of n alpha values.
 void RowSpans(const uint8_t* alpha, int32_t n, std::vector<KitAlphaSpan>* out)
 {
-    // Runs of one kind, short clear and opaque runs counted as mixed, then
-    // neighbouring runs of the same kind merged.
+    // Runs of one kind, short clear and opaque runs counted as mixed in a row
+    // that blends (a row of only clear and opaque pixels, such as a cut-out
+    // figure's, is copied run by run), then neighbouring runs of the same kind
+    // merged.
     struct Run {
         int32_t x, length;
         Kind kind;
     };
+    bool blends = false;
+    for (int32_t x = 0; x < n && !blends; ++x)
+        blends = PixelKind(alpha[x]) == Kind::Mixed;
     std::vector<Run> runs;
     for (int32_t x = 0; x < n;) {
         const Kind kind = PixelKind(alpha[x]);
         int32_t end = x + 1;
         while (end < n && PixelKind(alpha[end]) == kind)
             ++end;
-        Kind counted = kind != Kind::Mixed && end - x < kLongStretch ? Kind::Mixed : kind;
+        Kind counted = blends && kind != Kind::Mixed && end - x < kLongStretch ? Kind::Mixed : kind;
         if (!runs.empty() && runs.back().kind == counted)
             runs.back().length += end - x;
         else

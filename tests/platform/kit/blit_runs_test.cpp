@@ -185,6 +185,31 @@ TEST(BlitRuns, AlphaRunsLikeTheReference)
     AlphaSurfaceFree(&a);
 }
 
+// A cut-out picture, only transparent and opaque: its rows are copied run by
+// run, runs of every length from one pixel, clipped at every side.
+TEST(BlitRuns, SpansOfAPictureThatDoesNotBlend)
+{
+    KitAlphaSurface a;
+    MakeRunPicture(&a);
+    for (int32_t y = 0; y < kSrcH; ++y)
+        for (int32_t x = 0, run = 1 + y; x < kSrcW; run = run % 19 + 1)
+            for (int32_t end = x + run; x < end && x < kSrcW; ++x)
+                a.alpha[y * kSrcW + x] = (run + y) % 2 ? 255 : 0;
+    KitAlphaSpans spans;
+    ASSERT_TRUE(AlphaSpansMake(&spans, &a));
+    for (const Place& c : kAlphaPlaces) {
+        SCOPED_TRACE(testing::Message() << "at " << c.x << ", " << c.y);
+        std::vector<uint16_t> want = Reference(c, [&](int32_t sx, int32_t sy, uint16_t d) {
+            return a.alpha[sy * kSrcW + sx] ? At(a.color, sx, sy) : d;
+        });
+        ExpectBoth(c, want, [&](KitSurface* dst, const KitRect* rect) {
+            return SurfaceBltAlphaSpans(dst, c.x, c.y, &a, &spans, rect);
+        });
+    }
+    AlphaSpansFree(&spans);
+    AlphaSurfaceFree(&a);
+}
+
 // A picture whose first and last rows are wholly transparent: the spans' rows
 // start and end inside it, whatever part of it is drawn where.
 TEST(BlitRuns, SpansSkipTheTransparentRowsAboveAndBelow)
