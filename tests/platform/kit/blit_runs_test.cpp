@@ -160,28 +160,43 @@ const Place kAlphaPlaces[] = {
     {-4, 20, true, {-6, -5, 40, 30}},    // rectangle sticking out of the source
 };
 
-// The blit itself and the one through the picture's spans (made once, read
-// in every place).
-TEST(BlitRuns, AlphaRunsLikeTheReference)
+// What picture a blended over the patterned target draws at place c: every
+// pixel after the documented arithmetic.
+std::vector<uint16_t> AlphaReference(const KitAlphaSurface& a, const Place& c)
 {
-    KitAlphaSurface a;
-    MakeRunPicture(&a);
+    return Reference(c, [&](int32_t sx, int32_t sy, uint16_t d) {
+        return BlendRef(At(a.color, sx, sy), d, a.alpha[sy * kSrcW + sx]);
+    });
+}
+
+// The blit through picture a's spans (made once, read in every place) against
+// the reference.
+template <size_t N>
+void ExpectSpansLikeTheReference(const KitAlphaSurface& a, const Place (&places)[N])
+{
     KitAlphaSpans spans;
     ASSERT_TRUE(AlphaSpansMake(&spans, &a));
-    for (const Place& c : kAlphaPlaces) {
-        SCOPED_TRACE(testing::Message() << "at " << c.x << ", " << c.y);
-        std::vector<uint16_t> want = Reference(c, [&](int32_t sx, int32_t sy, uint16_t d) {
-            return BlendRef(At(a.color, sx, sy), d, a.alpha[sy * kSrcW + sx]);
-        });
-        ExpectBoth(c, want, [&](KitSurface* dst, const KitRect* rect) {
-            return SurfaceBltAlpha(dst, c.x, c.y, &a, rect);
-        });
-        SCOPED_TRACE("through the spans");
-        ExpectBoth(c, want, [&](KitSurface* dst, const KitRect* rect) {
+    for (const Place& c : places) {
+        SCOPED_TRACE(testing::Message() << "through the spans at " << c.x << ", " << c.y);
+        ExpectBoth(c, AlphaReference(a, c), [&](KitSurface* dst, const KitRect* rect) {
             return SurfaceBltAlphaSpans(dst, c.x, c.y, &a, &spans, rect);
         });
     }
     AlphaSpansFree(&spans);
+}
+
+// The blit itself, and the one through the picture's spans.
+TEST(BlitRuns, AlphaRunsLikeTheReference)
+{
+    KitAlphaSurface a;
+    MakeRunPicture(&a);
+    for (const Place& c : kAlphaPlaces) {
+        SCOPED_TRACE(testing::Message() << "at " << c.x << ", " << c.y);
+        ExpectBoth(c, AlphaReference(a, c), [&](KitSurface* dst, const KitRect* rect) {
+            return SurfaceBltAlpha(dst, c.x, c.y, &a, rect);
+        });
+    }
+    ExpectSpansLikeTheReference(a, kAlphaPlaces);
     AlphaSurfaceFree(&a);
 }
 
@@ -195,18 +210,7 @@ TEST(BlitRuns, SpansOfAPictureThatDoesNotBlend)
         for (int32_t x = 0, run = 1 + y; x < kSrcW; run = run % 19 + 1)
             for (int32_t end = x + run; x < end && x < kSrcW; ++x)
                 a.alpha[y * kSrcW + x] = (run + y) % 2 ? 255 : 0;
-    KitAlphaSpans spans;
-    ASSERT_TRUE(AlphaSpansMake(&spans, &a));
-    for (const Place& c : kAlphaPlaces) {
-        SCOPED_TRACE(testing::Message() << "at " << c.x << ", " << c.y);
-        std::vector<uint16_t> want = Reference(c, [&](int32_t sx, int32_t sy, uint16_t d) {
-            return a.alpha[sy * kSrcW + sx] ? At(a.color, sx, sy) : d;
-        });
-        ExpectBoth(c, want, [&](KitSurface* dst, const KitRect* rect) {
-            return SurfaceBltAlphaSpans(dst, c.x, c.y, &a, &spans, rect);
-        });
-    }
-    AlphaSpansFree(&spans);
+    ExpectSpansLikeTheReference(a, kAlphaPlaces);
     AlphaSurfaceFree(&a);
 }
 
@@ -219,8 +223,6 @@ TEST(BlitRuns, SpansSkipTheTransparentRowsAboveAndBelow)
     for (int32_t y : {0, 1, 2, kSrcH - 2, kSrcH - 1})
         for (int32_t x = 0; x < kSrcW; ++x)
             a.alpha[y * kSrcW + x] = uint8_t(x % 4);   // every one below step 1
-    KitAlphaSpans spans;
-    ASSERT_TRUE(AlphaSpansMake(&spans, &a));
     const Place places[] = {
         {0, 0, false, {}},
         {5, -3, false, {}},                    // cut at the top, in the shown rows
@@ -229,16 +231,7 @@ TEST(BlitRuns, SpansSkipTheTransparentRowsAboveAndBelow)
         {5, 5, true, {0, 3, kSrcW, kSrcH}},    // from shown rows into transparent ones
         {5, 5, true, {0, 0, kSrcW, 2}},        // transparent rows only
     };
-    for (const Place& c : places) {
-        SCOPED_TRACE(testing::Message() << "at " << c.x << ", " << c.y);
-        std::vector<uint16_t> want = Reference(c, [&](int32_t sx, int32_t sy, uint16_t d) {
-            return BlendRef(At(a.color, sx, sy), d, a.alpha[sy * kSrcW + sx]);
-        });
-        ExpectBoth(c, want, [&](KitSurface* dst, const KitRect* rect) {
-            return SurfaceBltAlphaSpans(dst, c.x, c.y, &a, &spans, rect);
-        });
-    }
-    AlphaSpansFree(&spans);
+    ExpectSpansLikeTheReference(a, places);
     AlphaSurfaceFree(&a);
 }
 
@@ -253,9 +246,7 @@ TEST(BlitRuns, SpansOfAnotherSizeAreNotRead)
     KitAlphaSpans none, others;
     ASSERT_TRUE(AlphaSpansMake(&others, &other));
     const Place c = {13, 4, false, {}};
-    std::vector<uint16_t> want = Reference(c, [&](int32_t sx, int32_t sy, uint16_t d) {
-        return BlendRef(At(a.color, sx, sy), d, a.alpha[sy * kSrcW + sx]);
-    });
+    const std::vector<uint16_t> want = AlphaReference(a, c);
     for (const KitAlphaSpans* spans : {&none, &others})
         ExpectBoth(c, want, [&](KitSurface* dst, const KitRect* rect) {
             return SurfaceBltAlphaSpans(dst, c.x, c.y, &a, spans, rect);
