@@ -238,7 +238,7 @@ TEST(Font, AKeptTextDrawsWhatItsGlyphsDraw)
         KitTextPicture kept;
         EXPECT_EQ(DifferencesFromKept(font, c.x, c.y, c.text, &kept), 0) << "first, drawn into the picture";
         EXPECT_EQ(DifferencesFromKept(font, c.x, c.y, c.text, &kept), 0) << "again, from the picture";
-        EXPECT_EQ(DifferencesFromKept(font, c.x + 1, c.y - 2, c.text, &kept), 0) << "elsewhere";
+        EXPECT_EQ(DifferencesFromKept(font, c.x + 1, c.y + 2, c.text, &kept), 0) << "elsewhere";
         TextPictureFree(&kept);
     }
     SurfaceFree(&font);
