@@ -225,9 +225,17 @@ void RowSpans(const uint8_t* alpha, int32_t n, std::vector<KitAlphaSpan>* out)
         int32_t x, length;
         Kind kind;
     };
-    bool blends = false;
-    for (int32_t x = 0; x < n && !blends; ++x)
-        blends = PixelKind(alpha[x]) == Kind::Mixed;
+    // One pass over the row's steps first (it vectorises): a wholly clear row,
+    // most of a scene's foreground, has no span.
+    uint8_t any = 0, blended = 0;
+    for (int32_t x = 0; x < n; ++x) {
+        const uint32_t step = AlphaStep(alpha[x]);
+        any |= uint8_t(step != 0);
+        blended |= uint8_t(step != 0 && step != 32);
+    }
+    if (!any)
+        return;
+    const bool blends = blended != 0;
     std::vector<Run> runs;
     for (int32_t x = 0; x < n;) {
         const Kind kind = PixelKind(alpha[x]);
