@@ -7,10 +7,7 @@
 // more: step 32 of kit/surface.h's 33, copied) and mixed spans (any alpha,
 // blended pixel by pixel as SurfaceBltAlpha blends them); what no span covers is
 // wholly transparent (alpha below 4, step 0). In a row that blends, short
-// transparent or opaque stretches belong to the mixed span around them, and a
-// mixed span reaches on over transparent or opaque pixels to a whole number of
-// sixteen where the row has room (it may then overlap an opaque span, whose
-// pixels both copy; never another mixed span).
+// transparent or opaque stretches belong to the mixed span around them.
 //
 // The spans describe the alpha plane as it was when they were made: whoever
 // changes the plane or loads another picture into the surface makes them again.

@@ -202,9 +202,6 @@ namespace {
 // Stretches shorter than this inside blended pixels join the mixed span around
 // them: a span costs more than blending a few pixels that need none.
 constexpr int32_t kLongStretch = 16;
-// Mixed spans are grown to whole groups of sixteen, by at most fifteen pixels:
-// less than the stretch that parts two of them.
-static_assert(kLongStretch >= 16, "a grown mixed span would reach the next one");
 
 enum class Kind : uint8_t { Clear, Opaque, Mixed };
 
@@ -252,18 +249,9 @@ void RowSpans(const uint8_t* alpha, int32_t n, std::vector<KitAlphaSpan>* out)
     for (const Run& run : runs) {
         if (run.kind == Kind::Clear)
             continue;
-        int32_t length = run.length;
-        if (run.kind == Kind::Mixed) {
-            // Blended in whole groups of sixteen where the row has room: the
-            // pixels added are clear or opaque ones, which the blend leaves or
-            // copies as their own spans do. The next mixed span is at least
-            // kLongStretch pixels on, so no pixel is blended twice.
-            const int32_t whole = (length + 15) / 16 * 16;
-            length = run.x + whole <= n ? whole : n - run.x;
-        }
         KitAlphaSpan span;
         span.x = uint16_t(run.x);
-        span.length = uint16_t(length);
+        span.length = uint16_t(run.length);
         span.opaque = run.kind == Kind::Opaque;
         out->push_back(span);
     }
