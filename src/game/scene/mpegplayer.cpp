@@ -1,10 +1,17 @@
-// MpegPlayer on libmpeg2 and its RGB565 converter: opening, decoding, pacing and
-// the picture copy.
+// MpegPlayer on libmpeg2 and its rgb24 converter: opening, decoding, pacing and
+// the picture copy into RGB565.
 #include "game/scene/mpegplayer.h"
 
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+
+#if defined(__x86_64__) || defined(__i386__)
+#define K2_MPEG_SSSE3 1
+#include <immintrin.h>
+#else
+#define K2_MPEG_SSSE3 0
+#endif
 
 #include "game/datafile.h"
 #include "kit/refusal.h"
@@ -22,17 +29,135 @@ namespace {
 // The decoder only reads it.
 uint8_t kSequenceEndCode[4] = {0x00, 0x00, 0x01, 0xB7};
 
-// libmpeg2's RGB565 converter on its table path. Its MMX path, which the decoder
-// would pick on this processor, rounds differently; the table path gives each
-// pixel (red >> 3) << 11 | (green >> 2) << 5 | (blue >> 3) of the decoder's
-// 24-bit conversion.
-int ConvertRgb565(int stage, void* id, const mpeg2_sequence_t* sequence, int stride, uint32_t, void* arg,
-                  mpeg2_convert_init_t* result)
+inline uint16_t To565(const uint8_t* rgb)
 {
-    return mpeg2convert_rgb16(stage, id, sequence, stride, 0, arg, result);
+    return uint16_t((rgb[0] >> 3) << 11 | (rgb[1] >> 2) << 5 | (rgb[2] >> 3));
 }
 
+void ConvertRowScalar(const uint8_t* rgb, uint16_t* dst, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i, rgb += 3)
+        dst[i] = To565(rgb);
+}
+
+#if K2_MPEG_SSSE3
+// Byte shuffle masks over a group of 16 pixels (48 bytes, three 16-byte source
+// vectors). redGreen[half][part] gathers, for the eight pixels of the half, the
+// bytes that source vector `part` holds into 16-bit lanes of red (high byte)
+// and green (low byte); greenBlue the same with green and blue. -1 makes a zero
+// byte, so the two vectors a half spans are combined with an or.
+struct ShuffleMasks {
+    alignas(16) int8_t redGreen[2][3][16];
+    alignas(16) int8_t greenBlue[2][3][16];
+    ShuffleMasks()
+    {
+        for (int half = 0; half < 2; ++half)
+            for (int part = 0; part < 3; ++part)
+                for (int k = 0; k < 8; ++k) {
+                    int pixel = half * 8 + k;
+                    Set(redGreen[half][part], part, k, 3 * pixel + 1, 3 * pixel);
+                    Set(greenBlue[half][part], part, k, 3 * pixel + 2, 3 * pixel + 1);
+                }
+    }
+    static void Set(int8_t* mask, int part, int k, int lowByte, int highByte)
+    {
+        mask[2 * k] = int8_t(lowByte / 16 == part ? lowByte % 16 : -1);
+        mask[2 * k + 1] = int8_t(highByte / 16 == part ? highByte % 16 : -1);
+    }
+};
+
+// Sixteen pixels at a time: two shuffles per source vector and output half
+// gather red-green and green-blue pairs into 16-bit lanes, from which masks and
+// shifts make the RGB565 value; the rest one by one.
+__attribute__((target("ssse3"))) void ConvertRowSsse3(const uint8_t* rgb, uint16_t* dst, int32_t count)
+{
+    static const ShuffleMasks masks;
+    __m128i rg[2][3], gb[2][3];
+    for (int half = 0; half < 2; ++half)
+        for (int part = 0; part < 3; ++part) {
+            rg[half][part] = _mm_load_si128(reinterpret_cast<const __m128i*>(masks.redGreen[half][part]));
+            gb[half][part] = _mm_load_si128(reinterpret_cast<const __m128i*>(masks.greenBlue[half][part]));
+        }
+    const __m128i red = _mm_set1_epi16(short(0xF800)), green = _mm_set1_epi16(0x07E0);
+    const __m128i blue = _mm_set1_epi16(0x001F);
+    int32_t i = 0;
+    for (; i + 16 <= count; i += 16, rgb += 48) {
+        const __m128i v[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb + 16)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb + 32))};
+        for (int half = 0; half < 2; ++half) {
+            // Pixels 0-7 lie in source vectors 0 and 1, pixels 8-15 in 1 and 2.
+            const int a = half, b = half + 1;
+            __m128i redGreen = _mm_or_si128(_mm_shuffle_epi8(v[a], rg[half][a]), _mm_shuffle_epi8(v[b], rg[half][b]));
+            __m128i greenBlue = _mm_or_si128(_mm_shuffle_epi8(v[a], gb[half][a]), _mm_shuffle_epi8(v[b], gb[half][b]));
+            __m128i px = _mm_or_si128(_mm_and_si128(redGreen, red),
+                                      _mm_or_si128(_mm_and_si128(_mm_srli_epi16(greenBlue, 5), green),
+                                                   _mm_and_si128(_mm_srli_epi16(greenBlue, 3), blue)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + half * 8), px);
+        }
+    }
+    ConvertRowScalar(rgb, dst + i, count - i);
+}
+
+// The same on 256-bit vectors: the low lanes hold one group of sixteen pixels,
+// the high lanes the next, so 32 pixels go at a time; then the 16-pixel loop.
+__attribute__((target("avx2"))) void ConvertRowAvx2(const uint8_t* rgb, uint16_t* dst, int32_t count)
+{
+    static const ShuffleMasks masks;
+    __m256i rg[2][3], gb[2][3];
+    for (int half = 0; half < 2; ++half)
+        for (int part = 0; part < 3; ++part) {
+            rg[half][part] = _mm256_broadcastsi128_si256(
+                _mm_load_si128(reinterpret_cast<const __m128i*>(masks.redGreen[half][part])));
+            gb[half][part] = _mm256_broadcastsi128_si256(
+                _mm_load_si128(reinterpret_cast<const __m128i*>(masks.greenBlue[half][part])));
+        }
+    const __m256i red = _mm256_set1_epi16(short(0xF800)), green = _mm256_set1_epi16(0x07E0);
+    const __m256i blue = _mm256_set1_epi16(0x001F);
+    int32_t i = 0;
+    for (; i + 32 <= count; i += 32, rgb += 96) {
+        __m256i v[3];
+        for (int part = 0; part < 3; ++part)
+            v[part] = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb + 16 * part))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb + 48 + 16 * part)), 1);
+        __m256i px[2];
+        for (int half = 0; half < 2; ++half) {
+            const int a = half, b = half + 1;
+            __m256i redGreen = _mm256_or_si256(_mm256_shuffle_epi8(v[a], rg[half][a]),
+                                               _mm256_shuffle_epi8(v[b], rg[half][b]));
+            __m256i greenBlue = _mm256_or_si256(_mm256_shuffle_epi8(v[a], gb[half][a]),
+                                                _mm256_shuffle_epi8(v[b], gb[half][b]));
+            px[half] = _mm256_or_si256(_mm256_and_si256(redGreen, red),
+                                       _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(greenBlue, 5), green),
+                                                       _mm256_and_si256(_mm256_srli_epi16(greenBlue, 3), blue)));
+        }
+        // Low lanes: pixels 0-7 and 8-15; high lanes: 16-23 and 24-31.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_permute2x128_si256(px[0], px[1], 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 16), _mm256_permute2x128_si256(px[0], px[1], 0x31));
+    }
+    ConvertRowSsse3(rgb, dst + i, count - i);
+}
+#endif
+
 } // namespace
+
+void MpegConvertRow(const uint8_t* rgb, uint16_t* dst, int32_t count)
+{
+#if K2_MPEG_SSSE3
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (avx2) {
+        ConvertRowAvx2(rgb, dst, count);
+        return;
+    }
+    if (ssse3) {
+        ConvertRowSsse3(rgb, dst, count);
+        return;
+    }
+#endif
+    ConvertRowScalar(rgb, dst, count);
+}
 
 int32_t MpegFramesDue(uint64_t clockMs, int32_t frameCount, int32_t frameRate, int32_t avgDecodeMs)
 {
@@ -209,7 +334,7 @@ bool MpegPlayer::DecodeFrame()
                 stop = true;
                 break;
             }
-            converting = mpeg2_convert(decoder, ConvertRgb565, nullptr) == 0;
+            converting = mpeg2_convert(decoder, mpeg2convert_rgb24, nullptr) == 0;
             break;
         }
         case STATE_PICTURE:
@@ -279,8 +404,8 @@ bool MpegPlayer::TakePicture()
     picture = fbuf->buf[0];
     pictureWidth = int32_t(width);
     pictureHeight = int32_t(height);
-    // The converter's rows are two bytes per decoded column.
-    pictureStride = int32_t(sequence->width) * 2;
+    // The rgb24 converter's rows are three bytes per decoded column.
+    pictureStride = int32_t(sequence->width) * 3;
     return true;
 }
 
@@ -324,13 +449,31 @@ bool MpegPlayer::CopyPicture(KitSurface* target, int32_t x, int32_t y) const
         return false;
     int64_t left = x, top = y;
     int64_t right = left + pictureWidth, bottom = top + pictureHeight;
-    if (right <= 0 || bottom <= 0 || left >= SurfaceWidth(target) || top >= SurfaceHeight(target))
+    int64_t x0 = left < 0 ? 0 : left, y0 = top < 0 ? 0 : top;
+    int64_t x1 = right < SurfaceWidth(target) ? right : SurfaceWidth(target);
+    int64_t y1 = bottom < SurfaceHeight(target) ? bottom : SurfaceHeight(target);
+    if (x0 >= x1 || y0 >= y1)
         return false;
-    // The decoder's buffer seen as a picture (not owned); the kit's blit clips it.
-    KitSurface view;
-    view.pixels = const_cast<uint16_t*>(reinterpret_cast<const uint16_t*>(picture));
-    view.width = pictureWidth;
-    view.height = pictureHeight;
-    view.pitch = pictureStride / 2;
-    return SurfaceBlt(target, x, y, &view, nullptr) == 0;
+    KitLockInfo lock;
+    if (SurfaceLock(target, &lock) != 0)
+        return false;
+    const int32_t columns = int32_t(x1 - x0);
+    if (lock.xStride == 1 && columns * 3 == pictureStride && lock.yStride == columns) {
+        // Whole rows on both sides without gaps: one run of pixels.
+        MpegConvertRow(picture + (y0 - top) * pictureStride, lock.origin + y0 * lock.yStride,
+                       int32_t(y1 - y0) * columns);
+        SurfaceUnlock(target);
+        return true;
+    }
+    for (int64_t row = y0; row < y1; ++row) {
+        const uint8_t* src = picture + (row - top) * pictureStride + (x0 - left) * 3;
+        uint16_t* dst = lock.origin + row * lock.yStride + x0 * lock.xStride;
+        if (lock.xStride == 1)
+            MpegConvertRow(src, dst, columns);
+        else
+            for (int32_t i = 0; i < columns; ++i, src += 3, dst += lock.xStride)
+                *dst = To565(src);
+    }
+    SurfaceUnlock(target);
+    return true;
 }

@@ -3,11 +3,10 @@
 // and the in-scene animations alike.
 //
 // The stream is read in 1024-byte chunks straight from the file (never buffered
-// whole) and decoded by libmpeg2, whose RGB565 converter (on its table path: the
-// values of its 24-bit conversion cut to 5, 6 and 5 bits) turns each picture into
-// rows of RGB565 pixels. The player paces itself to a frame rate on the game
-// clock (Pace), keeps the last decoded picture, and copies it row by row into a
-// locked surface (CopyPicture), clipped to that surface.
+// whole) and decoded by libmpeg2, whose rgb24 converter turns each picture into
+// rows of red, green, blue bytes. The player paces itself to a frame rate on the
+// game clock (Pace), keeps the last decoded picture, and copies it pixel by pixel
+// into a locked surface as RGB565 (CopyPicture), clipped to that surface.
 //
 // A stream ends at its sequence-end code, at the decoder's invalid end, or when
 // the file runs out: a file without an end code (a truncated stream) is given
@@ -69,6 +68,11 @@ constexpr uint32_t kMpegChunkSize = 1024;
 // frameRate, at least one and as many as floor(frameRate * t - frameCount) when
 // achieved < target, else none. No time on the clock yet: none.
 int32_t MpegFramesDue(uint64_t clockMs, int32_t frameCount, int32_t frameRate, int32_t avgDecodeMs);
+
+// Converts count pixels of red, green, blue bytes into consecutive RGB565 values
+// (red >> 3) << 11 | (green >> 2) << 5 | (blue >> 3): the picture copy of one row.
+// Uses the processor's byte shuffles (AVX2, SSSE3) where it has them.
+void MpegConvertRow(const uint8_t* rgb, uint16_t* dst, int32_t count);
 
 class MpegPlayer {
 public:
@@ -137,7 +141,7 @@ private:
 
     bool endCodeGiven = false;         // the file ran out and the end code was fed
     bool endPending = false;           // the stream ended with the picture just shown
-    bool converting = false;           // RGB565 output is selected for the current sequence
+    bool converting = false;           // rgb24 output is selected for the current sequence
     // A picture of the current sequence has been decoded. Until then the
     // decoder's picture buffers may not exist yet, though it names one to display
     // (at an early end of the stream): nothing is shown.
@@ -164,7 +168,7 @@ private:
     };
     BufferState buffers[4] = {};
     const mpeg2_fbuf_s* shown = nullptr;// the decoder's buffer of the picture shown; not owned
-    const uint8_t* picture = nullptr;  // rows of RGB565 pixels in the decoder's buffer; not owned
+    const uint8_t* picture = nullptr;  // rows of RGB bytes in the decoder's buffer; not owned
     int32_t pictureWidth = 0;
     int32_t pictureHeight = 0;
     int32_t pictureStride = 0;         // bytes from one row to the next

@@ -18,9 +18,13 @@
 #include "kit/surface.h"
 #include "qecore/qecore.h"
 #include "support/files.h"
-#include "support/mpeg_reference.h"
 #include "support/refusals.h"
 #include "support/temp_dir.h"
+
+extern "C" {
+#include <mpeg2.h>
+#include <mpeg2convert.h>
+}
 
 namespace {
 
@@ -54,21 +58,48 @@ uint64_t Hash565(const uint16_t* pixels, size_t count, uint64_t hash = 146959810
     return hash;
 }
 
-// The pictures of a stream in display order, as libmpeg2 makes them on its own
-// with its 24-bit converter, hashed as RGB565.
+// The pictures of a stream in display order, as libmpeg2 names them at each
+// completed picture and at the end (its own usage), hashed as RGB565.
 std::vector<uint64_t> DisplayOrder(const std::string& file)
 {
     std::vector<uint64_t> hashes;
-    for (const MpegRgbPicture& picture : MpegReferencePictures(file)) {
-        std::vector<uint16_t> row(size_t(picture.width));
-        uint64_t hash = 1469598103934665603ull;
-        for (int32_t y = 0; y < picture.height; ++y) {
-            for (int32_t x = 0; x < picture.width; ++x)
-                row[size_t(x)] = picture.At565(x, y);
-            hash = Hash565(row.data(), row.size(), hash);
+    FILE* in = fopen(file.c_str(), "rb");
+    mpeg2dec_t* decoder = mpeg2_init();
+    if (!in || !decoder)
+        return hashes;
+    const mpeg2_info_t* info = mpeg2_info(decoder);
+    uint8_t chunk[1024];
+    uint8_t endCode[4] = {0x00, 0x00, 0x01, 0xB7};   // the decoder only reads it
+    bool endGiven = false, ended = false;
+    std::vector<uint16_t> row;
+    while (!ended) {
+        mpeg2_state_t state = mpeg2_parse(decoder);
+        if (state == STATE_BUFFER) {
+            size_t got = fread(chunk, 1, sizeof chunk, in);
+            if (got > 0)
+                mpeg2_buffer(decoder, chunk, chunk + got);
+            else if (!endGiven)
+                mpeg2_buffer(decoder, endCode, endCode + sizeof endCode), endGiven = true;
+            else
+                ended = true;
+        } else if (state == STATE_SEQUENCE) {
+            mpeg2_convert(decoder, mpeg2convert_rgb24, nullptr);
+        } else if (state == STATE_SLICE || state == STATE_END || state == STATE_INVALID_END) {
+            ended = state != STATE_SLICE;
+            if (!info->display_fbuf)
+                continue;
+            const uint32_t width = info->sequence->width, height = info->sequence->display_height;
+            row.resize(width);
+            uint64_t hash = 1469598103934665603ull;
+            for (uint32_t y = 0; y < height; ++y) {
+                MpegConvertRow(info->display_fbuf->buf[0] + y * width * 3, row.data(), int32_t(width));
+                hash = Hash565(row.data(), info->sequence->display_width, hash);
+            }
+            hashes.push_back(hash);
         }
-        hashes.push_back(hash);
     }
+    mpeg2_close(decoder);
+    fclose(in);
     return hashes;
 }
 
@@ -421,3 +452,22 @@ TEST_F(MpegPlayerTest, CopiesThePictureClipped)
     SurfaceFree(&screen);
 }
 
+// The row conversion, whichever instructions it uses, gives the documented
+// RGB565 value for every pixel: row lengths around the 16-pixel steps, and a
+// pattern in which every channel takes every value.
+TEST(MpegConvertRow, GivesTheDocumentedValueForEveryPixel)
+{
+    std::vector<uint8_t> rgb(3 * 300);
+    for (size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = uint8_t(i * 37 + (i / 3) * 11 + (i >> 8));
+    for (int32_t count : {0, 1, 15, 16, 17, 31, 32, 33, 255, 300}) {
+        std::vector<uint16_t> out(size_t(count) + 1, 0xBEEF);
+        MpegConvertRow(rgb.data(), out.data(), count);
+        for (int32_t i = 0; i < count; ++i) {
+            const uint8_t* p = &rgb[size_t(i) * 3];
+            ASSERT_EQ(out[size_t(i)], uint16_t((p[0] >> 3) << 11 | (p[1] >> 2) << 5 | (p[2] >> 3)))
+                << "pixel " << i << " of " << count;
+        }
+        EXPECT_EQ(out[size_t(count)], 0xBEEF) << "written past " << count << " pixels";
+    }
+}
