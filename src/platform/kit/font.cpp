@@ -142,7 +142,7 @@ int SurfaceDrawTextKept(KitSurface* dst, const KitSurface* font, int32_t x, int3
     if (kept->fontSerial != font->fontSerial || kept->spacingX != font->spacingX ||
         kept->spacingY != font->spacingY || kept->colorKey != font->colorKey || kept->text != text) {
         TextPictureFree(kept);
-        int64_t box[4];
+        int64_t box[4] = {0, 0, 0, 0};
         if (TextBox(font, text, box)) {
             // The glyphs drawn at the same places from the box's corner, over the key.
             if (SurfaceCreate(&kept->picture, int32_t(box[2] - box[0] < 4097 ? box[2] - box[0] : 4097),
