@@ -223,17 +223,17 @@ std::string SceneMusic(uint32_t number)
 // stream to 16-bit samples at 44 100 Hz. False when SDL cannot read it.
 bool LoadMusicWithSdl(const std::string& bytes, std::vector<uint8_t>* out)
 {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec audio;
     uint8_t* data = nullptr;
     uint32_t length = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &spec, &data, &length))
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &audio, &data, &length))
         return false;
     bool ok = true;
-    if (spec.format == AUDIO_S16SYS && spec.freq > 0 && 44100 % spec.freq == 0 && 44100 / spec.freq <= 8) {
+    if (audio.format == AUDIO_S16SYS && audio.freq > 0 && 44100 % audio.freq == 0 && 44100 / audio.freq <= 8) {
         out->assign(data, data + length);
     } else {
         SDL_AudioStream* stream =
-            SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, 44100);
+            SDL_NewAudioStream(audio.format, audio.channels, audio.freq, AUDIO_S16SYS, audio.channels, 44100);
         ok = stream && SDL_AudioStreamPut(stream, data, int(length)) == 0 && SDL_AudioStreamFlush(stream) == 0;
         if (ok) {
             out->resize(size_t(SDL_AudioStreamAvailable(stream)));

@@ -209,10 +209,10 @@ void BM_ReferenceSdlLoadAndStreamMusic(benchmark::State& state)
 {
     const std::string file = MenuMusicFile();
     for (auto _ : state) {
-        SDL_AudioSpec spec;
+        SDL_AudioSpec audio;
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data(), int(file.size())), 1, &spec, &buffer, &length)) {
+        if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data(), int(file.size())), 1, &audio, &buffer, &length)) {
             state.SkipWithError("SDL did not load the music");
             break;
         }
