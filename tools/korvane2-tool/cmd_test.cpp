@@ -35,10 +35,9 @@ bool IsExecutableFile(const fs::path& path)
 // The game: the korvane2 beside this tool, else the first one on the PATH.
 std::string FindGame()
 {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && IsExecutableFile(self.parent_path() / "korvane2"))
-        return (self.parent_path() / "korvane2").string();
+    const std::string beside = KitExecutableDirectory(nullptr) + "korvane2";
+    if (IsExecutableFile(beside))
+        return beside;
     const char* path = getenv("PATH");
     std::string dirs = path ? path : "";
     size_t start = 0;
