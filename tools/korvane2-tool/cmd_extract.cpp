@@ -10,6 +10,7 @@
 
 #include "epk/package.h"
 #include "kit/new_file.h"
+#include "kit/text.h"
 #include "tool.h"
 
 namespace {
@@ -78,7 +79,7 @@ int RunExtract(const ToolArgs& args)
             result = ToolFail(args, "entry " + std::to_string(i) + " refused: " + bad);
             continue;
         }
-        if (done.count(ToolLower(info.name))) {
+        if (done.count(StrLower(info.name))) {
             result = ToolFail(args, std::string("entry ") + std::to_string(i) + " \"" + info.name +
                                         "\" skipped: an earlier entry has the same name, so the game never reads it");
             continue;
@@ -92,7 +93,7 @@ int RunExtract(const ToolArgs& args)
         else if (!WriteInside(dirFd, info.name, data, size, &error))
             result = ToolFail(args, dir + "/" + info.name + ": " + error);
         else
-            done.insert(ToolLower(info.name));
+            done.insert(StrLower(info.name));
         MemFree(data);
     }
     close(dirFd);

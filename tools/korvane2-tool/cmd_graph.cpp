@@ -46,7 +46,7 @@ std::string SceneNode(uint32_t scene)
 std::string PageNode(const std::string& name)
 {
     std::string id = "p";
-    for (char c : ToolLower(name))
+    for (char c : StrLower(name))
         id += (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ? c : '_';
     return id;
 }
@@ -221,13 +221,13 @@ int RunGraph(const ToolArgs& args)
     std::map<std::string, std::string> names;     // folded name -> name
     for (uint32_t i = 0; i < file.package.count; ++i) {
         PackageEntryInfo info;
-        if (PackageGetEntry(&file, i, &info) != 0 || names.count(ToolLower(info.name)))
+        if (PackageGetEntry(&file, i, &info) != 0 || names.count(StrLower(info.name)))
             continue;
         void* data = nullptr;
         uint32_t size = 0;
         if (PackageReadEntry(&file, &data, &size, info.name) == 0) {
-            entries[ToolLower(info.name)] = std::string(static_cast<const char*>(data), size);
-            names[ToolLower(info.name)] = info.name;
+            entries[StrLower(info.name)] = std::string(static_cast<const char*>(data), size);
+            names[StrLower(info.name)] = info.name;
         }
         MemFree(data);
     }
@@ -251,13 +251,13 @@ int RunGraph(const ToolArgs& args)
             graph.scenes[number] = label;
             char levelName[32];
             snprintf(levelName, sizeof levelName, "%05u.krv", unsigned(number));
-            auto level = entries.find(ToolLower(levelName));
+            auto level = entries.find(StrLower(levelName));
             if (type == 0 || type == 4)
                 AddGameScene(&graph, number, &reader, level == entries.end() ? nullptr : &level->second);
             else if (type == 2)
                 AddVideoScene(&graph, number, &reader);
             IniClose(&reader);
-        } else if (name.size() > 4 && ToolLower(name.substr(name.size() - 4)) == ".ini") {
+        } else if (name.size() > 4 && StrLower(name.substr(name.size() - 4)) == ".ini") {
             std::string label = name + "\nhelp page";
             const std::string comment = CommentName(entry.second);
             if (!comment.empty())

@@ -8,7 +8,6 @@
 
 #include "epk/package.h"
 #include "kit/path.h"
-#include "kit/text.h"
 #include "tool.h"
 
 int ToolFail(const ToolArgs& args, const std::string& message)
@@ -101,11 +100,6 @@ std::string ToolBadEntryName(const char* normalised)
     if (!strcmp(normalised, ".") || !strcmp(normalised, ".."))
         return std::string("\"") + normalised + "\" is not a file name";
     return "";
-}
-
-std::string ToolLower(std::string text)
-{
-    return StrLower(std::move(text));
 }
 
 std::wstring ToolWiden(const std::string& text)

@@ -58,9 +58,5 @@ std::string ToolBadEntryName(const char* normalised);
 // The message for a package status code.
 const char* ToolStatusText(int status);
 
-// The text with its ASCII letters folded to lower case, as the game compares
-// entry and file names.
-std::string ToolLower(std::string text);
-
 // A host path or name as the game's wide paths take it (KitWiden of a string).
 std::wstring ToolWiden(const std::string& text);
