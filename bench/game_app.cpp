@@ -47,8 +47,10 @@
 #include "kit/clock.h"
 #include "kit/display.h"
 #include "kit/file.h"
+#include "kit/ini.h"
 #include "kit/main.h"
 #include "kit/path.h"
+#include "kit/text.h"
 #include "qecore/qecore.h"
 #include "qerendererkit/qemeshkit.h"
 #include "qerendererkit/qerendererkit.h"
@@ -206,15 +208,13 @@ std::string SceneMusic(uint32_t number)
     char name[32];
     snprintf(name, sizeof name, "%5u.ini", number);
     const std::string text = Entry("SCENE/Demo_Scenes.epk", name);
-    size_t at = text.find("Music");
-    if (at == std::string::npos || (at > 0 && text[at - 1] != '\n'))
-        return "";
-    at = text.find('=', at);
-    size_t end = text.find_first_of("\r\n", at);
-    std::string value = text.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
-    value.erase(0, value.find_first_not_of(' '));
-    value.erase(value.find_last_not_of(' ') + 1);
-    return value;
+    KitIniReader reader;
+    char key[KIT_INI_TEXT_MAX + 1], value[KIT_INI_TEXT_MAX + 1];
+    if (IniOpenMemory(&reader, text.data(), text.size()) == 0)
+        while (IniReadPair(&reader, key, sizeof key, value, sizeof value))
+            if (StrEqual(key, "Music", true))
+                return value;
+    return "";
 }
 
 // A WAV file readied to play as the kit readies it: decoded by SDL_LoadWAV_RW;
