@@ -78,24 +78,17 @@ bool GameApplication::GoToScene(uint32_t number, std::string* problem)
     const SceneDeparture from = Departure();
     // A scene that is not a game scene goes before the next one starts its
     // music, as in a scene change; a game scene stays until the next one built.
-    CScene* fresh = nullptr;
-    if (from.kind == 0) {
-        fresh = BuildScene(number);
-        if (SceneKind(fresh) == -1) {
-            DestroyScene(fresh);
-            *problem = BuildsNothing(number);
-            return false;
-        }
-    } else {
+    // Once the old scene has gone, a new one that builds nothing leaves the menu showing.
+    const bool leftFirst = from.kind != 0;
+    if (leftFirst)
         DestroyScene(currentScene);
-        fresh = BuildScene(number);
-        if (SceneKind(fresh) == -1) {
-            DestroyScene(fresh);
-            *problem = BuildsNothing(number);
-            if (mode == APP_MODE_START || mode == APP_MODE_PLAYING)
-                EnterMainMenu();
-            return false;
-        }
+    CScene* fresh = BuildScene(number);
+    if (SceneKind(fresh) == -1) {
+        DestroyScene(fresh);
+        *problem = BuildsNothing(number);
+        if (leftFirst && (mode == APP_MODE_START || mode == APP_MODE_PLAYING))
+            EnterMainMenu();
+        return false;
     }
     FinishIntro();
     StartSceneAfresh();
