@@ -215,12 +215,12 @@ void GameApplication::LoadSlot(uint32_t slot)
 
 void GameApplication::HeroinePlacement(float placement[kSavedGameHeroineFloats]) const
 {
-    const float values[kSavedGameHeroineFloats] = {
-        heroine.heroinePos[0],    heroine.heroinePos[1],    heroine.heroine3d[0], heroine.heroine3d[1],
-        heroine.heroine3d[2],     heroine.heroineAngles[0], heroine.heroineAngles[1],
-        heroine.heroineAngles[2],
-    };
-    std::copy(values, values + kSavedGameHeroineFloats, placement);
+    placement[0] = heroine.heroinePos[0];
+    placement[1] = heroine.heroinePos[1];
+    for (int i = 0; i < 3; ++i) {
+        placement[2 + i] = heroine.heroine3d[i];
+        placement[5 + i] = heroine.heroineAngles[i];
+    }
 }
 
 int32_t GameApplication::HeroineSkin() const
