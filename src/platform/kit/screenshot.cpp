@@ -1,15 +1,15 @@
 #include "kit/screenshot.h"
 
-#include <png.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
+#include "kit/file.h"
 #include "kit/filereplace.h"
 #include "kit/gamefiles.h"
+#include "kit/image.h"
 
 namespace {
 
@@ -21,39 +21,6 @@ void WidenRow(const uint16_t* source, int32_t width, uint8_t* row)
         row[3 * x + 1] = uint8_t(color >> 8);
         row[3 * x + 2] = uint8_t(color >> 16);
     }
-}
-
-// Everything libpng may jump over lives here, as plain data.
-struct PngWrite {
-    std::vector<uint8_t>* out;
-    png_structp png;
-    png_infop info;
-    uint8_t* row;
-};
-
-void Append(png_structp png, png_bytep data, size_t size)
-{
-    std::vector<uint8_t>* out = static_cast<PngWrite*>(png_get_io_ptr(png))->out;
-    out->insert(out->end(), data, data + size);
-}
-
-void Flush(png_structp) {}
-
-bool WriteRows(PngWrite* write, const KitSurface* surface)
-{
-    if (setjmp(png_jmpbuf(write->png)))
-        return false;
-    png_set_write_fn(write->png, write, Append, Flush);
-    png_set_IHDR(write->png, write->info, png_uint_32(surface->width), png_uint_32(surface->height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(write->png, write->info);
-    for (int32_t y = 0; y < surface->height; ++y) {
-        WidenRow(surface->pixels + size_t(y) * size_t(surface->pitch), surface->width, write->row);
-        png_write_row(write->png, write->row);
-    }
-    png_write_end(write->png, write->info);
-    return true;
 }
 
 // The screenshot directory; unset: the working directory.
@@ -73,18 +40,19 @@ int SurfaceEncodePng(const KitSurface* surface, std::vector<uint8_t>* png)
     if (!surface || !surface->pixels || surface->width <= 0 || surface->height <= 0 || !png)
         return 4;
     png->clear();
-    PngWrite write = {png, nullptr, nullptr, nullptr};
-    write.row = static_cast<uint8_t*>(malloc(size_t(surface->width) * 3));
-    write.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (write.png)
-        write.info = png_create_info_struct(write.png);
-    int status = 2;
-    if (write.row && write.png && write.info)
-        status = WriteRows(&write, surface) ? 0 : 2;
-    png_destroy_write_struct(&write.png, &write.info);
-    free(write.row);
-    if (status != 0)
-        png->clear();
+    const size_t stride = size_t(surface->width) * 3;
+    uint8_t* rgb = static_cast<uint8_t*>(MemAlloc(stride * size_t(surface->height)));
+    if (!rgb)
+        return 2;
+    for (int32_t y = 0; y < surface->height; ++y)
+        WidenRow(surface->pixels + size_t(y) * size_t(surface->pitch), surface->width, rgb + size_t(y) * stride);
+    uint8_t* data = nullptr;
+    uint32_t size = 0;
+    const int status = ImageEncodePng(rgb, surface->width, surface->height, false, &data, &size);
+    MemFree(rgb);
+    if (status == 0)
+        png->assign(data, data + size);
+    MemFree(data);
     return status;
 }
 

@@ -10,7 +10,8 @@
 // The surface as the bytes of an 8-bit RGB PNG (each RGB565 channel widened with
 // its high bits replicated, as Kit565ToColor does). The output holds no time
 // stamp, so the same pixels always give the same bytes. Status 0; 2 out of
-// memory; 4 empty surface.
+// memory; 4 empty surface (or one wider or taller than kImageMaxSide, which
+// SurfaceCreate never makes).
 int SurfaceEncodePng(const KitSurface* surface, std::vector<uint8_t>* png);
 
 // Writes SurfaceEncodePng's bytes to a host path, replacing what is there (the
