@@ -115,8 +115,7 @@ bool StrEqual(const wchar_t* a, const wchar_t* b, bool ignoreCase) { return Equa
 std::string StrLower(std::string text)
 {
     for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+        c = char(Fold(uint8_t(c)));
     return text;
 }
 
