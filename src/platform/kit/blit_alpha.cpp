@@ -36,33 +36,40 @@ static void AlphaTail(uint16_t* d, const uint16_t* s, const uint8_t* alpha, int3
     }
 }
 
+#if defined(__SSE2__)
+// Whether all sixteen alpha bytes are at step 0 (alpha 0..3) or at step 32
+// (alpha 252..255): saturating differences are zero exactly in the lanes of the
+// range.
+static inline bool AllClear16(__m128i a)
+{
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(a, _mm_set1_epi8(3)), _mm_setzero_si128())) == 0xFFFF;
+}
+
+static inline bool AllSolid16(__m128i a)
+{
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(_mm_set1_epi8(char(252)), a), _mm_setzero_si128())) ==
+           0xFFFF;
+}
+#endif
+
 static void AlphaRowSse2(uint16_t* d, const uint16_t* s, const uint8_t* alpha, int32_t n)
 {
     int32_t i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i clear = _mm_set1_epi8(3);            // alpha 0..3: step 0
-    const __m128i solid = _mm_set1_epi8(char(252));    // alpha 252..255: step 32
     const __m128i four = _mm_set1_epi16(4);
-    // Saturating differences are zero exactly in the lanes of the range.
-    auto allClear = [&](__m128i a) {
-        return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(a, clear), zero)) == 0xFFFF;
-    };
-    auto allSolid = [&](__m128i a) {
-        return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(solid, a), zero)) == 0xFFFF;
-    };
     auto load = [&](int32_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + at)); };
     while (i + 16 <= n) {
         // Long transparent stretches are passed 64 pixels at a time.
         if (i + 64 <= n &&
-            allClear(_mm_max_epu8(_mm_max_epu8(load(i), load(i + 16)), _mm_max_epu8(load(i + 32), load(i + 48))))) {
+            AllClear16(_mm_max_epu8(_mm_max_epu8(load(i), load(i + 16)), _mm_max_epu8(load(i + 32), load(i + 48))))) {
             i += 64;
             continue;
         }
         __m128i a = load(i);
-        if (allSolid(a)) {
+        if (AllSolid16(a)) {
             memcpy(d + i, s + i, 16 * sizeof(uint16_t));
-        } else if (!allClear(a)) {
+        } else if (!AllClear16(a)) {
             __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi8(a, zero), four), 3);
             __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_unpackhi_epi8(a, zero), four), 3);
             Store8(d + i, Blend8(Load8(s + i), Load8(d + i), lo));
@@ -149,10 +156,9 @@ K2_AVX2 static void AlphaRowAvx2(uint16_t* d, const uint16_t* s, const uint8_t* 
     if (i + 16 <= n) {
         // One group of sixteen left: tested as the SSE2 row tests it, blended at once.
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + i));
-        const __m128i none = _mm_setzero_si128();
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(_mm_set1_epi8(char(252)), a), none)) == 0xFFFF)
+        if (AllSolid16(a))
             Store32(d + i, Load32(s + i));
-        else if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(a, _mm_set1_epi8(3)), none)) != 0xFFFF)
+        else if (!AllClear16(a))
             Store32(d + i, Blend16(Load32(s + i), Load32(d + i), Steps16(a)));
         i += 16;
     }
